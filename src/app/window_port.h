@@ -13,6 +13,10 @@ enum class Field { Text1, Text2, Text3, Text4, Text5, Text6 };
 
 enum class MessageIcon { None, Information, Question };
 
+// How a command ended: run to its end, ended by the user's answer, refused by a precondition
+// message ("Ingen data importert" and the like), or ended through its failure path.
+enum class Outcome { Done, Declined, Refused, Failed };
+
 // Where the busy pointer shows: over the whole application or over the main window only.
 enum class BusyScope { Application, MainWindow };
 

@@ -1,0 +1,36 @@
+#include "app/config.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include "app/error.h"
+#include "app/program_folder.h"
+#include "app/textfiles.h"
+
+namespace bremlo {
+
+Config Config::loadOrCreate(const QString& programFolder)
+{
+    const QString fileName = ProgramFolder(programFolder).file(QLatin1Char('\\') + QLatin1String(kConfigFileName));
+    Config config;
+    const bool existed = QFile::exists(fileName);
+    QSettings settings(fileName, QSettings::IniFormat);
+    if (existed) {
+        config.password = settings.value(QStringLiteral("database/password"), config.password).toString();
+        config.author = settings.value(QStringLiteral("about/author"), config.author).toString();
+        config.organisation = settings.value(QStringLiteral("about/organisation"), config.organisation).toString();
+        config.email = settings.value(QStringLiteral("about/email"), config.email).toString();
+        return config;
+    }
+    settings.setValue(QStringLiteral("database/password"), config.password);
+    settings.setValue(QStringLiteral("about/author"), config.author);
+    settings.setValue(QStringLiteral("about/organisation"), config.organisation);
+    settings.setValue(QStringLiteral("about/email"), config.email);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil")));
+    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+    return config;
+}
+
+}  // namespace bremlo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace bremlo {
+
+// The program's own settings, kept in "Bremlo.ini" in the program folder (owner-readable only).
+struct Config {
+    QString password = QStringLiteral("tekis7QF");
+    QString author = QStringLiteral("Forfatteren");
+    QString organisation = QStringLiteral("Laboratoriet");
+    QString email = QStringLiteral("post@example.org");
+
+    // Reads the file, creating it with the defaults when missing. Throws FileError when it cannot.
+    static Config loadOrCreate(const QString& programFolder);
+};
+
+inline constexpr char kConfigFileName[] = "Bremlo.ini";
+
+}  // namespace bremlo

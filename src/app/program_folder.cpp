@@ -1,0 +1,53 @@
+#include "app/program_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace bremlo {
+
+ProgramFolder::ProgramFolder(const QString& path) : path_(QDir::cleanPath(QDir(path).absolutePath())) {}
+
+QString ProgramFolder::file(const QString& name) const
+{
+    QString resolved = path_;
+    const QStringList parts = QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.isEmpty()) continue;
+        QString match = part;
+        const QDir dir(resolved);
+        if (!QFileInfo::exists(resolved + QLatin1Char('/') + part)) {
+            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& entry : entries) {
+                if (entry.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = entry;
+                    break;
+                }
+            }
+        }
+        resolved += QLatin1Char('/') + match;
+    }
+    return resolved;
+}
+
+QString locateProgramFolder(const QString& executableFolder)
+{
+    const ProgramFolder own(executableFolder);
+    if (QFileInfo(own.file(QStringLiteral("\\Template.mdb"))).isFile()) return own.path();
+
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(userFolder);
+    const QString share = QDir::cleanPath(executableFolder + QStringLiteral("/../share/bremlo"));
+    const ProgramFolder user(userFolder);
+    for (const char* name : {"Template.mdb", "Mal_Sykluser.xlsx", "Mal_Alle_Adsorpsjon.xlsm", "Mal_Alle_Desorpsjon.xlsm"}) {
+        const QString target = user.file(QLatin1Char('\\') + QLatin1String(name));
+        if (!QFileInfo::exists(target)) QFile::copy(share + QLatin1Char('/') + QLatin1String(name), target);
+    }
+    const QString data = user.file(QStringLiteral("\\Data.mdb"));
+    if (!QFileInfo::exists(data)) QFile::copy(user.file(QStringLiteral("\\Template.mdb")), data);
+    return user.path();
+}
+
+}  // namespace bremlo

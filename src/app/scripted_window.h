@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+
+#include "app/window_port.h"
+
+namespace bremlo {
+
+// A window without widgets, for the batch tool and the tests. Answers come from what was set
+// beforehand; every box shown is written to the transcript, one line each:
+//   a message as its text; a question as "? " + text + " -> Ja" / " -> Nei";
+//   an input box as "? " + title + ": " + prompt + " [" + default + "] -> " + answer, or " -> (Avbryt)".
+class ScriptedWindow : public WindowPort {
+public:
+    using Sink = std::function<void(const QString& line)>;
+    explicit ScriptedWindow(Sink sink = {});
+
+    // Answers: a question is answered Ja unless set; an input box takes its default unless an answer
+    // is set for its title (nullopt answers Cancel); the file dialog returns the file set.
+    void setQuestionAnswer(bool yes) { questionAnswer_ = yes; }
+    void setInputAnswer(const QString& title, std::optional<QString> answer) { inputAnswers_.insert(title, answer); }
+    void setOpenFileAnswer(const QString& path) { openFile_ = path; }
+    void setChartHandler(std::function<void(const OverviewChart&)> handler) { chartHandler_ = std::move(handler); }
+    void setAdsorption(bool adsorption) { adsorption_ = adsorption; }
+
+    const QStringList& transcript() const { return transcript_; }
+    void clearTranscript() { transcript_.clear(); }
+    QString caption() const { return caption_; }
+    QString lineCounter() const { return lineCounter_; }
+    bool busy() const { return busyDepth_ > 0; }
+    int messageCount() const { return messages_; }
+    // Titles and icons of the boxes shown, parallel to the transcript.
+    const QStringList& titles() const { return titles_; }
+    const QList<MessageIcon>& icons() const { return icons_; }
+    const QStringList& fileFilters() const { return fileFilters_; }
+
+    void showMessage(const QString& text, MessageIcon icon, const QString& title) override;
+    bool askYesNo(const QString& text, const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+    QString chooseOpenFile(const QString& filter) override;
+    void processEvents() override {}
+    void setBusy(bool busy, BusyScope scope) override;
+    QString fieldText(Field field) const override { return fields_[static_cast<std::size_t>(field)]; }
+    void setFieldText(Field field, const QString& text) override { fields_[static_cast<std::size_t>(field)] = text; }
+    QStringList columnEntries() const override { return columns_; }
+    void setColumnEntries(const QStringList& entries, int selected) override;
+    int selectedColumn() const override { return selected_; }
+    void selectColumn(int index) override { selected_ = index; }
+    bool isAdsorption() const override { return adsorption_; }
+    void setLineCounter(const QString& text) override { lineCounter_ = text; }
+    void setProgress(qint64, qint64) override {}
+    void setCaption(const QString& caption) override { caption_ = caption; }
+    void showOverviewChart(const OverviewChart& chart) override;
+
+private:
+    void record(const QString& line, const QString& title, MessageIcon icon);
+
+    Sink sink_;
+    QStringList transcript_;
+    QStringList titles_;
+    QList<MessageIcon> icons_;
+    QStringList fileFilters_;
+    bool questionAnswer_ = true;
+    QHash<QString, std::optional<QString>> inputAnswers_;
+    QString openFile_;
+    std::function<void(const OverviewChart&)> chartHandler_;
+    std::array<QString, 6> fields_;
+    QStringList columns_;
+    int selected_ = -1;
+    bool adsorption_ = false;
+    QString lineCounter_;
+    QString caption_;
+    int busyDepth_ = 0;
+    int messages_ = 0;
+};
+
+}  // namespace bremlo

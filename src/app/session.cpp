@@ -1,0 +1,95 @@
+#include "app/session.h"
+
+#include <QStringList>
+
+#include "app/textfiles.h"
+
+namespace bremlo {
+
+QString captionText(qint64 count)
+{
+    return QStringLiteral("Ravlin - ") + countText(count) + QStringLiteral(" poster i databasen  [Versjon: ") +
+           QLatin1String(kVersionText) + QLatin1Char(']');
+}
+
+Session::Session(const QString& programFolder, const Config& config, const Regional& regional, WindowPort& window)
+    : folder_(programFolder), config_(config), regional_(regional), window_(window)
+{
+}
+
+QString Session::connectionText() const
+{
+    return makeConnectionText(file(QStringLiteral("\\Data.mdb")), config_.password);
+}
+
+void Session::startUp()
+{
+    connection_.setConnectionText(connectionText());
+    connection_.open();
+    HentKolonner();
+    VisAntallPoster();
+    HentOppsett();
+}
+
+void Session::VisAntallPoster()
+{
+    RecordSet lines = connection_.openRecordSet(QStringLiteral("Select * from dataLinjer"));
+    qint64 count = 0;
+    while (!lines.eof()) {
+        ++count;
+        lines.moveNext();
+    }
+    window_.setCaption(captionText(count));
+}
+
+void Session::HentKolonner()
+{
+    window_.setColumnEntries({}, -1);
+    const QString fileName = file(QStringLiteral("\\Kolonner.txt"));
+    if (!FilFinnes(fileName)) return;
+    QStringList entries;
+    LineReader reader(fileName);
+    QByteArray line;
+    while (reader.next(line)) entries.append(decodeLine(line));
+    int selected = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).contains(QLatin1String("CO2"))) {
+            selected = i;
+            break;
+        }
+    }
+    window_.setColumnEntries(entries, selected);
+}
+
+void Session::HentOppsett()
+{
+    const QString fileName = file(QStringLiteral("\\Oppsett.txt"));
+    if (!FilFinnes(fileName)) return;
+    const QStringList pieces = HentFraFil(fileName).split(QLatin1Char('!'));
+    if (pieces.size() < 6) return;
+    for (int i = 0; i < 6; ++i) window_.setFieldText(kSettingsOrder[i], pieces.at(i));
+}
+
+QString Session::settingsLine() const
+{
+    QStringList pieces;
+    for (const Field field : kSettingsOrder) pieces.append(window_.fieldText(field));
+    return pieces.join(QLatin1Char('!'));
+}
+
+void Session::Command1Click() { SkrivTilFil(file(QStringLiteral("\\Oppsett.txt")), settingsLine()); }
+
+QString Session::aboutText() const
+{
+    return QStringLiteral("Dette programmet er utviklet av %1 (%2).\nFor spørsmål og kommentarer, ta kontakt på '%3'")
+        .arg(config_.author, config_.organisation, config_.email);
+}
+
+void Session::Command10Click() { window_.showMessage(aboutText(), MessageIcon::Information); }
+
+void Session::Combo1Click()
+{
+    if (window_.currentColumnText().trimmed().isEmpty() && !window_.columnEntries().isEmpty()) window_.selectColumn(0);
+}
+
+}  // namespace bremlo

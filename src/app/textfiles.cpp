@@ -1,0 +1,210 @@
+#include "app/textfiles.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "app/error.h"
+
+namespace bremlo {
+namespace {
+
+constexpr qsizetype kBlockSize = 1 << 20;
+// Longer lines are no log or settings line: refuse them before they fill the memory.
+constexpr qsizetype kMaxLineLength = qsizetype(64) << 20;
+
+// Windows-1252 code points of the bytes 0x80 to 0x9F; the rest equal Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode mode)
+{
+    QFile file(fileName);
+    if (!file.open(mode))
+        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
+    const QByteArray bytes = text.toUtf8() + kLineBreak;
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
+}
+
+}  // namespace
+
+QString fileErrorText(const QString& action, const QString& fileName, const QString& reason)
+{
+    return QStringLiteral("Kan ikke %1 fila «%2»: %3").arg(action, fileName, reason);
+}
+
+bool FilFinnes(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    return info.exists() && info.isFile() && !info.isHidden();
+}
+
+void SkrivTilFil(const QString& fileName, const QString& text)
+{
+    writeFileAtomically(fileName, text.toUtf8() + kLineBreak);
+}
+
+void SkrivTilFilAppend(const QString& fileName, const QString& text)
+{
+    writeLine(fileName, text, QIODevice::WriteOnly | QIODevice::Append);
+}
+
+QString HentFraFil(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName)) return QString();
+    LineReader reader(fileName);
+    QByteArray line;
+    return reader.next(line) ? decodeLine(line) : QString();
+}
+
+int AntallLinjer(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file.errorString()));
+    qint64 lines = 0;
+    bool inLine = false;  // characters seen since the last break
+    bool lastCr = false;
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0) throw FileError(fileErrorText(QStringLiteral("lese"), fileName, file.errorString()));
+        if (n == 0) break;
+        const char* p = block.constData();
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = p[i];
+            if (c == '\r') {
+                ++lines;
+                inLine = false;
+                lastCr = true;
+            } else if (c == '\n') {
+                if (!lastCr) ++lines;
+                inLine = false;
+                lastCr = false;
+            } else {
+                inLine = true;
+                lastCr = false;
+            }
+        }
+    }
+    if (inLine) ++lines;
+    return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
+}
+
+QString HentKode(const QString& text)
+{
+    const qsizetype open = text.lastIndexOf(QLatin1Char('['));
+    const qsizetype close = text.lastIndexOf(QLatin1Char(']'));
+    if (open < 0 || close < 0 || close < open) return QString();
+    return text.mid(open + 1, close - open - 1);
+}
+
+QString decodeLine(const QByteArray& bytes)
+{
+    bool ascii = true;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) return QString::fromLatin1(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+    text.clear();
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        text.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+LineReader::LineReader(const QString& fileName) : file_(fileName)
+{
+    if (!file_.open(QIODevice::ReadOnly))
+        throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file_.errorString()));
+}
+
+LineReader::~LineReader() = default;
+
+qint64 LineReader::size() const { return file_.size(); }
+
+void LineReader::close() { file_.close(); }
+
+bool LineReader::fill()
+{
+    if (eof_) return false;
+    if (start_ > 0) {
+        buffer_.remove(0, start_);
+        start_ = 0;
+    }
+    const qsizetype old = buffer_.size();
+    buffer_.resize(old + kBlockSize);
+    const qint64 n = file_.read(buffer_.data() + old, kBlockSize);
+    if (n < 0) {
+        buffer_.resize(old);
+        throw FileError(fileErrorText(QStringLiteral("lese"), file_.fileName(), file_.errorString()));
+    }
+    buffer_.resize(old + n);
+    if (n == 0) eof_ = true;
+    return n > 0;
+}
+
+bool LineReader::next(QByteArray& line)
+{
+    for (;;) {
+        if (pendingCr_) {
+            // A CR ended the last line; a LF right after it belongs to that break.
+            if (start_ >= buffer_.size() && !fill()) {
+                pendingCr_ = false;
+                return false;
+            }
+            if (start_ < buffer_.size()) {
+                if (buffer_.at(start_) == '\n') {
+                    ++start_;
+                    ++consumed_;
+                }
+                pendingCr_ = false;
+            }
+            continue;
+        }
+        const char* begin = buffer_.constData() + start_;
+        const qsizetype available = buffer_.size() - start_;
+        qsizetype i = scanned_;
+        while (i < available && begin[i] != '\r' && begin[i] != '\n') ++i;
+        if (i < available) {
+            line = QByteArray(begin, i);
+            pendingCr_ = begin[i] == '\r';
+            start_ += i + 1;
+            consumed_ += i + 1;
+            scanned_ = 0;
+            return true;
+        }
+        scanned_ = available;
+        if (available > kMaxLineLength)
+            throw FileError(fileErrorText(QStringLiteral("lese"), file_.fileName(),
+                                          QStringLiteral("en linje er lengre enn %1 MB").arg(kMaxLineLength >> 20)));
+        if (!fill()) {
+            scanned_ = 0;
+            if (available == 0) return false;
+            line = QByteArray(buffer_.constData() + start_, available);
+            start_ += available;
+            consumed_ += available;
+            return true;
+        }
+    }
+}
+
+void writeFileAtomically(const QString& fileName, const QByteArray& content)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
+}
+
+}  // namespace bremlo

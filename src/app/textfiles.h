@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace bremlo {
+
+// Text files of the program: lines end at CR, CR LF or a lone LF when read, and with CR LF when
+// written. Text is read as UTF-8 when valid, otherwise as Windows-1252, and written as UTF-8.
+// Every helper opens, uses and closes its file within the call; failures throw FileError.
+
+bool FilFinnes(const QString& fileName);
+void SkrivTilFil(const QString& fileName, const QString& text);
+void SkrivTilFilAppend(const QString& fileName, const QString& text);
+QString HentFraFil(const QString& fileName);
+int AntallLinjer(const QString& fileName);
+// The text between the last "[" and the last "]"; empty when either is missing or they are reversed.
+QString HentKode(const QString& text);
+
+// Decodes one line: UTF-8 when valid, otherwise Windows-1252.
+QString decodeLine(const QByteArray& bytes);
+
+// Reads a file line by line in large blocks, with the line rules above.
+class LineReader {
+public:
+    explicit LineReader(const QString& fileName);  // throws FileError when the file cannot be opened
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line without its break; false at the end of the file. Throws FileError on a read error.
+    bool next(QByteArray& line);
+    // Bytes consumed so far, for progress.
+    qint64 position() const { return consumed_; }
+    qint64 size() const;
+    void close();
+
+private:
+    bool fill();
+
+    QFile file_;
+    QByteArray buffer_;
+    qsizetype start_ = 0;
+    qsizetype scanned_ = 0;  // bytes after start_ known to hold no break
+    qint64 consumed_ = 0;
+    bool eof_ = false;
+    bool pendingCr_ = false;
+};
+
+// Writes a whole text file safely: a temporary file beside the target, renamed over it on commit.
+void writeFileAtomically(const QString& fileName, const QByteArray& content);
+
+// Ends a line as the program writes it.
+inline constexpr char kLineBreak[] = "\r\n";
+
+QString fileErrorText(const QString& action, const QString& fileName, const QString& reason);
+
+}  // namespace bremlo

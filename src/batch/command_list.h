@@ -1,0 +1,8 @@
+#pragma once
+
+// The batch commands of the subsystems, each defined beside its subsystem's code in src/batch/
+// and listed in the table of commands.cpp.
+#include "batch/batch_context.h"
+
+namespace bremlo::batch {
+}  // namespace bremlo::batch

@@ -1,0 +1,53 @@
+#include <QTextStream>
+
+#include "batch/batch_context.h"
+#include "batch/command_list.h"
+
+namespace bremlo::batch {
+namespace {
+
+int runStatus(BatchContext& context)
+{
+    context.finish();
+    ScriptedWindow& window = context.window();
+    QString out;
+    QTextStream stream(&out);
+    stream << window.caption() << '\n';
+    const QStringList entries = window.columnEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        stream << (i == window.selectedColumn() ? "*" : " ") << entries.at(i) << '\n';
+    stream << (window.isAdsorption() ? "adsorpsjon" : "desorpsjon") << '\n';
+    for (int i = 0; i < 6; ++i) {
+        const auto field = static_cast<Field>(i);
+        stream << fieldName(field) << '=' << window.fieldText(field) << '\n';
+    }
+    stream.flush();
+    QTextStream(stdout) << out;
+    return kExitDone;
+}
+
+// One row per command; each subsystem adds its own.
+const BatchCommand kCommands[] = {
+    {"status", "status", runStatus},
+};
+
+}  // namespace
+
+const BatchCommand* findCommand(const QString& name)
+{
+    for (const BatchCommand& command : kCommands)
+        if (name == QLatin1String(command.name)) return &command;
+    return nullptr;
+}
+
+QString usageText()
+{
+    QString text = QStringLiteral(
+        "bruk: bremlo-batch [--folder MAPPE] [--column OVERSKRIFT | --letter X] [--mode adsorpsjon|desorpsjon]\n"
+        "                   [--set TextN=TEKST]... KOMMANDO [valg]\n"
+        "kommandoer:\n");
+    for (const BatchCommand& command : kCommands) text += QStringLiteral("  %1\n").arg(QLatin1String(command.usage));
+    return text;
+}
+
+}  // namespace bremlo::batch

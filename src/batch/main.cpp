@@ -1,0 +1,157 @@
+// bremlo-batch: drives the program's commands without a window, for scripted work and for tests.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdlib>
+
+#include "app/config.h"
+#include "app/instance_lock.h"
+#include "app/program_folder.h"
+#include "app/scripted_window.h"
+#include "app/session.h"
+#include "app/textfiles.h"
+#include "batch/batch_context.h"
+#include "store/schema.h"
+
+using namespace bremlo;
+using namespace bremlo::batch;
+
+namespace {
+
+struct GlobalOptions {
+    QString folder;
+    std::optional<QString> column;
+    std::optional<QString> letter;
+    std::optional<QString> mode;
+    QList<QPair<Field, QString>> sets;
+    QString command;
+    QStringList commandArgs;
+};
+
+GlobalOptions parseGlobal(const QStringList& args)
+{
+    GlobalOptions options;
+    qsizetype i = 1;
+    auto value = [&](const QString& name) {
+        if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 trenger en verdi").arg(name));
+        return args.at(++i);
+    };
+    for (; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--folder")) options.folder = value(a);
+        else if (a == QLatin1String("--column")) options.column = value(a);
+        else if (a == QLatin1String("--letter")) options.letter = value(a);
+        else if (a == QLatin1String("--mode")) {
+            options.mode = value(a);
+            if (*options.mode != QLatin1String("adsorpsjon") && *options.mode != QLatin1String("desorpsjon"))
+                throw UsageError(QStringLiteral("--mode tar adsorpsjon eller desorpsjon"));
+        } else if (a == QLatin1String("--set")) {
+            const QString assignment = value(a);
+            const qsizetype eq = assignment.indexOf(QLatin1Char('='));
+            const auto field = eq > 0 ? fieldFromName(assignment.left(eq)) : std::nullopt;
+            if (!field) throw UsageError(QStringLiteral("--set tar TextN=TEKST, N fra 1 til 6"));
+            options.sets.append({*field, assignment.mid(eq + 1)});
+        } else if (a.startsWith(QLatin1String("--"))) {
+            throw UsageError(QStringLiteral("ukjent valg: %1").arg(a));
+        } else {
+            options.command = a;
+            options.commandArgs = args.mid(i + 1);
+            break;
+        }
+    }
+    if (options.column && options.letter) throw UsageError(QStringLiteral("--column og --letter kan ikke brukes sammen"));
+    if (options.command.isEmpty()) throw UsageError(QStringLiteral("mangler kommando"));
+    return options;
+}
+
+// Selects the first entry matching; false when there is none.
+bool selectColumn(ScriptedWindow& window, const GlobalOptions& options)
+{
+    const QStringList entries = window.columnEntries();
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString& entry = entries.at(i);
+        const bool match = options.column ? entry.left(entry.lastIndexOf(QLatin1Char('['))).trimmed() == *options.column
+                                          : HentKode(entry) == *options.letter;
+        if (match) {
+            window.selectColumn(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Charts are drawn offscreen: the tool runs on machines without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    GlobalOptions options;
+    try {
+        options = parseGlobal(QCoreApplication::arguments());
+    } catch (const UsageError& e) {
+        err << e.text() << "\n" << usageText();
+        return kExitUsage;
+    }
+    const BatchCommand* command = findCommand(options.command);
+    if (command == nullptr) {
+        err << "ukjent kommando: " << options.command << "\n" << usageText();
+        return kExitUsage;
+    }
+
+    const QString folder =
+        options.folder.isEmpty() ? locateProgramFolder(QCoreApplication::applicationDirPath()) : options.folder;
+    InstanceLock lock(folder);
+    if (!lock.acquire()) {
+        err << InstanceLock::busyText(folder) << "\n";
+        return kExitStartUp;
+    }
+
+    ScriptedWindow window([&out](const QString& line) {
+        out << line << "\n";
+        out.flush();
+    });
+    std::unique_ptr<Session> session;
+    try {
+        const Config config = Config::loadOrCreate(folder);
+        session = std::make_unique<Session>(folder, config, Regional(QLocale::system()), window);
+        session->startUp();
+    } catch (const Error& e) {
+        err << e.text() << "\n";
+        return kExitStartUp;
+    }
+    window.clearTranscript();
+
+    if ((options.column || options.letter) && !selectColumn(window, options)) {
+        err << "Finner ingen kolonne " << (options.column ? *options.column : *options.letter) << " i kolonnelista.\n";
+        return kExitUsage;
+    }
+    if (options.mode) window.setAdsorption(*options.mode == QLatin1String("adsorpsjon"));
+    for (const auto& [field, text] : options.sets) window.setFieldText(field, text);
+
+    int status = kExitDone;
+    try {
+        BatchContext context(*session, window, options.commandArgs);
+        status = command->run(context);
+    } catch (const UsageError& e) {
+        err << e.text() << "\n" << usageText();
+        return kExitUsage;
+    } catch (const Error& e) {
+        err << e.text() << "\n";
+        status = kExitFailed;
+    }
+    try {
+        session->Command1Click();
+    } catch (const Error& e) {
+        err << e.text() << "\n";
+        return kExitFailed;
+    }
+    return status;
+}

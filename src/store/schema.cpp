@@ -1,0 +1,38 @@
+#include "store/schema.h"
+
+#include <QFile>
+
+#include "store/database.h"
+
+namespace bremlo {
+
+bool isValueColumn(const QString& code)
+{
+    for (const char* column : kValueColumns)
+        if (code == QLatin1String(column)) return true;
+    return false;
+}
+
+void requireValueColumn(const QString& code)
+{
+    if (!isValueColumn(code)) throw DbError(QStringLiteral("Databasefeil: no such column: %1").arg(code));
+}
+
+void createTemplateDatabase(const QString& path, const QString& password)
+{
+    const QString temporary = path + QStringLiteral(".ny");
+    QFile::remove(temporary);
+    {
+        Connection connection;
+        connection.setConnectionText(makeConnectionText(temporary, password));
+        connection.create();
+        connection.execute(QString::fromLatin1(kCreateTable));
+        connection.execute(QString::fromLatin1(kCreateTimeKeyIndex));
+        connection.close();
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temporary, path))
+        throw DbError(QStringLiteral("Kan ikke lagre malen «%1».").arg(path));
+}
+
+}  // namespace bremlo

@@ -1,0 +1,152 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "store/civil_time.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+void openData(const TestFolder& folder, const QString& password = QStringLiteral("tekis7QF"))
+{
+    Connection connection;
+    connection.setConnectionText(makeConnectionText(folder.file(QStringLiteral("\\Data.mdb")), password));
+    connection.open();
+}
+
+}  // namespace
+
+TEST(ConnectionText, RoundTripsValuesWithSeparators)
+{
+    const QString text = makeConnectionText(QStringLiteral("/tmp/a;b/Data.mdb"), QStringLiteral("p\"w;x"));
+    const ConnectionText parsed = ConnectionText::parse(text);
+    EXPECT_EQ(parsed.dataSource, QStringLiteral("/tmp/a;b/Data.mdb"));
+    EXPECT_EQ(parsed.password, QStringLiteral("p\"w;x"));
+    EXPECT_EQ(parsed.userId, QStringLiteral("Admin"));
+    EXPECT_THROW(ConnectionText::parse(QStringLiteral("Provider=Other; Data Source=x")), DbError);
+}
+
+TEST(Connection, WrongPasswordFailsWithTheEngineText)
+{
+    TestFolder folder;
+    try {
+        openData(folder, QStringLiteral("feil"));
+        FAIL() << "opened with a wrong password";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("file is encrypted or is not a database"))) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains(QLatin1String("feil")));
+    }
+}
+
+TEST(Connection, MissingFileFailsAndIsNotCreated)
+{
+    TestFolder folder;
+    QFile::remove(folder.file(QStringLiteral("\\Data.mdb")));
+    EXPECT_THROW(openData(folder), DbError);
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("\\Data.mdb"))));
+}
+
+TEST(Connection, FileIsEncrypted)
+{
+    TestFolder folder;
+    const QByteArray bytes = folder.readFile(QStringLiteral("\\Template.mdb"));
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+}
+
+TEST(TimeKey, LastSecondOfAYearAndItsWindow)
+{
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    insertLines(db, {{at(2012, 12, 31, 23, 59, 58), {1.0}, {}},
+                     {at(2012, 12, 31, 23, 59, 59), {2.0}, {}},
+                     {at(2013, 1, 1, 0, 0, 0), {3.0}, {}}});
+    EXPECT_EQ(timeKey(at(2012, 12, 31, 23, 59, 59)), QStringLiteral("20121231235959"));
+    RecordSet rs = db.openRecordSet(QStringLiteral(
+        "Select * from Datalinjer where format(DatoTid, 'YYYYMMDDHHNNSS') >= '20121231235959' and "
+        "format(DatoTid, 'YYYYMMDDHHNNSS') < '20130101000000' order by ID"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(QStringLiteral("c")).toDouble(), 2.0);
+    EXPECT_EQ(rs.field(QStringLiteral("DatoTid")).toDateTime(), at(2012, 12, 31, 23, 59, 59));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST(RecordSet, NullStaysDistinctFromZeroAndStepsBackOnce)
+{
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    insertLines(db, {{at(2012, 1, 1, 0, 0, 0), {0.0, std::nullopt}, {}}, {at(2012, 1, 1, 0, 0, 1), {5.0}, {}}});
+    RecordSet rs = db.openRecordSet(QStringLiteral("Select * from dataLinjer order by ID"), CursorType::Dynamic);
+    EXPECT_FALSE(rs.field(QStringLiteral("C")).isNull());
+    EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 0.0);
+    EXPECT_TRUE(rs.field(QStringLiteral("D")).isNull());
+    EXPECT_TRUE(rs.field(QStringLiteral("L")).isNull());
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 5.0);
+    rs.movePrevious();
+    EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 0.0);
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 5.0);
+    rs.moveFirst();
+    EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 0.0);
+    EXPECT_THROW(rs.field(QStringLiteral("X")), DbError);
+
+    RecordSet none = db.openRecordSet(QStringLiteral("Select min(C) as Minimum from DataLinjer where C > 99"));
+    ASSERT_FALSE(none.eof());
+    EXPECT_TRUE(none.field(QStringLiteral("minimum")).isNull());
+}
+
+TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd)
+{
+    TestProgram program;
+    program.start();
+    RecordSet rs = program.session->connection().openRecordSet(
+        QStringLiteral("Select * from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
+    EXPECT_TRUE(rs.eof());
+}
+
+TEST(QueryPlan, WindowedStatementsSearchTheTimeKeyIndex)
+{
+    TestProgram program;
+    program.start();
+    const char* statements[] = {
+        "Select * from Datalinjer where format(DatoTid, 'YYYYMMDDHHNNSS') > '20120101000000' and "
+        "format(DatoTid, 'YYYYMMDDHHNNSS') <= '20120102000000' order by ID",
+        "Select DatoTid from Datalinjer where E = (Select max(E) from DataLinjer where format(DatoTid, "
+        "'YYYYMMDDHHNNSS') > '20120101000000' and format(DatoTid, 'YYYYMMDDHHNNSS') < '20120102000000') and "
+        "format(DatoTid, 'YYYYMMDDHHNNSS') > '20120101000000' and format(DatoTid, 'YYYYMMDDHHNNSS') < "
+        "'20120102000000'",
+    };
+    for (const char* sql : statements) {
+        RecordSet plan =
+            program.session->connection().openRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
+        QStringList details;
+        for (; !plan.eof(); plan.moveNext()) details << plan.field(QStringLiteral("detail")).toText();
+        EXPECT_FALSE(details.filter(QLatin1String(kTimeKeyIndexName)).isEmpty()) << details.join('\n').toStdString();
+        EXPECT_TRUE(details.filter(QLatin1String("SCAN TABLE")).isEmpty()) << details.join('\n').toStdString();
+    }
+}
+
+TEST(FormatFunction, RejectsOtherPatternsAndNonDates)
+{
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    EXPECT_THROW(db.openRecordSet(QStringLiteral("select format(1, 'YYYY')")), DbError);
+    EXPECT_THROW(db.openRecordSet(QStringLiteral("select format('x', 'YYYYMMDDHHNNSS')")), DbError);
+    RecordSet rs = db.openRecordSet(QStringLiteral("select format(0, 'YYYYMMDDHHNNSS') as k"));
+    EXPECT_EQ(rs.field(QStringLiteral("k")).toText(), QStringLiteral("18991230000000"));
+}
+
+TEST(ValueColumn, OnlyCToLEnterAQuery)
+{
+    for (const char* ok : {"C", "H", "I", "L"}) EXPECT_TRUE(isValueColumn(QLatin1String(ok))) << ok;
+    for (const char* bad : {"", "B", "M", "c", "C;", "ID"}) EXPECT_FALSE(isValueColumn(QLatin1String(bad))) << bad;
+    EXPECT_THROW(requireValueColumn(QStringLiteral("M")), DbError);
+}

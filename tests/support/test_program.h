@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/scripted_window.h"
+#include "app/session.h"
+#include "store/civil_time.h"
+
+namespace bremlo::test {
+
+// A program folder in a temporary directory with the configuration, a real encrypted template
+// and a working database copied from it.
+class TestFolder {
+public:
+    TestFolder();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const;
+    void writeFile(const QString& name, const QByteArray& content) const;
+    QByteArray readFile(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A started program on a test folder, driven through a scripted window.
+class TestProgram {
+public:
+    explicit TestProgram(const QLocale& locale = QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    // Starts the session (opens the database, reads the column and settings files).
+    void start();
+
+    TestFolder folder;
+    ScriptedWindow window;
+    std::unique_ptr<Session> session;
+    QLocale locale;
+};
+
+// One measurement line for tables built directly by tests.
+struct Line {
+    DateTime time;
+    std::vector<std::optional<double>> values;  // C, D, ... in order
+    QString text;                               // DatoTid_Tekst; empty: derived from time
+};
+
+// Inserts lines into DataLinjer through the session's connection, in order.
+void insertLines(Connection& connection, const std::vector<Line>& lines);
+// Writes a column file whose entries are the headings with letters C, D, ... in order.
+void writeColumnFile(const TestFolder& folder, const QStringList& headings);
+// Date-time from its parts, failing the test when invalid.
+DateTime at(int year, int month, int day, int hour, int minute, int second);
+
+// Runs Debian's Python on a script with arguments; returns its standard output. Fails the test
+// (ADD_FAILURE) with the script's error output when it exits non-zero.
+QString runPython(const QString& script, const QStringList& args);
+
+}  // namespace bremlo::test

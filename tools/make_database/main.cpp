@@ -1,0 +1,36 @@
+// Prepares a program folder: the configuration file, the empty template database keyed with its
+// password, and a working database copied from the template. Existing files are kept.
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include "app/config.h"
+#include "app/error.h"
+#include "app/program_folder.h"
+#include "store/schema.h"
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    if (argc != 2) {
+        err << "bruk: bremlo-make-db MAPPE\n";
+        return 2;
+    }
+    try {
+        const QString folder = QString::fromLocal8Bit(argv[1]);
+        const bremlo::Config config = bremlo::Config::loadOrCreate(folder);
+        const bremlo::ProgramFolder programFolder(folder);
+        const QString templateFile = programFolder.file(QStringLiteral("\\Template.mdb"));
+        if (!QFile::exists(templateFile)) bremlo::createTemplateDatabase(templateFile, config.password);
+        const QString dataFile = programFolder.file(QStringLiteral("\\Data.mdb"));
+        if (!QFile::exists(dataFile) && !QFile::copy(templateFile, dataFile)) {
+            err << "Kan ikke kopiere malen til " << dataFile << "\n";
+            return 1;
+        }
+    } catch (const bremlo::Error& e) {
+        err << e.text() << "\n";
+        return 1;
+    }
+    return 0;
+}
