@@ -1,0 +1,247 @@
+#include "export/workbook/package.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "export/workbook/workbook_errors.h"
+
+namespace bremlo::xlsx {
+namespace {
+
+std::string lowered(const std::string& name) {
+    std::string out = name;
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string withoutSlash(const std::string& name) {
+    return !name.empty() && name[0] == '/' ? name.substr(1) : name;
+}
+
+QString q(const std::string& name) {
+    return QString::fromStdString(name);
+}
+
+// Replaced parts are compressed fast: filling is the hot path, and the packages stay small anyway.
+constexpr zip_uint32_t kCompressionLevel = 1;
+
+}  // namespace
+
+Package Package::open(const QString& path) {
+    QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) throw errors::fileMissing(path);
+    if (info.size() > kMaxFileBytes) throw errors::tooLarge(path, info.fileName(), info.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw errors::fileUnreadable(path, file.errorString());
+
+    Package package;
+    package.path_ = path;
+    package.file_ = file.readAll();
+    if (file.error() != QFileDevice::NoError) throw errors::fileUnreadable(path, file.errorString());
+
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(
+        package.file_.constData(), static_cast<zip_uint64_t>(package.file_.size()), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        throw errors::notAPackage(path);
+    }
+    package.archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!package.archive_) {
+        zip_source_free(source);
+        throw errors::notAPackage(path);
+    }
+
+    const zip_int64_t count = zip_get_num_entries(package.archive_, 0);
+    if (count < 0 || count > 100000) throw errors::notAPackage(path);
+    package.entries_.reserve(static_cast<size_t>(count));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(package.archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (!name) throw errors::notAPackage(path);
+        Entry entry;
+        entry.name = name;
+        entry.zipIndex = i;
+        const std::string key = lowered(withoutSlash(entry.name));
+        package.entries_.push_back(std::move(entry));
+        package.byName_.emplace(key, package.entries_.size() - 1);  // a duplicate name keeps the first
+    }
+    return package;
+}
+
+Package::Package(Package&& other) noexcept
+    : path_(std::move(other.path_)),
+      file_(std::move(other.file_)),
+      archive_(other.archive_),
+      entries_(std::move(other.entries_)),
+      byName_(std::move(other.byName_)) {
+    other.archive_ = nullptr;
+}
+
+Package& Package::operator=(Package&& other) noexcept {
+    if (this != &other) {
+        if (archive_) zip_discard(archive_);
+        path_ = std::move(other.path_);
+        file_ = std::move(other.file_);
+        archive_ = other.archive_;
+        entries_ = std::move(other.entries_);
+        byName_ = std::move(other.byName_);
+        other.archive_ = nullptr;
+    }
+    return *this;
+}
+
+Package::~Package() {
+    if (archive_) zip_discard(archive_);
+}
+
+const Package::Entry* Package::find(const std::string& name) const {
+    const auto it = byName_.find(lowered(withoutSlash(name)));
+    if (it == byName_.end() || entries_[it->second].removed) return nullptr;
+    return &entries_[it->second];
+}
+
+Package::Entry* Package::find(const std::string& name) {
+    return const_cast<Entry*>(static_cast<const Package*>(this)->find(name));
+}
+
+bool Package::has(const std::string& name) const {
+    return find(name) != nullptr;
+}
+
+std::string Package::read(const std::string& name) const {
+    const Entry* entry = find(name);
+    if (!entry) throw errors::partMissing(path_, q(withoutSlash(name)));
+    if (entry->replacement) return *entry->replacement;
+
+    const auto index = static_cast<zip_uint64_t>(entry->zipIndex);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        throw errors::partUnreadable(path_, q(entry->name));
+    if (stat.size > static_cast<zip_uint64_t>(kMaxPartBytes))
+        throw errors::tooLarge(path_, q(entry->name), static_cast<qint64>(stat.size));
+
+    zip_file_t* file = zip_fopen_index(archive_, index, 0);
+    if (!file) throw errors::partUnreadable(path_, q(entry->name));
+    std::string bytes(static_cast<size_t>(stat.size), '\0');
+    zip_int64_t got = bytes.empty() ? 0 : zip_fread(file, bytes.data(), stat.size);
+    char extra = 0;
+    // One more read proves the stored size was true and lets libzip check the CRC at the end.
+    const zip_int64_t more = got == static_cast<zip_int64_t>(stat.size) ? zip_fread(file, &extra, 1) : -1;
+    zip_fclose(file);
+    if (got != static_cast<zip_int64_t>(stat.size) || more != 0)
+        throw errors::partUnreadable(path_, q(entry->name));
+    return bytes;
+}
+
+void Package::replace(const std::string& name, std::string bytes) {
+    if (Entry* entry = find(name)) {
+        entry->replacement = std::move(bytes);
+        return;
+    }
+    const std::string plain = withoutSlash(name);
+    const std::string key = lowered(plain);
+    const auto old = byName_.find(key);
+    if (old != byName_.end()) {  // a part removed earlier and now written again
+        Entry& entry = entries_[old->second];
+        entry.removed = false;
+        entry.replacement = std::move(bytes);
+        return;
+    }
+    Entry entry;
+    entry.name = plain;
+    entry.replacement = std::move(bytes);
+    entries_.push_back(std::move(entry));
+    byName_.emplace(key, entries_.size() - 1);
+}
+
+void Package::remove(const std::string& name) {
+    if (Entry* entry = find(name)) {
+        entry->removed = true;
+        entry->replacement.reset();
+    }
+}
+
+bool Package::changed() const {
+    for (const Entry& entry : entries_) {
+        if (entry.removed || entry.replacement) return true;
+    }
+    return false;
+}
+
+QByteArray Package::write() const {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target) {
+        zip_error_fini(&error);
+        throw errors::saveFailed(path_, QStringLiteral("ikke nok minne."));
+    }
+    zip_source_keep(target);
+    zip_t* out = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    auto fail = [&](zip_t* archive, const QString& reason) {
+        if (archive) zip_discard(archive);
+        zip_source_free(target);
+        return errors::saveFailed(path_, reason);
+    };
+    if (!out) throw fail(nullptr, QStringLiteral("pakken kan ikke lages."));
+
+    for (const Entry& entry : entries_) {
+        if (entry.removed) continue;
+        zip_source_t* source =
+            entry.replacement
+                ? zip_source_buffer(out, entry.replacement->data(), entry.replacement->size(), 0)
+                : zip_source_zip(out, archive_, static_cast<zip_uint64_t>(entry.zipIndex), 0, 0, -1);
+        if (!source) throw fail(out, QStringLiteral("delen %1 kan ikke kopieres.").arg(q(entry.name)));
+        const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(source);
+            throw fail(out, QStringLiteral("delen %1 kan ikke legges til.").arg(q(entry.name)));
+        }
+        if (entry.replacement)
+            zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                     kCompressionLevel);
+    }
+    if (zip_close(out) != 0) throw fail(out, QStringLiteral("pakken kan ikke skrives ferdig."));
+
+    QByteArray bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(target, &stat) != 0 || zip_source_open(target) != 0) {
+        zip_source_free(target);
+        throw errors::saveFailed(path_, QStringLiteral("pakken kan ikke leses tilbake."));
+    }
+    bytes.resize(static_cast<qsizetype>(stat.size));
+    const zip_int64_t got = zip_source_read(target, bytes.data(), stat.size);
+    zip_source_close(target);
+    zip_source_free(target);
+    if (got != static_cast<zip_int64_t>(stat.size))
+        throw errors::saveFailed(path_, QStringLiteral("pakken kan ikke leses tilbake."));
+    return bytes;
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throw errors::saveFailed(path, QStringLiteral("filen kan ikke opprettes i mappen «%1» (%2).")
+                                           .arg(QFileInfo(path).absolutePath(), file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw errors::saveFailed(path, QStringLiteral("filen kan ikke skrives (%1).").arg(reason));
+    }
+    if (!file.commit())
+        throw errors::saveFailed(
+            path, QStringLiteral("filen kan ikke skrives ferdig (%1).").arg(file.errorString()));
+}
+
+}  // namespace bremlo::xlsx

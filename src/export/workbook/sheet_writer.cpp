@@ -1,0 +1,202 @@
+// Writing a sheet model back as the worksheet part's text.
+
+#include <charconv>
+
+#include "export/workbook/number_text.h"
+#include "export/workbook/sheet_model.h"
+#include "export/workbook/xml.h"
+
+namespace bremlo::xlsx {
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string* out;
+    explicit StringWriter(std::string* target) : out(target) {}
+    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+};
+
+void appendUnsigned(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+// A parsed node written back as it was read (elements, attributes, text and CDATA).
+void appendNode(std::string& out, pugi::xml_node node) {
+    switch (node.type()) {
+        case pugi::node_element: {
+            out += '<';
+            out += node.name();
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+                out += ' ';
+                out += a.name();
+                out += "=\"";
+                xml::appendEscaped(out, a.value());
+                out += '"';
+            }
+            if (!node.first_child()) {
+                out += "/>";
+                return;
+            }
+            out += '>';
+            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) appendNode(out, c);
+            out += "</";
+            out += node.name();
+            out += '>';
+            return;
+        }
+        case pugi::node_pcdata:
+            xml::appendEscaped(out, node.value());
+            return;
+        case pugi::node_cdata:
+            out += "<![CDATA[";
+            out += node.value();
+            out += "]]>";
+            return;
+        default:
+            return;
+    }
+}
+
+bool needsPreserve(std::string_view text) {
+    if (text.empty()) return false;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return space(text.front()) || space(text.back()) || text.find('\n') != std::string_view::npos;
+}
+
+}  // namespace
+
+void SheetModel::writeCell(std::string& out, int row, const Cell& cell) const {
+    if (cell.kind == CellKind::Original) {
+        appendNode(out, pugi::xml_node(cell.node));
+        return;
+    }
+    out += '<';
+    out += prefix_;
+    out += "c r=\"";
+    appendCellRef(out, row, cell.column);
+    out += '"';
+    if (cell.style != 0) {
+        out += " s=\"";
+        appendUnsigned(out, cell.style);
+        out += '"';
+    }
+    switch (cell.kind) {
+        case CellKind::Number:
+            out += "><";
+            out += prefix_;
+            out += 'v';
+            out += '>';
+            appendNumber(out, cell.number);
+            break;
+        case CellKind::Error:
+            out += " t=\"e\"><";
+            out += prefix_;
+            out += "v>";
+            xml::appendEscaped(out, texts_[cell.text]);
+            break;
+        case CellKind::Text: {
+            const std::string& text = texts_[cell.text];
+            out += " t=\"inlineStr\"><";
+            out += prefix_;
+            out += "is><";
+            out += prefix_;
+            out += needsPreserve(text) ? "t xml:space=\"preserve\">" : "t>";
+            xml::appendEscaped(out, text);
+            out += "</";
+            out += prefix_;
+            out += "t></";
+            out += prefix_;
+            out += "is></";
+            out += prefix_;
+            out += "c>";
+            return;
+        }
+        case CellKind::Original:
+            break;
+    }
+    out += "</";
+    out += prefix_;
+    out += "v></";
+    out += prefix_;
+    out += "c>";
+}
+
+std::string SheetModel::serialize() {
+    // Keep the dimension true: the smallest range holding every cell.
+    int minRow = 0, maxRow = 0, minColumn = kMaxColumns + 1, maxColumn = 0;
+    for (const Row& row : rows_) {
+        if (row.cells.empty()) continue;
+        if (minRow == 0) minRow = row.number;
+        maxRow = row.number;
+        minColumn = std::min<int>(minColumn, row.cells.front().column);
+        maxColumn = std::max<int>(maxColumn, row.cells.back().column);
+    }
+    std::string dimension = "A1";
+    if (minRow != 0) {
+        dimension = cellRef(minRow, minColumn);
+        if (maxRow != minRow || maxColumn != minColumn) dimension += ":" + cellRef(maxRow, maxColumn);
+    }
+    pugi::xml_node root = doc_.document_element();
+    pugi::xml_node dimensionNode = xml::child(root, "dimension");
+    if (!dimensionNode) {
+        pugi::xml_node sheetPr = xml::child(root, "sheetPr");
+        dimensionNode = sheetPr ? root.insert_child_after((prefix_ + "dimension").c_str(), sheetPr)
+                                : root.prepend_child((prefix_ + "dimension").c_str());
+    }
+    if (!dimensionNode.attribute("ref")) dimensionNode.append_attribute("ref");
+    dimensionNode.attribute("ref").set_value(dimension.c_str());
+
+    // Everything but the held original cells, with the marker where the rows go.
+    std::string frame;
+    StringWriter writer(&frame);
+    for (pugi::xml_node n = doc_.first_child(); n; n = n.next_sibling()) {
+        if (n == held_) continue;
+        n.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    }
+    const std::string marker = std::string("<!--") + "bremlo-sheetdata" + "-->";
+    const size_t at = frame.find(marker);
+    if (at == std::string::npos) return frame;  // cannot happen: the marker is ours
+
+    std::string out;
+    size_t cellCount = 0;
+    for (const Row& row : rows_) cellCount += row.cells.size();
+    out.reserve(frame.size() + cellCount * 40 + rows_.size() * 16);
+    out.append(frame, 0, at);
+    for (const Row& row : rows_) {
+        pugi::xml_node node(row.node);
+        bool keepsFormat = false;  // an empty row stays when it carries a height or a format
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            if (name != "r" && name != "spans") keepsFormat = true;
+        }
+        if (row.cells.empty() && !keepsFormat) continue;
+        out += '<';
+        out += prefix_;
+        out += "row r=\"";
+        appendUnsigned(out, static_cast<std::uint64_t>(row.number));
+        out += '"';
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            if (name == "r" || name == "spans") continue;
+            out += ' ';
+            out += name;
+            out += "=\"";
+            xml::appendEscaped(out, a.value());
+            out += '"';
+        }
+        if (row.cells.empty()) {
+            out += "/>";
+            continue;
+        }
+        out += '>';
+        for (const Cell& cell : row.cells) writeCell(out, row.number, cell);
+        out += "</";
+        out += prefix_;
+        out += "row>";
+    }
+    out.append(frame, at + marker.size(), std::string::npos);
+    return out;
+}
+
+}  // namespace bremlo::xlsx

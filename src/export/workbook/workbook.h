@@ -1,0 +1,99 @@
+#pragma once
+
+// Edits a workbook package (a zip of XML parts) in place of a spreadsheet application: open a file,
+// change cells of its worksheets and the charts of their drawings, save under a new name or over itself.
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "app/error.h"
+
+namespace bremlo::xlsx {
+
+// Every failure of the layer: missing or damaged file, missing sheet or chart, failed save.
+class WorkbookError : public bremlo::Error {
+  public:
+    using Error::Error;
+};
+
+namespace detail {
+struct WorkbookData;
+struct SheetData;
+struct ChartData;
+}  // namespace detail
+
+// One chart part of a drawing.
+class Chart {
+  public:
+    ~Chart();
+    Chart(const Chart&) = delete;
+    Chart& operator=(const Chart&) = delete;
+
+    // Minimum of the primary category axis: the axis of the first axis id of the first plot (the X value
+    // axis of a scatter chart, the category or date axis of a line chart). Throws when there is no axis.
+    void setCategoryAxisMinimum(double minimum);
+    std::optional<double> categoryAxisMinimum() const;
+
+    QString title() const;                // empty when the chart has no title
+    void setTitle(const QString& title);  // an empty text gives an empty title
+
+  private:
+    friend struct detail::WorkbookData;
+    explicit Chart(std::unique_ptr<detail::ChartData> data);
+    std::unique_ptr<detail::ChartData> d_;
+};
+
+// A worksheet; rows and columns count from 1.
+class Worksheet {
+  public:
+    ~Worksheet();
+    Worksheet(const Worksheet&) = delete;
+    Worksheet& operator=(const Worksheet&) = delete;
+
+    // Setting a value keeps the cell's format and drops a formula it held.
+    void setText(int row, int column, const QString& text);
+    void setNumber(int row, int column, double value);  // NaN and infinities become the error #NUM!
+    // Serial day number counted from 30 December 1899, shown with a date-time number format.
+    void setDateTime(int row, int column, double serialDays);
+    void clear(int row, int column);  // value, formula and format removed
+
+    // Chart object 1, 2, ... of the sheet's drawing, in document order; throws when missing.
+    Chart& chart(int index);
+
+  private:
+    friend struct detail::WorkbookData;
+    explicit Worksheet(std::unique_ptr<detail::SheetData> data);
+    std::unique_ptr<detail::SheetData> d_;
+};
+
+class Workbook {
+  public:
+    // Throws WorkbookError for a missing file, a file that is no zip package, or a damaged workbook.
+    static Workbook open(const QString& path);
+
+    Workbook(Workbook&&) noexcept;
+    Workbook& operator=(Workbook&&) noexcept;
+    ~Workbook();  // destroying without save() closes without saving
+
+    // 1-based, in workbook order; chart sheets and other non-worksheets are not counted.
+    Worksheet& worksheet(int position);
+
+    // Writes the workbook in its own package format (.xlsx stays plain, .xlsm stays macro-enabled) into a
+    // temporary file beside the target and renames it over the target; on failure the target is untouched.
+    // The workbook's own file becomes the new path.
+    void saveAs(const QString& path);
+    void save();  // over the workbook's own file, the same atomic way
+
+    QString path() const;
+
+  private:
+    friend void saveAsMacroEnabled(const QString& sourcePath, const QString& targetPath);
+    explicit Workbook(std::unique_ptr<detail::WorkbookData> data);
+    std::unique_ptr<detail::WorkbookData> d_;
+};
+
+// Writes a copy of a plain workbook as a macro-enabled one (without a macro project).
+void saveAsMacroEnabled(const QString& sourcePath, const QString& targetPath);
+
+}  // namespace bremlo::xlsx

@@ -1,0 +1,61 @@
+#pragma once
+
+// What a Workbook, its Worksheets and Charts hold; shared by the layer's own files only.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "export/workbook/package.h"
+#include "export/workbook/sheet_model.h"
+#include "export/workbook/styles.h"
+#include "export/workbook/workbook.h"
+
+namespace bremlo::xlsx::detail {
+
+struct SheetEntry {
+    std::string name;  // as the workbook names it (UTF-8)
+    unsigned sheetId = 0;
+    std::string part;
+};
+
+struct ChartData {
+    WorkbookData* book = nullptr;
+    std::string part;
+    pugi::xml_document doc;
+    bool dirty = false;
+};
+
+struct SheetData {
+    WorkbookData* book = nullptr;
+    int position = 0;
+    SheetEntry entry;
+    SheetModel model;
+    std::optional<std::vector<std::string>> chartParts;  // the drawing's charts, in document order
+};
+
+struct WorkbookData {
+    Package package;
+    std::string workbookPart;
+    pugi::xml_document workbookDoc;
+    std::vector<SheetEntry> sheets;  // worksheets only, in workbook order
+    std::vector<std::unique_ptr<Worksheet>> loaded;
+    std::map<std::string, std::unique_ptr<Chart>> charts;  // by part name
+    std::unique_ptr<Styles> styles;
+    std::string stylesPart;
+
+    explicit WorkbookData(Package p) : package(std::move(p)) {}
+
+    Worksheet& worksheet(int position);
+    Chart& chart(SheetData& sheet, int index);
+    Styles& stylesForWriting();
+    void writeChangesIntoPackage();
+
+    static SheetData& dataOf(Worksheet& sheet) { return *sheet.d_; }
+    static ChartData& dataOf(Chart& chart) { return *chart.d_; }
+};
+
+}  // namespace bremlo::xlsx::detail

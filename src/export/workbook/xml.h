@@ -1,0 +1,31 @@
+#pragma once
+
+// Small helpers over pugixml for the package's XML parts: parsing, names without namespace prefix, output.
+
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace bremlo::xlsx::xml {
+
+// Parses a part; returns an empty text on success, else what went wrong. Document type declarations are
+// skipped and no entity beyond the five predefined ones is ever expanded.
+std::string parse(pugi::xml_document& doc, std::string_view bytes);
+
+// The element's name without its namespace prefix ("c:chart" -> "chart").
+std::string_view localName(pugi::xml_node node);
+// The prefix with its colon ("c:" for "c:chart", "" for "chart").
+std::string_view prefixOf(pugi::xml_node node);
+
+// First child element with this local name, or an empty node.
+pugi::xml_node child(pugi::xml_node parent, std::string_view local);
+// Attribute by local name ("r:id" matches "id" only when asked for with its prefix stripped).
+pugi::xml_attribute attribute(pugi::xml_node node, std::string_view local);
+
+// The whole document as UTF-8 with its declaration, without reformatting.
+std::string serialize(const pugi::xml_document& doc);
+
+// Appends text escaped for element content or attribute values (quotes escaped too).
+void appendEscaped(std::string& out, std::string_view text);
+
+}  // namespace bremlo::xlsx::xml
