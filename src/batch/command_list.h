@@ -5,4 +5,8 @@
 #include "batch/batch_context.h"
 
 namespace bremlo::batch {
+
+// titles_batch.cpp
+int runTitleCombined(BatchContext& context);
+int runTitleSingle(BatchContext& context);
 }  // namespace bremlo::batch

@@ -29,6 +29,10 @@ int runStatus(BatchContext& context)
 // One row per command; each subsystem adds its own.
 const BatchCommand kCommands[] = {
     {"status", "status", runStatus},
+#ifdef BREMLO_HAS_TITLES
+    {"title-combined", "title-combined [--title TEKST | --cancel]", runTitleCombined},
+    {"title-single", "title-single [--title TEKST | --cancel]", runTitleSingle},
+#endif
 };
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Batch commands that retitle the template charts: title-combined and title-single.
+#include "batch/command_list.h"
+#include "export/chart_titles.h"
+
+namespace bremlo::batch {
+namespace {
+
+// Presets the answer of the "Tittel" input box from --title TEXT or --cancel; without either the
+// box takes its default, the current title.
+void presetTitleAnswer(BatchContext& context)
+{
+    const std::optional<QString> title = context.takeOption(QStringLiteral("--title"));
+    const bool cancel = context.takeFlag(QStringLiteral("--cancel"));
+    context.finish();
+    if (title && cancel) throw UsageError(QStringLiteral("--title og --cancel kan ikke brukes sammen"));
+    if (title) context.window().setInputAnswer(QStringLiteral("Tittel"), *title);
+    if (cancel) context.window().setInputAnswer(QStringLiteral("Tittel"), std::nullopt);
+}
+
+}  // namespace
+
+int runTitleCombined(BatchContext& context)
+{
+    presetTitleAnswer(context);
+    return exitStatus(Command4Click(context.session()));
+}
+
+int runTitleSingle(BatchContext& context)
+{
+    presetTitleAnswer(context);
+    return exitStatus(Command9Click(context.session()));
+}
+
+}  // namespace bremlo::batch

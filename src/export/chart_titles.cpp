@@ -1,0 +1,79 @@
+#include "export/chart_titles.h"
+
+#include <exception>
+
+#include "app/textfiles.h"
+#include "export/workbook/workbook.h"
+
+namespace bremlo {
+namespace {
+
+const QString kMissingTemplateText = QStringLiteral("Malfila finnes ikke");
+
+// Asks for the new title with the current one offered; nullopt when the user cancels.
+std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle)
+{
+    return window.inputBox(QStringLiteral("Angi tittel"), QStringLiteral("Tittel"), currentTitle);
+}
+
+}  // namespace
+
+QString combinedTemplateName(bool adsorption)
+{
+    return adsorption ? QStringLiteral("\\Mal_Alle_Adsorpsjon.xlsm") : QStringLiteral("\\Mal_Alle_Desorpsjon.xlsm");
+}
+
+Outcome Command4Click(Session& session)
+{
+    WindowPort& window = session.window();
+    const QString path = session.file(combinedTemplateName(window.isAdsorption()));
+    if (!FilFinnes(path)) {
+        window.showMessage(kMissingTemplateText);
+        return Outcome::Refused;
+    }
+    BusyPointer busy(window, BusyScope::Application);
+    try {
+        // The workbook closes without saving on every way out but the save at the end.
+        xlsx::Workbook workbook = xlsx::Workbook::open(path);
+        xlsx::Chart& chart = workbook.worksheet(2).chart(1);
+        const std::optional<QString> title = askTitle(window, chart.title());
+        if (!title) return Outcome::Declined;
+        chart.setTitle(*title);
+        workbook.worksheet(1).setText(1, 3, QStringLiteral("Cycle nr.1"));
+        workbook.save();
+    } catch (const std::exception&) {
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+Outcome Command9Click(Session& session)
+{
+    WindowPort& window = session.window();
+    const QString path = session.file(QLatin1String(kSingleCycleTemplateName));
+    if (!FilFinnes(path)) {
+        window.showMessage(kMissingTemplateText);
+        return Outcome::Refused;
+    }
+    BusyPointer busy(window, BusyScope::Application);
+    try {
+        xlsx::Workbook workbook = xlsx::Workbook::open(path);
+        xlsx::Worksheet& sheet = workbook.worksheet(2);
+        xlsx::Chart& first = sheet.chart(1);
+        const std::optional<QString> title = askTitle(window, first.title());
+        if (!title) return Outcome::Declined;
+        first.setTitle(*title);
+        // The second chart takes the title as the first one holds it.
+        const QString readBack = first.title();
+        sheet.chart(2).setTitle(readBack);
+        workbook.worksheet(1).setText(1, 1, QStringLiteral("Time&Date"));
+        workbook.save();
+    } catch (const std::exception&) {
+        // The workbook is closed unsaved by now; the message comes before the pointer clears.
+        window.showMessage(QStringLiteral("Feil"), MessageIcon::None);
+        return Outcome::Failed;
+    }
+    return Outcome::Done;
+}
+
+}  // namespace bremlo

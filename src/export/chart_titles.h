@@ -1,0 +1,23 @@
+#pragma once
+
+// The two commands that retitle the charts of the workbook templates in place, so that every later
+// export made from a template carries the new title.
+
+#include "app/session.h"
+#include "app/window_port.h"
+
+namespace bremlo {
+
+// "6.  Rediger samlegraf": the chart of the combined template of the selected mode. Shows no message
+// on failure; the template stays as it was.
+Outcome Command4Click(Session& session);
+
+// "8.  Rediger enkeltgraf": both charts of the single-cycle template. Shows "Feil" on failure; the
+// template stays as it was.
+Outcome Command9Click(Session& session);
+
+// The combined template of a mode, as a name in the program folder.
+QString combinedTemplateName(bool adsorption);
+inline constexpr char kSingleCycleTemplateName[] = "\\Mal_Sykluser.xlsx";
+
+}  // namespace bremlo
