@@ -7,8 +7,7 @@ namespace {
 
 // Presets the answer of the "Tittel" input box from --title TEXT or --cancel; without either the
 // box takes its default, the current title.
-void presetTitleAnswer(BatchContext& context)
-{
+void presetTitleAnswer(BatchContext& context) {
     const std::optional<QString> title = context.takeOption(QStringLiteral("--title"));
     const bool cancel = context.takeFlag(QStringLiteral("--cancel"));
     context.finish();
@@ -19,14 +18,12 @@ void presetTitleAnswer(BatchContext& context)
 
 }  // namespace
 
-int runTitleCombined(BatchContext& context)
-{
+int runTitleCombined(BatchContext& context) {
     presetTitleAnswer(context);
     return exitStatus(Command4Click(context.session()));
 }
 
-int runTitleSingle(BatchContext& context)
-{
+int runTitleSingle(BatchContext& context) {
     presetTitleAnswer(context);
     return exitStatus(Command9Click(context.session()));
 }

@@ -11,20 +11,18 @@ namespace {
 const QString kMissingTemplateText = QStringLiteral("Malfila finnes ikke");
 
 // Asks for the new title with the current one offered; nullopt when the user cancels.
-std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle)
-{
+std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle) {
     return window.inputBox(QStringLiteral("Angi tittel"), QStringLiteral("Tittel"), currentTitle);
 }
 
 }  // namespace
 
-QString combinedTemplateName(bool adsorption)
-{
-    return adsorption ? QStringLiteral("\\Mal_Alle_Adsorpsjon.xlsm") : QStringLiteral("\\Mal_Alle_Desorpsjon.xlsm");
+QString combinedTemplateName(bool adsorption) {
+    return adsorption ? QStringLiteral("\\Mal_Alle_Adsorpsjon.xlsm")
+                      : QStringLiteral("\\Mal_Alle_Desorpsjon.xlsm");
 }
 
-Outcome Command4Click(Session& session)
-{
+Outcome Command4Click(Session& session) {
     WindowPort& window = session.window();
     const QString path = session.file(combinedTemplateName(window.isAdsorption()));
     if (!FilFinnes(path)) {
@@ -47,8 +45,7 @@ Outcome Command4Click(Session& session)
     return Outcome::Done;
 }
 
-Outcome Command9Click(Session& session)
-{
+Outcome Command9Click(Session& session) {
     WindowPort& window = session.window();
     const QString path = session.file(QLatin1String(kSingleCycleTemplateName));
     if (!FilFinnes(path)) {
