@@ -1,0 +1,431 @@
+#include "app/form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/session.h"
+
+namespace bremlo {
+namespace {
+
+constexpr char kApplicationTitle[] = "Bremlo";
+constexpr qreal kTwipsPerInch = 1440.0;
+constexpr int kProgressSteps = 1000;
+
+QString titleOrDefault(const QString& title) {
+    return title.isEmpty() ? QString::fromLatin1(kApplicationTitle) : title;
+}
+
+QGroupBox* frame(const QString& name, QWidget* parent) {
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QPushButton* button(const QString& name, const QString& text, const QString& toolTip, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setToolTip(toolTip);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* lineEdit(const QString& name, const QString& text, QWidget* parent) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+QLabel* label(const QString& name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::None:
+            return QMessageBox::NoIcon;
+        case MessageIcon::Information:
+            return QMessageBox::Information;
+        case MessageIcon::Question:
+            return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QSize clientAreaSize(qreal logicalDpiX, qreal logicalDpiY) {
+    return QSize(qRound(9975.0 / kTwipsPerInch * logicalDpiX), qRound(5310.0 / kTwipsPerInch * logicalDpiY));
+}
+
+QStringList qtNameFilters(const QString& filter) {
+    static const QRegularExpression trailingPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& pattern : parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const QString& variant :
+                 {pattern.trimmed(), pattern.trimmed().toLower(), pattern.trimmed().toUpper()})
+                if (!patterns.contains(variant)) patterns.append(variant);
+        }
+        QString description = parts.at(i);
+        description.remove(trailingPatterns);
+        filters.append(QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' '))));
+    }
+    return filters;
+}
+
+Form1::Form1(ChartOpener chartOpener, QWidget* parent)
+    : QWidget(parent), chartOpener_(std::move(chartOpener)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    buildControls();
+    resize(clientAreaSize(logicalDpiX(), logicalDpiY()));
+}
+
+Form1::~Form1() {
+    if (windowBusyDepth_ > 0) unsetCursor();
+}
+
+void Form1::buildControls() {
+    // The numbered work steps.
+    QGroupBox* steps = frame(QStringLiteral("Frame1"), this);
+    auto* stepsLayout = new QVBoxLayout(steps);
+    auto* command2 = button(QStringLiteral("Command2"), QStringLiteral("1.  &Velg og importer fil"),
+                            QStringLiteral("Orginal rådata-fil (.csv)"), steps);
+    QGroupBox* frame2 = frame(QStringLiteral("Frame2"), steps);
+    frame2->setToolTip(QStringLiteral("Velg den kolonnen med massetallet du ønsker å søke på"));
+    auto* frame2Layout = new QHBoxLayout(frame2);
+    frame2Layout->addWidget(label(QStringLiteral("Label8"), QStringLiteral("2.  Kolonne"), frame2));
+    combo1_ = new QComboBox(frame2);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setEditable(false);
+    combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo1_->setMinimumContentsLength(12);
+    frame2Layout->addWidget(combo1_, 1);
+    auto* command8 = button(QStringLiteral("Command8"), QStringLiteral("3.  Graf (viser hele fila)"),
+                            QStringLiteral("Lager en graf (oversikt) over hele fila"), steps);
+    auto* command7 = button(
+        QStringLiteral("Command7"), QStringLiteral("4.  Finn antall sykluser"),
+        QStringLiteral("Finner antall sykluser og tiden mellom dem, samt  startpkt. for første syklus"),
+        steps);
+    option1_ = new QRadioButton(QStringLiteral("Adsorpsjon"), steps);
+    option1_->setObjectName(QStringLiteral("Option1"));
+    option1_->setToolTip(QStringLiteral("Minimum"));
+    option2_ = new QRadioButton(QStringLiteral("Desorpsjon"), steps);
+    option2_->setObjectName(QStringLiteral("Option2"));
+    option2_->setToolTip(QStringLiteral("Maximum"));
+    option2_->setChecked(true);
+    auto* modeLayout = new QHBoxLayout;
+    modeLayout->addWidget(option1_);
+    modeLayout->addWidget(option2_);
+    auto* command4 = button(
+        QStringLiteral("Command4"), QStringLiteral("6.  Rediger samlegraf"),
+        QStringLiteral("Skriv inn ønsket tekst i graf. Exel-arket må lagres med data synlig (ikke grafen)"),
+        steps);
+    auto* command5 =
+        button(QStringLiteral("Command5"), QStringLiteral("7.  Lag samlegraf"),
+               QStringLiteral("Alle syklusene legges opp-på hverandre med tilnærmetlikt 0-punkt"), steps);
+    auto* command9 = button(
+        QStringLiteral("Command9"), QStringLiteral("8.  Rediger enkeltgraf"),
+        QStringLiteral("Skriv inn ønsket tekst. Exel-arket må lagres med data synlig (ikke grafen)."), steps);
+    auto* command3 = button(QStringLiteral("Command3"), QStringLiteral("9.  Lag enkeltgraf"),
+                            QStringLiteral("Lager engraf for hver enkelt syklus"), steps);
+    stepsLayout->addWidget(command2);
+    stepsLayout->addWidget(frame2);
+    stepsLayout->addWidget(command8);
+    stepsLayout->addWidget(command7);
+    stepsLayout->addLayout(modeLayout);
+    stepsLayout->addWidget(command4);
+    stepsLayout->addWidget(command5);
+    stepsLayout->addWidget(command9);
+    stepsLayout->addWidget(command3);
+    stepsLayout->addStretch(1);
+
+    // The settings fields and the line counter.
+    QGroupBox* settings = frame(QStringLiteral("Frame3"), this);
+    auto* grid = new QGridLayout(settings);
+    for (int i = 0; i < 6; ++i) {
+        const auto f = static_cast<Field>(i);
+        fields_[i] = lineEdit(fieldName(f), defaultFieldText(f), settings);
+    }
+    fields_[static_cast<int>(Field::Text4)]->setMaximumWidth(60);
+    fields_[static_cast<int>(Field::Text6)]->setMaximumWidth(60);
+    grid->addWidget(label(QStringLiteral("LabelSykluser"), QStringLiteral("Sykluser (1 - max)"), settings), 0,
+                    0);
+    auto* cycles = new QHBoxLayout;
+    cycles->addWidget(field(Field::Text4));
+    cycles->addWidget(label(QStringLiteral("LabelTilSyklus"), QStringLiteral("–"), settings));
+    cycles->addWidget(field(Field::Text6));
+    grid->addLayout(cycles, 0, 1);
+    const std::pair<Field, const char*> rows[] = {{Field::Text5, "Tid mellom min. punkt"},
+                                                  {Field::Text3, "Start første run (minutter)"},
+                                                  {Field::Text1, "Antall minutter før min. punkt"},
+                                                  {Field::Text2, "Antall minutter etter min. punkt"}};
+    int row = 1;
+    for (const auto& [f, text] : rows) {
+        grid->addWidget(label(QStringLiteral("Label") + fieldName(f), QString::fromUtf8(text), settings), row,
+                        0);
+        grid->addWidget(field(f), row, 1);
+        ++row;
+    }
+    field(Field::Text5)->setEnabled(false);
+    field(Field::Text1)->setEnabled(false);
+    grid->addWidget(
+        label(QStringLiteral("LabelLinjer"), QStringLiteral("Antall behandlede linjer:"), settings), row, 0);
+    label4_ = label(QStringLiteral("Label4"), QString(), settings);
+    QFont bold = label4_->font();
+    bold.setBold(true);
+    label4_->setFont(bold);
+    progress_ = new QProgressBar(settings);
+    progress_->setObjectName(QStringLiteral("ProgressBar1"));
+    progress_->setRange(0, kProgressSteps);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(label4_->sizeHint().height());
+    progress_->hide();
+    auto* counter = new QHBoxLayout;
+    counter->addWidget(label4_, 1);
+    counter->addWidget(progress_, 1);
+    grid->addLayout(counter, row, 1);
+    grid->setRowStretch(row + 1, 1);
+
+    // About and Exit.
+    QGroupBox* closing = frame(QStringLiteral("Frame4"), this);
+    auto* closingLayout = new QHBoxLayout(closing);
+    auto* command10 =
+        button(QStringLiteral("Command10"), QStringLiteral("Om programmet"), QString(), closing);
+    auto* command1 = button(QStringLiteral("Command1"), QStringLiteral("&Exit"), QString(), closing);
+    QPalette exitPalette = command1->palette();
+    exitPalette.setColor(QPalette::Button, QColor(255, 192, 192));
+    command1->setPalette(exitPalette);
+    command1->setAutoFillBackground(true);
+    closingLayout->addWidget(command10);
+    closingLayout->addStretch(1);
+    closingLayout->addWidget(command1);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(steps, 0, 0, 2, 1);
+    layout->addWidget(settings, 0, 1);
+    layout->addWidget(closing, 1, 1);
+    layout->setColumnStretch(1, 1);
+
+    commandButtons_ = {command2, command8, command7,  command4, command5,
+                       command9, command3, command10, command1};
+    for (QPushButton* b : commandButtons_) {
+        connect(b, &QPushButton::clicked, this, [this, name = b->objectName()] {
+            for (const ButtonCommand& command : commands_) {
+                if (command.button == name) {
+                    runCommand(command);
+                    return;
+                }
+            }
+        });
+    }
+    connect(option1_, &QRadioButton::clicked, this, [this] {
+        if (option1_->isChecked()) field(Field::Text1)->setEnabled(true);
+    });
+    connect(option2_, &QRadioButton::clicked, this, [this] {
+        if (option2_->isChecked()) field(Field::Text1)->setEnabled(false);
+    });
+    connect(combo1_, &QComboBox::activated, this, [this] {
+        if (session_ != nullptr) session_->Combo1Click();
+    });
+}
+
+void Form1::attach(Session& session, std::vector<ButtonCommand> commands) {
+    session_ = &session;
+    commands_ = std::move(commands);
+}
+
+void Form1::centreOnScreen() {
+    const QScreen* where = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (where == nullptr) return;
+    QRect area = frameGeometry();
+    area.moveCenter(where->availableGeometry().center());
+    move(area.topLeft());
+}
+
+void Form1::runCommand(const ButtonCommand& command) {
+    // A command that lets the window take its events must not be joined by a second one.
+    if (running_ || session_ == nullptr || finished_) return;
+    running_ = true;
+    setCommandButtonsEnabled(false);
+    struct Restore {
+        Form1* window;
+        ~Restore() {
+            window->running_ = false;
+            window->setCommandButtonsEnabled(true);
+        }
+    };
+    {
+        Restore restore{this};
+        try {
+            command.run(*session_);
+        } catch (const Error& e) {
+            showMessage(e.text());
+        } catch (const std::exception& e) {
+            showMessage(QString::fromLocal8Bit(e.what()));
+        }
+    }
+    if (command.endsProgram || closeRequested_) finish();
+}
+
+void Form1::setCommandButtonsEnabled(bool enabled) {
+    for (QPushButton* b : commandButtons_) b->setEnabled(enabled);
+}
+
+void Form1::finish() {
+    if (finished_) return;
+    finished_ = true;
+    close();
+    emit finished();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The running command still uses the window: end once it has returned.
+        closeRequested_ = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    finish();
+}
+
+QLineEdit* Form1::field(Field f) const {
+    return fields_[static_cast<int>(f)];
+}
+
+void Form1::showMessage(const QString& text, MessageIcon icon, const QString& title) {
+    QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+bool Form1::askYesNo(const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, titleOrDefault(title), text, QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("Nei"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> Form1::inputBox(const QString& prompt, const QString& title,
+                                       const QString& defaultAnswer) {
+    QInputDialog dialog(this);
+    dialog.setWindowTitle(titleOrDefault(title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(defaultAnswer);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Avbryt"));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+QString Form1::chooseOpenFile(const QString& filter) {
+    QFileDialog dialog(this, QStringLiteral("Åpne"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(qtNameFilters(filter));
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+void Form1::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+void Form1::setBusy(bool busy, BusyScope scope) {
+    if (scope == BusyScope::Application) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+        return;
+    }
+    windowBusyDepth_ = qMax(0, windowBusyDepth_ + (busy ? 1 : -1));
+    if (windowBusyDepth_ > 0)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+QString Form1::fieldText(Field f) const {
+    return field(f)->text();
+}
+
+void Form1::setFieldText(Field f, const QString& text) {
+    field(f)->setText(text);
+}
+
+QStringList Form1::columnEntries() const {
+    QStringList entries;
+    entries.reserve(combo1_->count());
+    for (int i = 0; i < combo1_->count(); ++i) entries.append(combo1_->itemText(i));
+    return entries;
+}
+
+void Form1::setColumnEntries(const QStringList& entries, int selected) {
+    combo1_->clear();
+    combo1_->addItems(entries);
+    combo1_->setCurrentIndex(selected >= 0 && selected < entries.size() ? selected : -1);
+}
+
+int Form1::selectedColumn() const {
+    return combo1_->currentIndex();
+}
+
+void Form1::selectColumn(int index) {
+    combo1_->setCurrentIndex(index);
+}
+
+bool Form1::isAdsorption() const {
+    return option1_->isChecked();
+}
+
+void Form1::setLineCounter(const QString& text) {
+    label4_->setText(text);
+}
+
+void Form1::setProgress(qint64 done, qint64 total) {
+    if (total <= 0) {
+        progress_->hide();
+        return;
+    }
+    const qint64 clamped = qBound<qint64>(0, done, total);
+    progress_->setValue(
+        static_cast<int>(static_cast<double>(clamped) / static_cast<double>(total) * kProgressSteps));
+    progress_->show();
+}
+
+void Form1::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
+
+void Form1::showOverviewChart(const OverviewChart& chart) {
+    if (chartOpener_) chartOpener_(chart, this);
+}
+
+}  // namespace bremlo

@@ -1,0 +1,48 @@
+#include "app/gui_program.h"
+
+#include <QMessageBox>
+
+#include "app/button_wiring.h"
+#include "app/config.h"
+#include "app/error.h"
+#include "app/session.h"
+
+namespace bremlo {
+namespace {
+
+void showStartUpFailure(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Bremlo"), text, QMessageBox::Ok);
+    box.exec();
+}
+
+}  // namespace
+
+GuiProgram::GuiProgram(const QString& programFolder, ChartOpener chartOpener)
+    : lock_(programFolder),
+      window_(std::make_unique<Form1>(chartOpener ? std::move(chartOpener) : overviewChartOpener())) {}
+
+GuiProgram::~GuiProgram() {
+    session_.reset();
+}
+
+std::unique_ptr<GuiProgram> GuiProgram::start(const QString& programFolder, const QLocale& locale,
+                                              ChartOpener chartOpener) {
+    std::unique_ptr<GuiProgram> program(new GuiProgram(programFolder, std::move(chartOpener)));
+    if (!program->lock_.acquire()) {
+        showStartUpFailure(InstanceLock::busyText(programFolder));
+        return nullptr;
+    }
+    try {
+        const Config config = Config::loadOrCreate(programFolder);
+        program->session_ =
+            std::make_unique<Session>(programFolder, config, Regional(locale), *program->window_);
+        program->session_->startUp();
+    } catch (const Error& e) {
+        showStartUpFailure(e.text());
+        return nullptr;
+    }
+    program->window_->attach(*program->session_, buttonCommands());
+    return program;
+}
+
+}  // namespace bremlo

@@ -1,0 +1,21 @@
+// bremlo: the window program. Starts up on its program folder and shows the main window.
+#include <QApplication>
+
+#include "app/gui_program.h"
+#include "app/program_folder.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("bremlo"));
+
+    const QString folder = bremlo::locateProgramFolder(QCoreApplication::applicationDirPath());
+    std::unique_ptr<bremlo::GuiProgram> program = bremlo::GuiProgram::start(folder);
+    if (!program) return 1;
+
+    bremlo::Form1& window = program->window();
+    QObject::connect(&window, &bremlo::Form1::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.show();
+    window.centreOnScreen();
+    return app.exec();
+}
