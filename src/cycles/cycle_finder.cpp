@@ -1,0 +1,201 @@
+#include "cycles/cycle_finder.h"
+
+#include <QFile>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "app/textfiles.h"
+#include "cycles/turning_point_file.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+namespace bremlo {
+namespace {
+
+const QString kFailureText = QStringLiteral("Det oppstod en feil i denne rutinen");
+
+// Raised inside the command to take its one failure path.
+class CycleFinderFailure : public Error {
+public:
+    CycleFinderFailure() : Error(kFailureText) {}
+};
+
+QString keyOf(DateTime t)
+{
+    const QString key = timeKey(t);
+    if (key.isEmpty()) throw CycleFinderFailure();
+    return key;
+}
+
+QString timeCondition(const char* comparison, DateTime t)
+{
+    return QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS') %1 '%2'").arg(QLatin1String(comparison), keyOf(t));
+}
+
+// An answer read as a single-precision number; Cancel and text that is no number fail.
+float singleAnswer(const std::optional<QString>& answer, const Regional& regional)
+{
+    if (!answer) throw CycleFinderFailure();
+    const auto number = regional.parseNumber(*answer);
+    if (!number) throw CycleFinderFailure();
+    const auto single = static_cast<float>(*number);
+    if (!std::isfinite(single)) throw CycleFinderFailure();
+    return single;
+}
+
+// The offset in whole minutes: the fraction is cut off.
+std::int64_t wholeMinutes(float offset)
+{
+    // Ten thousand years in minutes: anything beyond has no time key.
+    constexpr double kLimit = 5.3e9;
+    const double minutes = std::trunc(static_cast<double>(offset));
+    if (std::fabs(minutes) > kLimit) throw CycleFinderFailure();
+    return static_cast<std::int64_t>(minutes);
+}
+
+struct ScanResult {
+    qint16 cycles = 0;
+    qint32 interval = 0;
+    QString turningPoints;  // each point led by "!"
+    DateTime firstFound;
+};
+
+// Walks the found lines in ID order; every gap of more than 10 seconds closes a run. The last run
+// stays open.
+ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter)
+{
+    const int timeColumn = found.columnIndex(QStringLiteral("DatoTid"));
+    const bool adsorption = session.window().isAdsorption();
+    ScanResult result;
+    result.firstFound = DateTime::fromSeconds(found.integerValue(timeColumn));
+    DateTime previous = result.firstFound;
+    DateTime runStart = result.firstFound;
+    while (!found.eof()) {
+        const DateTime t = DateTime::fromSeconds(found.integerValue(timeColumn));
+        if (std::llabs(secondCount(previous, t)) > 10) {
+            found.movePrevious();
+            const DateTime runEnd = DateTime::fromSeconds(found.integerValue(timeColumn));
+            found.moveNext();
+            if (result.cycles == 2) {
+                const std::int64_t minutes = minuteCount(runEnd, t);
+                if (minutes > std::numeric_limits<qint32>::max() || minutes < std::numeric_limits<qint32>::min())
+                    throw CycleFinderFailure();
+                result.interval = static_cast<qint32>(minutes);
+            }
+            const DateTime turningPoint = FinnSnuPunkt(session, runStart, runEnd, adsorption, letter);
+            result.turningPoints += QLatin1Char('!') + session.regional().dateTimeText(turningPoint);
+            if (result.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure();
+            ++result.cycles;
+            runStart = t;
+        }
+        previous = t;
+        found.moveNext();
+    }
+    return result;
+}
+
+Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
+{
+    WindowPort& window = session.window();
+    Connection& db = session.connection();
+    const Regional& regional = session.regional();
+
+    const auto offsetAnswer = window.inputBox(QStringLiteral("Start søking etter X minutter"),
+                                              QStringLiteral("Start søking"), QStringLiteral("50"));
+    const float offset = singleAnswer(offsetAnswer, regional);
+
+    busy.emplace(window, BusyScope::Application);
+    window.processEvents();
+
+    RecordSet first =
+        db.openRecordSet(QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
+    if (first.eof()) return Outcome::Refused;
+    const DateTime firstLineTime = first.field(QStringLiteral("DatoTid")).toDateTime();
+    const DateTime searchStart = firstLineTime.addMinutes(wholeMinutes(offset));
+
+    const QString letter = HentKode(window.currentColumnText());
+    requireValueColumn(letter);
+
+    RecordSet minimumQuery = db.openRecordSet(QStringLiteral("Select min(%1) as Minimum from DataLinjer where %2")
+                                                  .arg(letter, timeCondition(">", searchStart)));
+    const FieldValue minimum = minimumQuery.field(QStringLiteral("Minimum"));
+
+    const QString fileName = session.file(QLatin1String(kTurningPointFile));
+    if (FilFinnes(fileName) && !QFile::remove(fileName)) throw CycleFinderFailure();
+
+    // No line after the search start leaves the minimum empty: no value and no default to offer.
+    const QString minimumText = minimum.isNull() ? QString() : regional.numberText(minimum.toDouble());
+    const QString suggestion =
+        minimum.isNull() ? QString() : regional.singleText(static_cast<float>(minimum.toDouble() * 100));
+    const auto thresholdAnswer = window.inputBox(
+        QStringLiteral("Den minste verdien er ") + minimumText + QStringLiteral(". Oppgi søkeverdien som skal brukes under:"),
+        QStringLiteral("Minste verdi"), suggestion);
+    const float threshold = singleAnswer(thresholdAnswer, regional);
+    const QString thresholdText = regional.singleText(threshold);
+    QString queryThreshold = thresholdText;
+    queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
+
+    RecordSet found = db.openRecordSet(QStringLiteral("Select DatoTid, %1 as Verdi from Datalinjer where %1 < %2 and %3 "
+                                                      "order by ID")
+                                           .arg(letter, queryThreshold, timeCondition(">", searchStart)),
+                                       CursorType::Dynamic);
+    if (found.eof()) {
+        window.showMessage(QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (") + thresholdText +
+                           QLatin1Char(')'));
+        return Outcome::Refused;
+    }
+
+    const ScanResult scan = scanFoundLines(session, found, letter);
+
+    const QString modeWord = window.isAdsorption() ? QStringLiteral("mindre") : QStringLiteral("større");
+    const std::int64_t minutesAfterStart = minuteCount(firstLineTime, scan.firstFound);
+    const QString question =
+        QStringLiteral("Det ble funnet %1 sykluser. Den første syklusen med en verdi %2 enn %3 er ved tidspunktet %4 "
+                       "(%5 minutter etter oppstart).\nIntervallet mellom den første og andre syklusen er ca. %6 "
+                       "minutter. Vil du sette inn disse verdiene som valg i oppsettet?")
+            .arg(QString::number(scan.cycles), modeWord, thresholdText, regional.dateTimeText(scan.firstFound),
+                 QString::number(minutesAfterStart), QString::number(scan.interval));
+    if (window.askYesNo(question)) {
+        window.setFieldText(Field::Text6, QString::number(scan.cycles));
+        window.setFieldText(Field::Text3, QString::number(minutesAfterStart - 15));
+        window.setFieldText(Field::Text5, QString::number(scan.interval));
+    }
+    SkrivTilFil(fileName, scan.turningPoints.mid(1));
+    return Outcome::Done;
+}
+
+}  // namespace
+
+DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
+                      const QString& columnLetter)
+{
+    requireValueColumn(columnLetter);
+    const QString window =
+        QStringLiteral("%1 and %2").arg(timeCondition(">=", windowStart), timeCondition("<", windowEnd));
+    const QString sql = QStringLiteral("Select DatoTid from Datalinjer where %1 = (Select %2(%1) from DataLinjer where "
+                                       "%3) and %3 order by ID")
+                            .arg(columnLetter, adsorption ? QStringLiteral("min") : QStringLiteral("max"), window);
+    RecordSet line = session.connection().openRecordSet(sql);
+    if (line.eof()) return DateTime();
+    return line.field(QStringLiteral("DatoTid")).toDateTime();
+}
+
+Outcome Command7Click(Session& session)
+{
+    WindowPort& window = session.window();
+    if (window.columnEntries().isEmpty()) {
+        window.showMessage(QStringLiteral("Ingen data importert"));
+        return Outcome::Refused;
+    }
+    std::optional<BusyPointer> busy;
+    try {
+        return findCycles(session, busy);
+    } catch (const std::exception&) {
+        busy.reset();
+        window.showMessage(kFailureText);
+        return Outcome::Failed;
+    }
+}
+
+}  // namespace bremlo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include "app/session.h"
+#include "store/civil_time.h"
+
+namespace bremlo {
+
+// "4.  Finn antall sykluser": finds the runs of lines below a threshold after a start offset, takes
+// one turning point per closed run, offers the figures for the settings fields and writes the
+// turning-point file.
+Outcome Command7Click(Session& session);
+
+// The time of the extreme line (the smallest value when `adsorption`, else the largest) among the
+// lines whose time key lies in [windowStart, windowEnd), the first such line in ID order; the zero
+// date-time DateTime() when the window holds no value. Throws DbError.
+DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
+                      const QString& columnLetter);
+
+}  // namespace bremlo

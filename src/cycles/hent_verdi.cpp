@@ -1,0 +1,13 @@
+#include "cycles/hent_verdi.h"
+
+#include "store/schema.h"
+
+namespace bremlo {
+
+float HentVerdi(const QString& columnLetter, const RecordSet& line)
+{
+    requireValueColumn(columnLetter);
+    return static_cast<float>(line.doubleValue(line.columnIndex(columnLetter)));
+}
+
+}  // namespace bremlo

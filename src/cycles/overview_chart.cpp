@@ -1,0 +1,153 @@
+#include "cycles/overview_chart.h"
+
+#include "app/textfiles.h"
+#include "cycles/hent_verdi.h"
+#include "cycles/turning_point_file.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+namespace bremlo {
+namespace {
+
+// A failure of the chart command, with its text for the user.
+class ChartFailure : public Error {
+public:
+    using Error::Error;
+};
+
+QString headingOf(const QString& entry)
+{
+    const qsizetype bracket = entry.lastIndexOf(QLatin1Char('['));
+    return (bracket < 0 ? entry : entry.left(bracket)).trimmed();
+}
+
+// The row of the first line at each turning point, by one look-up on the time key each.
+void placeTurningPoints(Session& session, const QVector<float>& values, OverviewChart& chart)
+{
+    const auto points = readTurningPoints(session.file(QLatin1String(kTurningPointFile)), session.regional());
+    if (!points || points->isEmpty()) return;
+    Connection& db = session.connection();
+    RecordSet first = db.openRecordSet(QStringLiteral("Select Min(ID) as Forste, Max(ID) as Siste from DataLinjer"));
+    const std::int64_t firstId = first.integerValue(0);
+    // Rows follow the IDs only when no ID is missing between the first and the last line.
+    if (first.integerValue(1) - firstId + 1 != values.size()) return;
+    for (const DateTime t : *points) {
+        if (t == DateTime()) continue;
+        const QString key = timeKey(t);
+        if (key.isEmpty()) continue;
+        RecordSet line = db.openRecordSet(
+            QStringLiteral("Select Min(ID) as Linje from DataLinjer where format(DatoTid, 'YYYYMMDDHHNNSS') = '%1'")
+                .arg(key));
+        if (line.isNull(0)) continue;
+        const std::int64_t row = line.integerValue(0) - firstId;
+        chart.turningX.append(static_cast<double>(row + 1));
+        chart.turningY.append(static_cast<double>(values.at(static_cast<qsizetype>(row))));
+    }
+}
+
+Outcome drawChart(Session& session, BusyPointer& busy)
+{
+    WindowPort& window = session.window();
+    const QString entry = window.currentColumnText();
+    const QString letter = HentKode(entry);
+    if (entry.trimmed().isEmpty()) throw ChartFailure(QStringLiteral("Velg en kolonne i lista først."));
+    if (!isValueColumn(letter))
+        throw ChartFailure(QStringLiteral("Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
+                               .arg(headingOf(entry).isEmpty() ? letter : headingOf(entry)));
+
+    RecordSet lines = session.connection().openRecordSet(QStringLiteral("Select %1 from DataLinjer order by ID").arg(letter));
+    if (lines.eof()) {
+        window.showMessage(QStringLiteral("Ingen graf kan vises"));
+        return Outcome::Refused;
+    }
+    // One walk: every value is kept, so the lines are counted and read at once.
+    QVector<float> values;
+    const int column = lines.columnIndex(letter);
+    for (; !lines.eof(); lines.moveNext()) {
+        if (lines.isNull(column))
+            throw ChartFailure(QStringLiteral("Grafen kan ikke vises: linje %1 har ingen verdi i kolonnen «%2».")
+                                   .arg(values.size() + 1)
+                                   .arg(headingOf(entry)));
+        values.append(HentVerdi(letter, lines));
+    }
+
+    OverviewChart chart;
+    chart.heading = headingOf(entry);
+    chart.lineCount = values.size();
+    thinSeries(values, chart.x, chart.y);
+    for (const float v : values) {
+        if (v > 1.0f) {
+            window.showMessage(session.regional().singleText(v), MessageIcon::None);
+            break;
+        }
+    }
+    placeTurningPoints(session, values, chart);
+    values = {};
+    window.showOverviewChart(chart);
+    busy.clear();
+    return Outcome::Done;
+}
+
+}  // namespace
+
+void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double>& y)
+{
+    const qsizetype n = values.size();
+    x.clear();
+    y.clear();
+    if (n <= kMaxChartPoints) {
+        x.reserve(n);
+        y.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            x.append(static_cast<double>(i + 1));
+            y.append(static_cast<double>(values.at(i)));
+        }
+        return;
+    }
+    const qsizetype stretches = kMaxChartPoints / 2;
+    x.reserve(kMaxChartPoints);
+    y.reserve(kMaxChartPoints);
+    for (qsizetype s = 0; s < stretches; ++s) {
+        const qsizetype begin = s * n / stretches;
+        const qsizetype end = (s + 1) * n / stretches;
+        qsizetype low = begin;
+        qsizetype high = begin;
+        for (qsizetype i = begin + 1; i < end; ++i) {
+            if (values.at(i) < values.at(low)) low = i;
+            if (values.at(i) > values.at(high)) high = i;
+        }
+        const qsizetype a = std::min(low, high);
+        const qsizetype b = std::max(low, high);
+        x.append(static_cast<double>(a + 1));
+        y.append(static_cast<double>(values.at(a)));
+        if (b != a) {
+            x.append(static_cast<double>(b + 1));
+            y.append(static_cast<double>(values.at(b)));
+        }
+    }
+}
+
+Outcome Command8Click(Session& session)
+{
+    WindowPort& window = session.window();
+    if (window.columnEntries().isEmpty()) {
+        window.showMessage(QStringLiteral("Ingen data importert"));
+        return Outcome::Refused;
+    }
+    BusyPointer busy(window, BusyScope::MainWindow);
+    try {
+        return drawChart(session, busy);
+    } catch (const ChartFailure& e) {
+        busy.clear();
+        window.showMessage(e.text());
+    } catch (const Error& e) {
+        busy.clear();
+        window.showMessage(QStringLiteral("Grafen kan ikke vises: ") + e.text());
+    } catch (const std::bad_alloc&) {
+        busy.clear();
+        window.showMessage(QStringLiteral("Grafen kan ikke vises: det er ikke nok minne til alle linjene."));
+    }
+    return Outcome::Failed;
+}
+
+}  // namespace bremlo

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+#include "app/regional.h"
+#include "store/civil_time.h"
+
+namespace bremlo {
+
+// The turning-point file: one line of date-time texts joined by "!".
+inline constexpr char kTurningPointFile[] = "\\SnuPunkter.txt";
+
+// The line for a list of turning points, by the regional settings.
+QString turningPointLine(const QList<DateTime>& points, const Regional& regional);
+// The turning points of the file's first line; nullopt when the file is missing, unreadable or
+// holds an entry that is no date-time. An empty line gives an empty list.
+std::optional<QList<DateTime>> readTurningPoints(const QString& fileName, const Regional& regional);
+
+}  // namespace bremlo
