@@ -1,0 +1,132 @@
+#include "export/combined_export.h"
+
+#include "app/regional.h"
+#include "app/textfiles.h"
+#include "cycles/hent_verdi.h"
+#include "export/export_frame.h"
+#include "export/workbook/workbook.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+namespace bremlo {
+namespace {
+
+constexpr int kClearedToRow = 2000;
+constexpr int kSearchMinutesBefore = 30;
+constexpr int kSecondSearchFrom = 60;
+constexpr int kZeroBeforeSecondMaximum = 10;
+
+// The time of the first line, between the two times (both excluded), that holds the largest value
+// of the column there. A window without lines fails like reading past the end.
+DateTime firstMaximum(Connection& connection, const QString& letter, DateTime from, DateTime to)
+{
+    requireValueColumn(letter);
+    const QString window = QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS') > '%1' and format(DatoTid, 'YYYYMMDDHHNNSS') < '%2'")
+                               .arg(windowKey(from), windowKey(to));
+    RecordSet found = connection.openRecordSet(QStringLiteral("Select DatoTid from Datalinjer where %1 = (Select max(%1) from "
+                                                              "DataLinjer where %2) and %2 order by ID")
+                                                   .arg(letter, window));
+    if (found.eof()) throw DbError(QStringLiteral("Ingen linje i søkevinduet"));
+    return found.value(0).toDateTime();
+}
+
+}  // namespace
+
+DateTime FinnNullPunktAdsorpsjon(Session& session, DateTime turningPoint, const QString& letter, int minutesBefore, int)
+{
+    const DateTime m = firstMaximum(session.connection(), letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
+    return m.addMinutes(-minutesBefore);
+}
+
+DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period, int)
+{
+    Connection& connection = session.connection();
+    const DateTime m1 = firstMaximum(connection, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
+    const DateTime m2 = firstMaximum(connection, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period));
+    return m2.addMinutes(-kZeroBeforeSecondMaximum);
+}
+
+Outcome Command5Click(Session& session)
+{
+    return runExport(session, [&session]() -> Outcome {
+        WindowPort& window = session.window();
+        const auto templateName = [&window] {
+            return QLatin1String(window.isAdsorption() ? kAdsorptionTemplate : kDesorptionTemplate);
+        };
+        auto begun = beginExport(session, ExportKind::Combined, templateName());
+        if (const Outcome* ended = std::get_if<Outcome>(&begun)) return *ended;
+        const ExportStart& start = std::get<ExportStart>(begun);
+
+        xlsx::Workbook workbook = xlsx::Workbook::open(session.file(templateName()));
+        xlsx::Worksheet& sheet = workbook.worksheet(1);
+        BusyPointer busy(window, BusyScope::MainWindow);
+        Connection& connection = session.connection();
+        if (connection.openRecordSet(QLatin1String(kFirstLineTimeQuery)).eof()) {
+            busy.clear();
+            window.showMessage(QStringLiteral("Finnes det data i tabellen?"));
+            return Outcome::Refused;
+        }
+
+        int period = 0;
+        if (!window.isAdsorption()) {
+            const QString answer =
+                window
+                    .inputBox(QStringLiteral("Angi antall minutter større enn ventilskift, mindre enn makspunktet for desorpsjonskurva:"),
+                              QStringLiteral("Periode"), QStringLiteral("140"))
+                    .value_or(QString());
+            const auto value = session.regional().parseNumber(answer);
+            if (!value) throw ExportError(QStringLiteral("Perioden er ikke et tall: %1").arg(answer));
+            period = wholeNumber16(*value);
+        }
+
+        const int last = lastCycle(session);
+        bool saved = false;
+        bool anyRunTaken = false;
+        LinePacer pacer(window);
+        for (int run = 1; run <= last; ++run) {
+            const DateTime tp = turningPoint(session, start.turningPoints, run);
+            const QString letter = HentKode(window.currentColumnText());
+            DateTime zeroPoint;
+            DateTime windowEnd;
+            if (window.isAdsorption()) {
+                const int minutesBefore = wholeNumber16(fieldNumber(session, Field::Text1));
+                zeroPoint = FinnNullPunktAdsorpsjon(session, tp, letter, minutesBefore, run);
+                windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
+            } else {
+                zeroPoint = FinnNullPunktDesorpsjon(session, tp, letter, period, run);
+                windowEnd = addMinutesExact(zeroPoint, fieldNumber(session, Field::Text2));
+            }
+            if (fieldNumber(session, Field::Text4) > run) continue;
+
+            anyRunTaken = true;
+            RecordSet lines = connection.openRecordSet(windowQuery(zeroPoint, windowEnd, WindowStart::Included));
+            if (!lines.eof()) {
+                const int textColumn = lines.columnIndex(QStringLiteral("DatoTid_Tekst"));
+                const int valueColumn = run + 2;
+                int row = 2;
+                for (; !lines.eof(); lines.moveNext()) {
+                    if (run == 1) sheet.setText(row, 1, lines.value(textColumn).toText());
+                    sheet.setNumber(row, valueColumn, static_cast<double>(HentVerdi(letter, lines)));
+                    ++row;
+                    pacer.lineWritten(row, run);
+                }
+                pacer.finish(row, run);
+                for (int r = row; r <= kClearedToRow; ++r) sheet.clear(r, valueColumn);
+            }
+            if (fieldNumber(session, Field::Text6) == run) {
+                workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+                saved = true;
+                break;
+            }
+        }
+        // A last cycle that is no whole number never meets a run number: the filled workbook is
+        // saved all the same rather than dropped behind a closing message.
+        if (!saved && anyRunTaken) workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+
+        busy.clear();
+        window.showMessage(QStringLiteral("Eksporten er ferdig"));
+        return Outcome::Done;
+    });
+}
+
+}  // namespace bremlo

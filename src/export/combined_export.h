@@ -1,0 +1,26 @@
+#pragma once
+
+// "7.  Lag samlegraf": the chosen column of every cycle side by side in one workbook, each cycle
+// starting in row 2 at its own zero point.
+
+#include <QString>
+
+#include "app/session.h"
+#include "app/window_port.h"
+#include "store/civil_time.h"
+
+namespace bremlo {
+
+inline constexpr char kAdsorptionTemplate[] = "\\Mal_Alle_Adsorpsjon.xlsm";
+inline constexpr char kDesorptionTemplate[] = "\\Mal_Alle_Desorpsjon.xlsm";
+
+Outcome Command5Click(Session& session);
+
+// The zero point of an adsorption cycle: the first line (in ID order) holding the largest value of
+// the column in the 30 minutes before the turning point, moved back by minutesBefore.
+DateTime FinnNullPunktAdsorpsjon(Session& session, DateTime turningPoint, const QString& letter, int minutesBefore, int run);
+// The zero point of a desorption cycle: the largest value in the 30 minutes before the turning point,
+// then the largest from 60 to period minutes after that one, moved back by 10 minutes.
+DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period, int run);
+
+}  // namespace bremlo

@@ -1,0 +1,172 @@
+#include "export/export_frame.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+#include <exception>
+
+#include "app/textfiles.h"
+
+namespace bremlo {
+namespace {
+
+constexpr qint64 kEventInterval = 50;  // ms between two rounds of the window's events
+// A longest file name most file systems take, in bytes of its UTF-8 form, with room for the
+// temporary name the atomic save writes beside the target.
+constexpr qsizetype kFileNameBytes = 240;
+
+QString runCountQuestion(ExportKind kind, const QString& count)
+{
+    return kind == ExportKind::SingleCycle ? QStringLiteral("Vil du lage excel-filer for %1 run?").arg(count)
+                                           : QStringLiteral("Vil du lage en samlefil for %1 run?").arg(count);
+}
+
+}  // namespace
+
+bool MappeFinnes(const QString& path) { return QFileInfo(path).isDir(); }
+
+std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind, const QString& templateName)
+{
+    WindowPort& window = session.window();
+    if (!FilFinnes(session.file(QStringLiteral("\\SnuPunkter.txt")))) {
+        window.showMessage(QStringLiteral("Du må først finne antall sykluser"));
+        return Outcome::Refused;
+    }
+    ExportStart start;
+    start.turningPoints = HentFraFil(session.file(QStringLiteral("\\Snupunkter.txt"))).split(QLatin1Char('!'));
+
+    if (window.columnEntries().isEmpty()) {
+        window.showMessage(QStringLiteral("Ingen data importert"));
+        return Outcome::Refused;
+    }
+
+    const QString folder = session.file(QLatin1String(kOutputFolderName));
+    if (!MappeFinnes(folder) && !QDir().mkdir(folder))
+        throw ExportError(QStringLiteral("Kan ikke lage mappen %1").arg(QDir::toNativeSeparators(folder)));
+
+    const double runCount = fieldNumber(session, Field::Text6) - fieldNumber(session, Field::Text4) + 1;
+    if (!window.askYesNo(runCountQuestion(kind, session.regional().numberText(runCount)))) return Outcome::Declined;
+
+    if (!templateName.isEmpty() && !FilFinnes(session.file(templateName))) {
+        window.showMessage(QStringLiteral("Du mangler malfila"));
+        return Outcome::Refused;
+    }
+
+    const QString defaultName = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_');
+    start.baseName = window.inputBox(QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), defaultName).value_or(QString());
+    if (start.baseName.isEmpty()) return Outcome::Declined;
+
+    const QString longestSuffix = kind == ExportKind::SingleCycle ? QStringLiteral("_32767.xlsx") : QStringLiteral("_Samlefil.xlsm");
+    if (const auto problem = baseNameProblem(start.baseName, longestSuffix)) {
+        window.showMessage(*problem);
+        return Outcome::Refused;
+    }
+    return start;
+}
+
+Outcome runExport(Session& session, const std::function<Outcome()>& body)
+{
+    try {
+        return body();
+    } catch (const std::exception&) {
+        session.window().showMessage(QLatin1String(kExportFailedText));
+        return Outcome::Failed;
+    }
+}
+
+double fieldNumber(Session& session, Field field)
+{
+    const QString text = session.window().fieldText(field);
+    const auto value = session.regional().parseNumber(text);
+    if (!value || !std::isfinite(*value))
+        throw ExportError(QStringLiteral("%1 er ikke et tall: %2").arg(fieldName(field), text));
+    return *value;
+}
+
+int wholeNumber16(double value)
+{
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        throw ExportError(QStringLiteral("%1 er ikke et heltall fra -32768 til 32767").arg(value));
+    return static_cast<int>(rounded);
+}
+
+int lastCycle(Session& session) { return wholeNumber16(fieldNumber(session, Field::Text6)); }
+
+DateTime turningPoint(const Session& session, const QStringList& turningPoints, int run)
+{
+    if (run < 1 || run > turningPoints.size())
+        throw ExportError(QStringLiteral("Snupunktfila har ikke noe snupunkt for syklus %1").arg(run));
+    const QString& text = turningPoints.at(run - 1);
+    const auto t = session.regional().parseDateTime(text);
+    if (!t) throw ExportError(QStringLiteral("Snupunktet for syklus %1 er ikke et tidspunkt: %2").arg(run).arg(text));
+    return *t;
+}
+
+DateTime addMinutesExact(DateTime t, double minutes)
+{
+    const double seconds = roundHalfEven(minutes * 60.0);
+    // Beyond a few thousand years no window can hold a line; the bound keeps the sum exact.
+    constexpr double kLimit = 1e12;
+    if (!(std::fabs(seconds) <= kLimit)) throw ExportError(QStringLiteral("%1 minutter er utenfor kalenderen").arg(minutes));
+    return t.addSeconds(static_cast<std::int64_t>(seconds));
+}
+
+QString windowKey(DateTime t)
+{
+    const QString key = timeKey(t);
+    if (key.isEmpty()) throw ExportError(QStringLiteral("Tidspunktet er utenfor kalenderen"));
+    return key;
+}
+
+QString windowQuery(DateTime start, DateTime end, WindowStart startRule)
+{
+    const QString startOperator = startRule == WindowStart::Excluded ? QStringLiteral(">") : QStringLiteral(">=");
+    return QStringLiteral("Select * from Datalinjer where format(DatoTid, 'YYYYMMDDHHNNSS') %1 '%2' and "
+                          "format(DatoTid, 'YYYYMMDDHHNNSS') <= '%3' order by ID")
+        .arg(startOperator, windowKey(start), windowKey(end));
+}
+
+std::optional<QString> baseNameProblem(const QString& baseName, const QString& longestSuffix)
+{
+    static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
+    for (const QChar c : baseName) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || kForbidden.contains(c))
+            return QStringLiteral("Filnavnet kan ikke inneholde skråstrek, kolon, spørsmålstegn, stjerne, anførselstegn, "
+                                  "< > | eller kontrolltegn. Velg et annet navn.");
+    }
+    if (baseName.contains(QLatin1String("..")))
+        return QStringLiteral("Filnavnet kan ikke inneholde \"..\". Velg et annet navn.");
+    if (baseName.trimmed().isEmpty())
+        return QStringLiteral("Filnavnet kan ikke bestå av bare mellomrom. Velg et annet navn.");
+    if ((baseName + longestSuffix).toUtf8().size() > kFileNameBytes)
+        return QStringLiteral("Filnavnet er for langt. Velg et kortere navn.");
+    return std::nullopt;
+}
+
+QString outputFile(const Session& session, const QString& fileName)
+{
+    return session.file(QLatin1String(kOutputFolderName) + fileName);
+}
+
+QString lineCounterText(qint64 row, int run) { return QStringLiteral("%1 (Run %2)").arg(countText(row)).arg(run); }
+
+LinePacer::LinePacer(WindowPort& window) : window_(window) { clock_.start(); }
+
+void LinePacer::lineWritten(qint64 nextRow, int run)
+{
+    const qint64 now = clock_.elapsed();
+    if (now - lastTick_ < kEventInterval) return;
+    lastTick_ = now;
+    window_.setLineCounter(lineCounterText(nextRow, run));
+    window_.processEvents();
+}
+
+void LinePacer::finish(qint64 nextRow, int run)
+{
+    window_.setLineCounter(lineCounterText(nextRow, run));
+    window_.processEvents();
+}
+
+}  // namespace bremlo

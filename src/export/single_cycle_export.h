@@ -1,0 +1,23 @@
+#pragma once
+
+// "9.  Lag enkeltgraf": one workbook per cycle, made from the single-cycle template.
+
+#include <QString>
+
+#include "app/session.h"
+#include "app/window_port.h"
+#include "store/civil_time.h"
+#include "store/database.h"
+
+namespace bremlo {
+
+inline constexpr char kSingleCycleTemplate[] = "\\Mal_Sykluser.xlsx";
+
+Outcome Command3Click(Session& session);
+
+// Writes one run's lines (lines positioned on the first, left at their end) into a copy of the
+// template saved as base + "_" + run + ".xlsx" in the output folder. A missing template shows
+// "Du mangler malfila" and returns; every other failure throws.
+void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run, DateTime firstLineTime);
+
+}  // namespace bremlo
