@@ -9,4 +9,12 @@ namespace bremlo::batch {
 // titles_batch.cpp
 int runTitleCombined(BatchContext& context);
 int runTitleSingle(BatchContext& context);
+
+// cycles_batch.cpp
+int runGraph(BatchContext& context);
+int runCycles(BatchContext& context);
+
+// export_batch.cpp
+int runExportSingle(BatchContext& context);
+int runExportCombined(BatchContext& context);
 }  // namespace bremlo::batch

@@ -29,9 +29,15 @@ int runStatus(BatchContext& context)
 // One row per command; each subsystem adds its own.
 const BatchCommand kCommands[] = {
     {"status", "status", runStatus},
+    {"graph", "graph [--png FIL] [--points FIL]", runGraph},
+    {"cycles", "cycles [--offset TEKST] [--threshold TEKST] [--no]", runCycles},
 #ifdef BREMLO_HAS_TITLES
     {"title-combined", "title-combined [--title TEKST | --cancel]", runTitleCombined},
     {"title-single", "title-single [--title TEKST | --cancel]", runTitleSingle},
+#endif
+#ifdef BREMLO_HAS_EXPORTS
+    {"export-single", "export-single [--name TEKST] [--no]", runExportSingle},
+    {"export-combined", "export-combined [--name TEKST] [--period TEKST] [--no]", runExportCombined},
 #endif
 };
 
