@@ -17,4 +17,8 @@ int runCycles(BatchContext& context);
 // export_batch.cpp
 int runExportSingle(BatchContext& context);
 int runExportCombined(BatchContext& context);
+
+// export_batch.cpp
+int runExportSingle(BatchContext& context);
+int runExportCombined(BatchContext& context);
 }  // namespace bremlo::batch

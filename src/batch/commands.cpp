@@ -39,6 +39,10 @@ const BatchCommand kCommands[] = {
     {"export-single", "export-single [--name TEKST] [--no]", runExportSingle},
     {"export-combined", "export-combined [--name TEKST] [--period TEKST] [--no]", runExportCombined},
 #endif
+#ifdef BREMLO_HAS_EXPORTS
+    {"export-single", "export-single [--name TEKST] [--no]", runExportSingle},
+    {"export-combined", "export-combined [--name TEKST] [--period TEKST] [--no]", runExportCombined},
+#endif
 };
 
 }  // namespace
