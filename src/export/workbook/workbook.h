@@ -88,12 +88,8 @@ class Workbook {
     QString path() const;
 
   private:
-    friend void saveAsMacroEnabled(const QString& sourcePath, const QString& targetPath);
     explicit Workbook(std::unique_ptr<detail::WorkbookData> data);
     std::unique_ptr<detail::WorkbookData> d_;
 };
-
-// Writes a copy of a plain workbook as a macro-enabled one (without a macro project).
-void saveAsMacroEnabled(const QString& sourcePath, const QString& targetPath);
 
 }  // namespace bremlo::xlsx
