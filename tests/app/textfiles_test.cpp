@@ -1,0 +1,125 @@
+// The text-file helpers and file names of the program folder, on real files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/error.h"
+#include "app/program_folder.h"
+#include "app/textfiles.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using bremlo::test::TestFolder;
+
+TEST(HentKode, TextBetweenTheLastBrackets) {
+    const struct {
+        QString text;
+        QString code;
+    } cases[] = {
+        {QStringLiteral("abc"), QString()},
+        {QStringLiteral("a[b"), QString()},
+        {QStringLiteral("a]b"), QString()},
+        {QStringLiteral("x[1]y[2]"), QStringLiteral("2")},
+        {QStringLiteral("[]"), QString()},
+        {QStringLiteral("CO2") + QString(20, QLatin1Char(' ')) + QStringLiteral("[E]"), QStringLiteral("E")},
+        {QStringLiteral("m/z [44]") + QString(20, QLatin1Char(' ')) + QStringLiteral("[D]"),
+         QStringLiteral("D")},
+        {QStringLiteral("Temp") + QString(20, QLatin1Char(' ')) + QStringLiteral("[Å]"), QStringLiteral("Å")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HentKode(c.text), c.code) << c.text.toStdString();
+}
+
+TEST(AntallLinjer, CountsLinesWhateverTheirEnding) {
+    const struct {
+        const char* content;
+        int lines;
+    } cases[] = {
+        {"", 0},          {"a\r\nb\r\nc\r\n", 3}, {"a\r\nb\r\nc", 3},
+        {"a\rb\rc\r", 3}, {"a\nb\nc", 3},         {"a\r\n\r\nc\r\n", 3},  // an empty line in between counts
+        {"\r\n", 1},      {"a\r\r\nb", 3},  // a lone CR before CR LF ends an empty line
+    };
+    const TestFolder folder;
+    for (const auto& c : cases) {
+        folder.writeFile(QStringLiteral("\\lines.txt"), c.content);
+        EXPECT_EQ(AntallLinjer(folder.file(QStringLiteral("\\lines.txt"))), c.lines)
+            << QByteArray(c.content).toPercentEncoding().constData();
+    }
+}
+
+TEST(AntallLinjer, MissingFileFails) {
+    const TestFolder folder;
+    EXPECT_THROW(AntallLinjer(folder.file(QStringLiteral("\\Mangler.csv"))), FileError);
+}
+
+TEST(HentFraFil, FirstLineOrEmpty) {
+    const TestFolder folder;
+    const QString name = folder.file(QStringLiteral("\\first.txt"));
+    EXPECT_EQ(HentFraFil(name), QString());  // missing
+    folder.writeFile(QStringLiteral("\\first.txt"), "");
+    EXPECT_EQ(HentFraFil(name), QString());
+    folder.writeFile(QStringLiteral("\\first.txt"), "\r\nsecond\r\n");
+    EXPECT_EQ(HentFraFil(name), QString());
+    folder.writeFile(QStringLiteral("\\first.txt"), "one\ntwo\n");
+    EXPECT_EQ(HentFraFil(name), QStringLiteral("one"));
+}
+
+TEST(DecodeLine, Utf8WhenValidElseWindows1252) {
+    EXPECT_EQ(decodeLine("Temperatur"), QStringLiteral("Temperatur"));
+    EXPECT_EQ(decodeLine("Tid mellom min. punkt \xc3\xa6\xc3\xb8\xc3\xa5"),
+              QStringLiteral("Tid mellom min. punkt æøå"));
+    // Windows-1252: æ ø å, the euro sign and the en dash of the 0x80..0x9F range.
+    EXPECT_EQ(decodeLine("\xe6\xf8\xe5 \x80 \x96"), QStringLiteral("æøå € –"));
+    // One bad byte makes the whole line Windows-1252, also its valid-looking pairs.
+    EXPECT_EQ(decodeLine("\xc3\xa6 \xe6"), QStringLiteral("Ã¦ æ"));
+}
+
+TEST(SkrivTilFil, WritesOneLineWithCrLfAndReplaces) {
+    const TestFolder folder;
+    const QString name = folder.file(QStringLiteral("\\Oppsett.txt"));
+    SkrivTilFil(name, QStringLiteral("1!30!200!230!10!120"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("\\Oppsett.txt")), QByteArray("1!30!200!230!10!120\r\n"));
+    SkrivTilFil(name, QStringLiteral("æ"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("\\Oppsett.txt")), QByteArray("\xc3\xa6\r\n"));
+    SkrivTilFilAppend(name, QStringLiteral("b"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("\\Oppsett.txt")), QByteArray("\xc3\xa6\r\nb\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.txt*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Oppsett.txt")});  // no temporary file left behind
+}
+
+TEST(SkrivTilFil, AppendCreatesTheFile) {
+    const TestFolder folder;
+    SkrivTilFilAppend(folder.file(QStringLiteral("\\SnuPunkter.txt")), QStringLiteral("a"));
+    EXPECT_EQ(folder.readFile(QStringLiteral("\\SnuPunkter.txt")), QByteArray("a\r\n"));
+}
+
+TEST(SkrivTilFil, UnwritableTargetFailsAndLeavesItAlone) {
+    const TestFolder folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Oppsett.txt")));
+    EXPECT_THROW(SkrivTilFil(folder.file(QStringLiteral("\\Oppsett.txt")), QStringLiteral("x")), FileError);
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("\\Oppsett.txt"))).isDir());
+}
+
+TEST(FilFinnes, OnlyOrdinaryVisibleFiles) {
+    const TestFolder folder;
+    folder.writeFile(QStringLiteral("\\Kolonner.txt"), "x\r\n");
+    folder.writeFile(QStringLiteral("\\.skjult.txt"), "x\r\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Data_Bearbeidet")));
+    EXPECT_TRUE(FilFinnes(folder.file(QStringLiteral("\\Kolonner.txt"))));
+    EXPECT_TRUE(FilFinnes(folder.file(QStringLiteral("\\KOLONNER.TXT"))));
+    EXPECT_FALSE(FilFinnes(folder.file(QStringLiteral("\\.skjult.txt"))));
+    EXPECT_FALSE(FilFinnes(folder.file(QStringLiteral("\\Data_Bearbeidet"))));
+    EXPECT_FALSE(FilFinnes(folder.file(QStringLiteral("\\Oppsett.txt"))));
+}
+
+TEST(ProgramFolder, ResolvesNamesWithoutRegardToCase) {
+    const TestFolder folder;
+    folder.writeFile(QStringLiteral("\\SnuPunkter.txt"), "x\r\n");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Data_Bearbeidet")));
+    const ProgramFolder program(folder.path());
+    EXPECT_EQ(program.file(QStringLiteral("\\Snupunkter.txt")),
+              folder.path() + QStringLiteral("/SnuPunkter.txt"));
+    EXPECT_EQ(program.file(QStringLiteral("\\data_bearbeidet\\Ny.xlsx")),
+              folder.path() + QStringLiteral("/Data_Bearbeidet/Ny.xlsx"));
+    // A name that matches nothing keeps its own spelling, so that it can be created.
+    EXPECT_EQ(program.file(QStringLiteral("\\Ny.txt")), folder.path() + QStringLiteral("/Ny.txt"));
+}
