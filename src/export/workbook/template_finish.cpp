@@ -36,8 +36,7 @@ void finishTemplate(const QString& source, const QString& target, const QString&
         for (pugi::xml_node f : walker.formulas) {
             std::string text = f.text().get();
             if (text.rfind(from, 0) != 0) continue;
-            text.replace(0, from.size(), to);
-            f.text().set(text.c_str());
+            f.text().set((to + text.substr(from.size())).c_str());
             pugi::xml_node ref = f.parent();
             for (pugi::xml_node n = ref.first_child(); n;) {
                 pugi::xml_node next = n.next_sibling();
