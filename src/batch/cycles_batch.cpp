@@ -13,15 +13,13 @@ namespace bremlo::batch {
 namespace {
 
 // The shortest text that reads back as the same single-precision value, in the C locale.
-QByteArray singleCText(double value)
-{
+QByteArray singleCText(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
     return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
-QByteArray pointLines(const OverviewChart& chart)
-{
+QByteArray pointLines(const OverviewChart& chart) {
     QByteArray text;
     text.reserve(chart.x.size() * 16);
     for (qsizetype i = 0; i < chart.x.size(); ++i) {
@@ -35,8 +33,7 @@ QByteArray pointLines(const OverviewChart& chart)
 
 }  // namespace
 
-int runGraph(BatchContext& context)
-{
+int runGraph(BatchContext& context) {
     const auto png = context.takeOption(QStringLiteral("--png"));
     const auto points = context.takeOption(QStringLiteral("--points"));
     context.finish();
@@ -65,8 +62,7 @@ int runGraph(BatchContext& context)
     return exitStatus(outcome);
 }
 
-int runCycles(BatchContext& context)
-{
+int runCycles(BatchContext& context) {
     ScriptedWindow& window = context.window();
     if (const auto offset = context.takeOption(QStringLiteral("--offset")))
         window.setInputAnswer(QStringLiteral("Start søking"), *offset);

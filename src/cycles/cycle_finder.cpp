@@ -17,25 +17,23 @@ const QString kFailureText = QStringLiteral("Det oppstod en feil i denne rutinen
 
 // Raised inside the command to take its one failure path.
 class CycleFinderFailure : public Error {
-public:
+  public:
     CycleFinderFailure() : Error(kFailureText) {}
 };
 
-QString keyOf(DateTime t)
-{
+QString keyOf(DateTime t) {
     const QString key = timeKey(t);
-    if (key.isEmpty()) throw CycleFinderFailure();
+    if (key.isEmpty()) throw DbError(QStringLiteral("Tidspunktet ligger utenfor årene 0 til 9999."));
     return key;
 }
 
-QString timeCondition(const char* comparison, DateTime t)
-{
-    return QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS') %1 '%2'").arg(QLatin1String(comparison), keyOf(t));
+QString timeCondition(const char* comparison, DateTime t) {
+    return QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS') %1 '%2'")
+        .arg(QLatin1String(comparison), keyOf(t));
 }
 
 // An answer read as a single-precision number; Cancel and text that is no number fail.
-float singleAnswer(const std::optional<QString>& answer, const Regional& regional)
-{
+float singleAnswer(const std::optional<QString>& answer, const Regional& regional) {
     if (!answer) throw CycleFinderFailure();
     const auto number = regional.parseNumber(*answer);
     if (!number) throw CycleFinderFailure();
@@ -45,8 +43,7 @@ float singleAnswer(const std::optional<QString>& answer, const Regional& regiona
 }
 
 // The offset in whole minutes: the fraction is cut off.
-std::int64_t wholeMinutes(float offset)
-{
+std::int64_t wholeMinutes(float offset) {
     // Ten thousand years in minutes: anything beyond has no time key.
     constexpr double kLimit = 5.3e9;
     const double minutes = std::trunc(static_cast<double>(offset));
@@ -63,8 +60,7 @@ struct ScanResult {
 
 // Walks the found lines in ID order; every gap of more than 10 seconds closes a run. The last run
 // stays open.
-ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter)
-{
+ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter) {
     const int timeColumn = found.columnIndex(QStringLiteral("DatoTid"));
     const bool adsorption = session.window().isAdsorption();
     ScanResult result;
@@ -79,7 +75,8 @@ ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& let
             found.moveNext();
             if (result.cycles == 2) {
                 const std::int64_t minutes = minuteCount(runEnd, t);
-                if (minutes > std::numeric_limits<qint32>::max() || minutes < std::numeric_limits<qint32>::min())
+                if (minutes > std::numeric_limits<qint32>::max() ||
+                    minutes < std::numeric_limits<qint32>::min())
                     throw CycleFinderFailure();
                 result.interval = static_cast<qint32>(minutes);
             }
@@ -95,8 +92,7 @@ ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& let
     return result;
 }
 
-Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
-{
+Outcome findCycles(Session& session, std::optional<BusyPointer>& busy) {
     WindowPort& window = session.window();
     Connection& db = session.connection();
     const Regional& regional = session.regional();
@@ -108,8 +104,8 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
     busy.emplace(window, BusyScope::Application);
     window.processEvents();
 
-    RecordSet first =
-        db.openRecordSet(QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
+    RecordSet first = db.openRecordSet(
+        QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
     if (first.eof()) return Outcome::Refused;
     const DateTime firstLineTime = first.field(QStringLiteral("DatoTid")).toDateTime();
     const DateTime searchStart = firstLineTime.addMinutes(wholeMinutes(offset));
@@ -117,9 +113,8 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
     const QString letter = HentKode(window.currentColumnText());
     requireValueColumn(letter);
 
-    RecordSet minimumQuery = db.openRecordSet(QStringLiteral("Select min(%1) as Minimum from DataLinjer where %2")
-                                                  .arg(letter, timeCondition(">", searchStart)));
-    const FieldValue minimum = minimumQuery.field(QStringLiteral("Minimum"));
+    RecordSet minimumLine = db.openRecordSet(minimumQuery(letter, searchStart));
+    const FieldValue minimum = minimumLine.field(QStringLiteral("Minimum"));
 
     const QString fileName = session.file(QLatin1String(kTurningPointFile));
     if (FilFinnes(fileName) && !QFile::remove(fileName)) throw CycleFinderFailure();
@@ -128,21 +123,19 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
     const QString minimumText = minimum.isNull() ? QString() : regional.numberText(minimum.toDouble());
     const QString suggestion =
         minimum.isNull() ? QString() : regional.singleText(static_cast<float>(minimum.toDouble() * 100));
-    const auto thresholdAnswer = window.inputBox(
-        QStringLiteral("Den minste verdien er ") + minimumText + QStringLiteral(". Oppgi søkeverdien som skal brukes under:"),
-        QStringLiteral("Minste verdi"), suggestion);
+    const auto thresholdAnswer =
+        window.inputBox(QStringLiteral("Den minste verdien er ") + minimumText +
+                            QStringLiteral(". Oppgi søkeverdien som skal brukes under:"),
+                        QStringLiteral("Minste verdi"), suggestion);
     const float threshold = singleAnswer(thresholdAnswer, regional);
     const QString thresholdText = regional.singleText(threshold);
     QString queryThreshold = thresholdText;
     queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
 
-    RecordSet found = db.openRecordSet(QStringLiteral("Select DatoTid, %1 as Verdi from Datalinjer where %1 < %2 and %3 "
-                                                      "order by ID")
-                                           .arg(letter, queryThreshold, timeCondition(">", searchStart)),
-                                       CursorType::Dynamic);
+    RecordSet found = db.openRecordSet(searchQuery(letter, queryThreshold, searchStart), CursorType::Dynamic);
     if (found.eof()) {
-        window.showMessage(QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (") + thresholdText +
-                           QLatin1Char(')'));
+        window.showMessage(QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (") +
+                           thresholdText + QLatin1Char(')'));
         return Outcome::Refused;
     }
 
@@ -151,11 +144,13 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
     const QString modeWord = window.isAdsorption() ? QStringLiteral("mindre") : QStringLiteral("større");
     const std::int64_t minutesAfterStart = minuteCount(firstLineTime, scan.firstFound);
     const QString question =
-        QStringLiteral("Det ble funnet %1 sykluser. Den første syklusen med en verdi %2 enn %3 er ved tidspunktet %4 "
-                       "(%5 minutter etter oppstart).\nIntervallet mellom den første og andre syklusen er ca. %6 "
-                       "minutter. Vil du sette inn disse verdiene som valg i oppsettet?")
-            .arg(QString::number(scan.cycles), modeWord, thresholdText, regional.dateTimeText(scan.firstFound),
-                 QString::number(minutesAfterStart), QString::number(scan.interval));
+        QStringLiteral(
+            "Det ble funnet %1 sykluser. Den første syklusen med en verdi %2 enn %3 er ved tidspunktet %4 "
+            "(%5 minutter etter oppstart).\nIntervallet mellom den første og andre syklusen er ca. %6 "
+            "minutter. Vil du sette inn disse verdiene som valg i oppsettet?")
+            .arg(QString::number(scan.cycles), modeWord, thresholdText,
+                 regional.dateTimeText(scan.firstFound), QString::number(minutesAfterStart),
+                 QString::number(scan.interval));
     if (window.askYesNo(question)) {
         window.setFieldText(Field::Text6, QString::number(scan.cycles));
         window.setFieldText(Field::Text3, QString::number(minutesAfterStart - 15));
@@ -167,22 +162,38 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy)
 
 }  // namespace
 
-DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
-                      const QString& columnLetter)
-{
-    requireValueColumn(columnLetter);
+QString minimumQuery(const QString& letter, DateTime searchStart) {
+    requireValueColumn(letter);
+    return QStringLiteral("Select min(%1) as Minimum from DataLinjer where %2")
+        .arg(letter, timeCondition(">", searchStart));
+}
+
+QString searchQuery(const QString& letter, const QString& queryThreshold, DateTime searchStart) {
+    requireValueColumn(letter);
+    return QStringLiteral("Select DatoTid, %1 as Verdi from Datalinjer where %1 < %2 and %3 order by ID")
+        .arg(letter, queryThreshold, timeCondition(">", searchStart));
+}
+
+QString turningPointQuery(const QString& letter, DateTime windowStart, DateTime windowEnd, bool adsorption) {
+    requireValueColumn(letter);
     const QString window =
         QStringLiteral("%1 and %2").arg(timeCondition(">=", windowStart), timeCondition("<", windowEnd));
-    const QString sql = QStringLiteral("Select DatoTid from Datalinjer where %1 = (Select %2(%1) from DataLinjer where "
-                                       "%3) and %3 order by ID")
-                            .arg(columnLetter, adsorption ? QStringLiteral("min") : QStringLiteral("max"), window);
-    RecordSet line = session.connection().openRecordSet(sql);
+    // The outer line keeps to the window too, and of several equal extremes the first in ID order wins.
+    return QStringLiteral(
+               "Select DatoTid from Datalinjer where %1 = (Select %2(%1) from DataLinjer where %3) and %3 "
+               "order by ID")
+        .arg(letter, adsorption ? QStringLiteral("min") : QStringLiteral("max"), window);
+}
+
+DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
+                      const QString& columnLetter) {
+    RecordSet line = session.connection().openRecordSet(
+        turningPointQuery(columnLetter, windowStart, windowEnd, adsorption));
     if (line.eof()) return DateTime();
     return line.field(QStringLiteral("DatoTid")).toDateTime();
 }
 
-Outcome Command7Click(Session& session)
-{
+Outcome Command7Click(Session& session) {
     WindowPort& window = session.window();
     if (window.columnEntries().isEmpty()) {
         window.showMessage(QStringLiteral("Ingen data importert"));

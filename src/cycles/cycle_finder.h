@@ -18,4 +18,9 @@ Outcome Command7Click(Session& session);
 DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
                       const QString& columnLetter);
 
+// The statements of the cycle finder; each throws DbError for a letter outside "C" to "L".
+QString minimumQuery(const QString& letter, DateTime searchStart);
+QString searchQuery(const QString& letter, const QString& queryThreshold, DateTime searchStart);
+QString turningPointQuery(const QString& letter, DateTime windowStart, DateTime windowEnd, bool adsorption);
+
 }  // namespace bremlo

@@ -15,8 +15,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
       frame_(new QFrame(this)),
       plot_(new QCustomPlot(frame_)),
       exit_(new QPushButton(QStringLiteral("Exit"), this)),
-      whole_(new QPushButton(QStringLiteral("Hele grafen"), this))
-{
+      whole_(new QPushButton(QStringLiteral("Hele grafen"), this)) {
     setObjectName(QStringLiteral("frm_Graph"));
     setWindowTitle(QStringLiteral("Graf"));
     setFixedSize(twipsRect(0, 0, 14475, 8055).size());
@@ -26,7 +25,8 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     frame_->setGeometry(twipsRect(120, 120, 14175, 7335));
     plot_->setObjectName(QStringLiteral("MSChart"));
     plot_->setGeometry(twipsRect(240, 240, 13815, 6975));
-    plot_->setToolTip(QStringLiteral("Dra et rektangel eller bruk hjulet for å forstørre; dobbeltklikk viser hele grafen"));
+    plot_->setToolTip(
+        QStringLiteral("Dra et rektangel eller bruk hjulet for å forstørre; dobbeltklikk viser hele grafen"));
 
     exit_->setObjectName(QStringLiteral("Command1"));
     exit_->setGeometry(twipsRect(13320, 7560, 975, 375));
@@ -36,11 +36,11 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     fillOverviewPlot(*plot_, chart_);
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
     connect(whole_, &QPushButton::clicked, this, [this] { showWholeChart(*plot_, chart_); });
-    connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { showWholeChart(*plot_, chart_); });
+    connect(plot_, &QCustomPlot::mouseDoubleClick, this,
+            [this](QMouseEvent*) { showWholeChart(*plot_, chart_); });
 }
 
-QRect frm_Graph::twipsRect(int left, int top, int width, int height) const
-{
+QRect frm_Graph::twipsRect(int left, int top, int width, int height) const {
     const auto px = [](int twips, int dpi) { return (twips * dpi + 720) / 1440; };
     const int dx = logicalDpiX();
     const int dy = logicalDpiY();

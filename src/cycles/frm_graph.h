@@ -15,7 +15,7 @@ namespace bremlo {
 class frm_Graph : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit frm_Graph(const OverviewChart& chart, QWidget* parent = nullptr);
 
     QCustomPlot* MSChart() const { return plot_; }
@@ -23,7 +23,7 @@ public:
     QPushButton* Command1() const { return exit_; }
     QPushButton* wholeChartButton() const { return whole_; }
 
-private:
+  private:
     // Twips (1440 to the inch) to pixels of this screen.
     QRect twipsRect(int left, int top, int width, int height) const;
 

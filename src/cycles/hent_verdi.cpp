@@ -4,8 +4,7 @@
 
 namespace bremlo {
 
-float HentVerdi(const QString& columnLetter, const RecordSet& line)
-{
+float HentVerdi(const QString& columnLetter, const RecordSet& line) {
     requireValueColumn(columnLetter);
     return static_cast<float>(line.doubleValue(line.columnIndex(columnLetter)));
 }

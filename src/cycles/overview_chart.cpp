@@ -11,23 +11,22 @@ namespace {
 
 // A failure of the chart command, with its text for the user.
 class ChartFailure : public Error {
-public:
+  public:
     using Error::Error;
 };
 
-QString headingOf(const QString& entry)
-{
+QString headingOf(const QString& entry) {
     const qsizetype bracket = entry.lastIndexOf(QLatin1Char('['));
     return (bracket < 0 ? entry : entry.left(bracket)).trimmed();
 }
 
 // The row of the first line at each turning point, by one look-up on the time key each.
-void placeTurningPoints(Session& session, const QVector<float>& values, OverviewChart& chart)
-{
+void placeTurningPoints(Session& session, const QVector<float>& values, OverviewChart& chart) {
     const auto points = readTurningPoints(session.file(QLatin1String(kTurningPointFile)), session.regional());
     if (!points || points->isEmpty()) return;
     Connection& db = session.connection();
-    RecordSet first = db.openRecordSet(QStringLiteral("Select Min(ID) as Forste, Max(ID) as Siste from DataLinjer"));
+    RecordSet first =
+        db.openRecordSet(QStringLiteral("Select Min(ID) as Forste, Max(ID) as Siste from DataLinjer"));
     const std::int64_t firstId = first.integerValue(0);
     // Rows follow the IDs only when no ID is missing between the first and the last line.
     if (first.integerValue(1) - firstId + 1 != values.size()) return;
@@ -36,7 +35,8 @@ void placeTurningPoints(Session& session, const QVector<float>& values, Overview
         const QString key = timeKey(t);
         if (key.isEmpty()) continue;
         RecordSet line = db.openRecordSet(
-            QStringLiteral("Select Min(ID) as Linje from DataLinjer where format(DatoTid, 'YYYYMMDDHHNNSS') = '%1'")
+            QStringLiteral(
+                "Select Min(ID) as Linje from DataLinjer where format(DatoTid, 'YYYYMMDDHHNNSS') = '%1'")
                 .arg(key));
         if (line.isNull(0)) continue;
         const std::int64_t row = line.integerValue(0) - firstId;
@@ -45,17 +45,18 @@ void placeTurningPoints(Session& session, const QVector<float>& values, Overview
     }
 }
 
-Outcome drawChart(Session& session, BusyPointer& busy)
-{
+Outcome drawChart(Session& session, BusyPointer& busy) {
     WindowPort& window = session.window();
     const QString entry = window.currentColumnText();
     const QString letter = HentKode(entry);
     if (entry.trimmed().isEmpty()) throw ChartFailure(QStringLiteral("Velg en kolonne i lista først."));
     if (!isValueColumn(letter))
-        throw ChartFailure(QStringLiteral("Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
-                               .arg(headingOf(entry).isEmpty() ? letter : headingOf(entry)));
+        throw ChartFailure(
+            QStringLiteral("Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
+                .arg(headingOf(entry).isEmpty() ? letter : headingOf(entry)));
 
-    RecordSet lines = session.connection().openRecordSet(QStringLiteral("Select %1 from DataLinjer order by ID").arg(letter));
+    RecordSet lines = session.connection().openRecordSet(
+        QStringLiteral("Select %1 from DataLinjer order by ID").arg(letter));
     if (lines.eof()) {
         window.showMessage(QStringLiteral("Ingen graf kan vises"));
         return Outcome::Refused;
@@ -65,9 +66,10 @@ Outcome drawChart(Session& session, BusyPointer& busy)
     const int column = lines.columnIndex(letter);
     for (; !lines.eof(); lines.moveNext()) {
         if (lines.isNull(column))
-            throw ChartFailure(QStringLiteral("Grafen kan ikke vises: linje %1 har ingen verdi i kolonnen «%2».")
-                                   .arg(values.size() + 1)
-                                   .arg(headingOf(entry)));
+            throw ChartFailure(
+                QStringLiteral("Grafen kan ikke vises: linje %1 har ingen verdi i kolonnen «%2».")
+                    .arg(values.size() + 1)
+                    .arg(headingOf(entry)));
         values.append(HentVerdi(letter, lines));
     }
 
@@ -90,8 +92,7 @@ Outcome drawChart(Session& session, BusyPointer& busy)
 
 }  // namespace
 
-void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double>& y)
-{
+void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double>& y) {
     const qsizetype n = values.size();
     x.clear();
     y.clear();
@@ -127,8 +128,7 @@ void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double
     }
 }
 
-Outcome Command8Click(Session& session)
-{
+Outcome Command8Click(Session& session) {
     WindowPort& window = session.window();
     if (window.columnEntries().isEmpty()) {
         window.showMessage(QStringLiteral("Ingen data importert"));

@@ -14,7 +14,7 @@ inline constexpr int kMaxChartPoints = 30000;
 struct OverviewChart {
     QVector<double> x;  // line numbers, from 1, ascending
     QVector<double> y;
-    QString heading;    // the column's heading, for the value axis
+    QString heading;  // the column's heading, for the value axis
     qint64 lineCount = 0;
     // Turning points of the turning-point file found among the lines, as points on the series.
     QVector<double> turningX;

@@ -14,8 +14,7 @@ namespace {
 constexpr int kPictureWidth = 13815 * 96 / 1440;
 constexpr int kPictureHeight = 6975 * 96 / 1440;
 
-QCPRange padded(double low, double high)
-{
+QCPRange padded(double low, double high) {
     const double span = high - low;
     const double pad = span > 0 ? span * 0.05 : std::max(std::abs(low) * 0.05, 1.0);
     return QCPRange(low - pad, high + pad);
@@ -23,8 +22,7 @@ QCPRange padded(double low, double high)
 
 }  // namespace
 
-void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart)
-{
+void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart) {
     plot.clearGraphs();
     QCPGraph* series = plot.addGraph();
     series->setName(chart.heading);
@@ -36,7 +34,8 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart)
         QCPGraph* marks = plot.addGraph();
         marks->setName(QStringLiteral("Snupunkter"));
         marks->setLineStyle(QCPGraph::lsNone);
-        marks->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(QColor(200, 30, 30), 2), Qt::NoBrush, 9));
+        marks->setScatterStyle(
+            QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(QColor(200, 30, 30), 2), Qt::NoBrush, 9));
         marks->setData(chart.turningX, chart.turningY);
     }
 
@@ -53,8 +52,7 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart)
     showWholeChart(plot, chart);
 }
 
-void showWholeChart(QCustomPlot& plot, const OverviewChart& chart)
-{
+void showWholeChart(QCustomPlot& plot, const OverviewChart& chart) {
     plot.xAxis->setRange(padded(1.0, static_cast<double>(std::max<qint64>(chart.lineCount, 1))));
     if (chart.y.isEmpty()) {
         plot.yAxis->setRange(0.0, 1.0);
@@ -65,8 +63,7 @@ void showWholeChart(QCustomPlot& plot, const OverviewChart& chart)
     plot.replot();
 }
 
-bool renderOverviewChartPng(const OverviewChart& chart, const QString& path, QString* error)
-{
+bool renderOverviewChartPng(const OverviewChart& chart, const QString& path, QString* error) {
     QCustomPlot plot;
     plot.resize(kPictureWidth, kPictureHeight);
     fillOverviewPlot(plot, chart);

@@ -7,16 +7,14 @@
 
 namespace bremlo {
 
-QString turningPointLine(const QList<DateTime>& points, const Regional& regional)
-{
+QString turningPointLine(const QList<DateTime>& points, const Regional& regional) {
     QStringList texts;
     texts.reserve(points.size());
     for (const DateTime t : points) texts.append(regional.dateTimeText(t));
     return texts.join(QLatin1Char('!'));
 }
 
-std::optional<QList<DateTime>> readTurningPoints(const QString& fileName, const Regional& regional)
-{
+std::optional<QList<DateTime>> readTurningPoints(const QString& fileName, const Regional& regional) {
     if (!FilFinnes(fileName)) return std::nullopt;
     QString line;
     try {
