@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <QFile>
+
+#include <algorithm>
+
+#include "app/textfiles.h"
+#include "cycles/hent_verdi.h"
+#include "cycles/overview_chart.h"
+#include "cycles/turning_point_file.h"
+#include "store/database.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+const DateTime kStart = at(2012, 12, 3, 10, 0, 0);
+
+// A started program with the headings as C, D, ... and the given lines, one every second.
+class ChartProgram : public TestProgram {
+  public:
+    ChartProgram(const std::vector<std::vector<std::optional<double>>>& rows, const QStringList& headings) {
+        writeColumnFile(folder, headings);
+        start();
+        window.clearTranscript();
+        std::vector<Line> lines;
+        lines.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            lines.push_back({kStart.addSeconds(static_cast<std::int64_t>(i)), rows[i], {}});
+        if (!lines.empty()) insertLines(session->connection(), lines);
+        window.setChartHandler([this](const OverviewChart& c) {
+            chart = c;
+            ++shown;
+            busyWhileShown = window.busy();
+        });
+    }
+
+    OverviewChart chart;
+    int shown = 0;
+    bool busyWhileShown = false;
+};
+
+std::vector<std::vector<std::optional<double>>> columnC(const std::vector<double>& values) {
+    std::vector<std::vector<std::optional<double>>> rows;
+    rows.reserve(values.size());
+    for (const double v : values) rows.push_back({v});
+    return rows;
+}
+
+// n values around 0.5, with one dip to 0.001 at line `dipLine` (from 1).
+QVector<float> wave(qsizetype n, qsizetype dipLine) {
+    QVector<float> values(n);
+    for (qsizetype i = 0; i < n; ++i) values[i] = 0.5f + 0.1f * static_cast<float>(i % 7);
+    values[dipLine - 1] = 0.001f;
+    return values;
+}
+
+}  // namespace
+
+TEST(Thinning, EveryStretchOfTheFileIsShownWithItsDipsAndPeaks) {
+    struct ThinCase {
+        qsizetype lines;
+        qsizetype dipLine;
+        qsizetype points;
+    };
+    const ThinCase cases[] = {{1, 1, 1}, {30000, 29999, 30000}, {30001, 30001, 30000}, {45000, 44999, 30000}};
+    for (const ThinCase& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const QVector<float> values = wave(c.lines, c.dipLine);
+        QVector<double> x, y;
+        thinSeries(values, x, y);
+        ASSERT_EQ(x.size(), y.size());
+        EXPECT_EQ(x.size(), c.points);
+        EXPECT_TRUE(std::is_sorted(x.cbegin(), x.cend()));
+        EXPECT_TRUE(std::adjacent_find(x.cbegin(), x.cend()) == x.cend());
+        for (qsizetype i = 0; i < x.size(); ++i)
+            ASSERT_EQ(y[i], static_cast<double>(values[static_cast<qsizetype>(x[i]) - 1])) << i;
+        // The dip and the top of the wave, and the file's last stretch, are all there.
+        const auto dip = std::find(x.cbegin(), x.cend(), static_cast<double>(c.dipLine));
+        EXPECT_NE(dip, x.cend());
+        EXPECT_EQ(*std::max_element(y.cbegin(), y.cend()), *std::max_element(values.cbegin(), values.cend()));
+        EXPECT_GE(x.last(), static_cast<double>(c.lines - 3));
+        EXPECT_LE(x.first(), 3.0);
+    }
+}
+
+TEST(OverviewChart, HandsOverTheWholeFileInRowOrder) {
+    // 30 001 lines: the last line holds the one dip and must be shown.
+    std::vector<double> values(30001, 0.5);
+    values.back() = 0.01;
+    values[2] = 0.75;
+    ChartProgram program(columnC(values), {QStringLiteral("Masse 44 (CO2)")});
+    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    ASSERT_EQ(program.shown, 1);
+    EXPECT_TRUE(program.busyWhileShown);
+    EXPECT_FALSE(program.window.busy());
+    EXPECT_TRUE(program.window.transcript().isEmpty());
+    const OverviewChart& chart = program.chart;
+    EXPECT_EQ(chart.lineCount, 30001);
+    EXPECT_EQ(chart.heading, QStringLiteral("Masse 44 (CO2)"));
+    EXPECT_LE(chart.x.size(), kMaxChartPoints);
+    EXPECT_EQ(chart.x.last(), 30001.0);
+    EXPECT_EQ(chart.y.last(), static_cast<double>(0.01f));
+    EXPECT_NE(std::find(chart.y.cbegin(), chart.y.cend(), 0.75), chart.y.cend());
+    EXPECT_TRUE(chart.turningX.isEmpty());
+}
+
+TEST(OverviewChart, OneMessageForTheFirstValueAboveOne) {
+    struct MessageCase {
+        std::vector<double> values;
+        QStringList messages;
+    };
+    const MessageCase cases[] = {
+        {{0.5, 1.0, 0.25}, {}},
+        {{0.5, 1.0001, 3.0, 5.0, 1.5}, {QStringLiteral("1,0001")}},
+    };
+    for (const MessageCase& c : cases) {
+        ChartProgram program(columnC(c.values), {QStringLiteral("CO2")});
+        EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+        EXPECT_EQ(program.window.transcript(), c.messages);
+        if (!c.messages.isEmpty()) {
+            EXPECT_EQ(program.window.icons().first(), MessageIcon::None);
+        }
+        EXPECT_EQ(program.chart.y.size(), static_cast<qsizetype>(c.values.size()));
+    }
+}
+
+TEST(OverviewChart, ReadsEveryValueColumn) {
+    std::vector<std::optional<double>> row;
+    for (int c = 0; c < 10; ++c) row.push_back(0.125 * (c + 1));
+    QStringList headings;
+    for (int c = 0; c < 10; ++c) headings.append(QStringLiteral("Masse %1").arg(c));
+    ChartProgram program({row, row}, headings);
+    for (int c = 0; c < 10; ++c) {
+        SCOPED_TRACE(c);
+        program.window.selectColumn(c);
+        EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+        EXPECT_EQ(program.chart.y, QVector<double>(2, 0.125 * (c + 1)));
+    }
+    // HentVerdi itself: exact letters only.
+    RecordSet line = program.session->connection().openRecordSet(QStringLiteral("Select * from DataLinjer"));
+    EXPECT_EQ(HentVerdi(QStringLiteral("I"), line), 0.875f);
+    EXPECT_THROW(HentVerdi(QStringLiteral("i"), line), DbError);
+    EXPECT_THROW(HentVerdi(QStringLiteral("M"), line), DbError);
+}
+
+TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
+    struct FailureCase {
+        const char* name;
+        std::vector<std::vector<std::optional<double>>> rows;
+        QStringList headings;
+        int selected;
+        Outcome outcome;
+        QString message;
+    };
+    QStringList eleven;
+    for (int c = 0; c < 11; ++c) eleven.append(QStringLiteral("Masse %1").arg(c));
+    const FailureCase cases[] = {
+        {"empty table",
+         {},
+         {QStringLiteral("CO2")},
+         0,
+         Outcome::Refused,
+         QStringLiteral("Ingen graf kan vises")},
+        {"a null value",
+         {{0.5}, {std::nullopt}},
+         {QStringLiteral("CO2")},
+         0,
+         Outcome::Failed,
+         QStringLiteral("Grafen kan ikke vises: linje 2 har ingen verdi i kolonnen «CO2».")},
+        {"a column after L",
+         {{0.5}},
+         eleven,
+         10,
+         Outcome::Failed,
+         QStringLiteral(
+             "Kolonnen «Masse 10» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")},
+        {"no column chosen",
+         {{0.5}},
+         {QStringLiteral("CO2")},
+         -1,
+         Outcome::Failed,
+         QStringLiteral("Velg en kolonne i lista først.")},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartProgram program(c.rows, c.headings);
+        program.window.selectColumn(c.selected);
+        EXPECT_EQ(Command8Click(*program.session), c.outcome);
+        EXPECT_EQ(program.window.transcript(), QStringList{c.message});
+        EXPECT_EQ(program.window.icons().value(0), MessageIcon::Information);
+        EXPECT_EQ(program.shown, 0);
+        EXPECT_FALSE(program.window.busy());
+    }
+    TestProgram none;
+    none.start();
+    EXPECT_EQ(Command8Click(*none.session), Outcome::Refused);
+    EXPECT_EQ(none.window.transcript(), QStringList{QStringLiteral("Ingen data importert")});
+}
+
+TEST(OverviewChart, MarksTheTurningPointsOfTheFile) {
+    ChartProgram program(columnC({0.5, 0.4, 0.3, 0.4, 0.5, 0.2, 0.5}), {QStringLiteral("CO2")});
+    const Regional& regional = program.session->regional();
+    // Line 3 at 10:00:02 and line 6 at 10:00:05; the zero date-time of an empty window marks nothing.
+    SkrivTilFil(program.folder.file(QLatin1String(kTurningPointFile)),
+                turningPointLine({kStart.addSeconds(2), DateTime(), kStart.addSeconds(5)}, regional));
+    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(program.chart.turningX, (QVector<double>{3.0, 6.0}));
+    EXPECT_EQ(program.chart.turningY,
+              (QVector<double>{static_cast<double>(0.3f), static_cast<double>(0.2f)}));
+
+    // An entry that is no date-time: no marks, and the chart is still shown.
+    program.folder.writeFile(QLatin1String(kTurningPointFile), "03.12.2012 10:00:02!tull\r\n");
+    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_TRUE(program.chart.turningX.isEmpty());
+    EXPECT_EQ(program.shown, 2);
+}
