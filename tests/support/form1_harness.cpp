@@ -152,7 +152,7 @@ void ModalAnswerer::answer(QWidget* modal) {
             dialog->selectFile(next.text);
             shown.answer = next.text;
             shown_.append(shown);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the chosen file
         } else {
             shown.unexpected = shown.unexpected || next.kind != Answer::Kind::Cancel;
             shown.answer = QStringLiteral("(Avbryt)");

@@ -92,7 +92,8 @@ class Form1Harness {
     bool start(ChartOpener chartOpener = {});
     Form1& window() { return program_->window(); }
     Session& session() { return program_->session(); }
-    GuiProgram* program() { return program_.get(); }
+    // Ends the program as the process end would: the window, the session and the folder's lock go.
+    void stop() { program_.reset(); }
 
     // Presses the button of that name (it must exist) and returns when its command has ended.
     void click(const QString& name);
