@@ -39,7 +39,9 @@ std::vector<Line> makeLines(int rows) {
     return lines;
 }
 
-double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 }  // namespace
 
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
     const double writer = seconds(std::chrono::steady_clock::now() - writerStart);
 
     std::printf("workbooks: %d of %d rows x 10 columns\n", workbooks, rows);
-    std::printf("our layer (from template): %.3f s total, %.1f ms per workbook\n", layer, 1000 * layer / workbooks);
+    std::printf("our layer (from template): %.3f s total, %.1f ms per workbook\n", layer,
+                1000 * layer / workbooks);
     std::printf("libxlsxwriter (new workbook): %.3f s total, %.1f ms per workbook\n", writer,
                 1000 * writer / workbooks);
     std::printf("ratio layer/libxlsxwriter: %.2f (target at most 2.00)\n", layer / writer);

@@ -34,7 +34,10 @@ std::optional<std::string> mendCalcChain(std::string_view bytes, const RemovedFo
             // The next entry may have relied on this one for its sheet.
             pugi::xml_node following = next;
             while (following && following.type() != pugi::node_element) following = following.next_sibling();
-            if (ownSheet && following && !following.attribute("i")) following.prepend_attribute("i") = sheet;
+            if (ownSheet && following && !following.attribute("i")) {
+                pugi::xml_attribute ref = following.attribute("r");
+                (ref ? following.insert_attribute_after("i", ref) : following.prepend_attribute("i")) = sheet;
+            }
             root.remove_child(n);
         } else {
             ++left;

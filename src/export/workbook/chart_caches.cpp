@@ -71,7 +71,7 @@ bool dropStaleCaches(pugi::xml_document& chart, const std::vector<ChangedCells>&
         bool stale = false;
         for (const SheetArea& area : parseChartReference(xml::child(ref, "f").text().get())) {
             for (const ChangedCells& c : changed) {
-                if (sameSheet(area.sheet, c.sheet) && area.range.intersects(c.range)) stale = true;
+                if (sameSheet(area.sheet, c.sheet) && touches(*c.columns, area.range)) stale = true;
             }
         }
         if (!stale) continue;

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "export/workbook/cell_ref.h"
+#include "export/workbook/sheet_model.h"
 
 namespace bremlo::xlsx {
 
 struct ChangedCells {
     std::string sheet;  // sheet name as the workbook gives it
-    CellRange range;
+    const ChangedColumns* columns;
 };
 
 struct SheetArea {

@@ -12,6 +12,8 @@ class Package;
 inline constexpr const char* kContentTypesPart = "[Content_Types].xml";
 inline constexpr const char* kChartContentType =
     "application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+inline constexpr const char* kCalcChainContentType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml";
 inline constexpr const char* kPlainWorkbookType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
 inline constexpr const char* kMacroWorkbookType = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";

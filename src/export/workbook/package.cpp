@@ -60,7 +60,8 @@ Package Package::open(const QString& path) {
     }
 
     const zip_int64_t count = zip_get_num_entries(package.archive_, 0);
-    if (count < 0 || count > 100000) throw errors::notAPackage(path);
+    // An empty file opens as an empty archive; it is no workbook either.
+    if (count <= 0 || count > 100000) throw errors::notAPackage(path);
     package.entries_.reserve(static_cast<size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(package.archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);

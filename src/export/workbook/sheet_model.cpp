@@ -168,10 +168,20 @@ void SheetModel::forgetOriginal(int row, const Cell& cell) {
 
 void SheetModel::noteChange(int row, int column) {
     modified_ = true;
-    changed_.first.row = std::min(changed_.first.row, row);
-    changed_.first.column = std::min(changed_.first.column, column);
-    changed_.last.row = std::max(changed_.last.row, row);
-    changed_.last.column = std::max(changed_.last.column, column);
+    if (!lastChanged_ || lastChangedColumn_ != column) {
+        lastChanged_ = &changed_.try_emplace(column, row, row).first->second;  // map nodes stay put
+        lastChangedColumn_ = column;
+    }
+    lastChanged_->first = std::min(lastChanged_->first, row);
+    lastChanged_->second = std::max(lastChanged_->second, row);
+}
+
+bool touches(const ChangedColumns& changed, const CellRange& range) {
+    for (auto it = changed.lower_bound(range.first.column);
+         it != changed.end() && it->first <= range.last.column; ++it) {
+        if (it->second.first <= range.last.row && range.first.row <= it->second.second) return true;
+    }
+    return false;
 }
 
 void SheetModel::setNumber(int row, int column, double value, std::uint32_t style) {

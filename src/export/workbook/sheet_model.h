@@ -5,6 +5,7 @@
 // the rows straight into the sheet's text, so filling thousands of cells never builds a DOM per cell.
 
 #include <cstdint>
+#include <map>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "export/workbook/cell_ref.h"
 
 namespace bremlo::xlsx {
+
+// Rows written or cleared, per column: column -> (first row, last row).
+using ChangedColumns = std::map<int, std::pair<int, int>>;
+bool touches(const ChangedColumns& changed, const CellRange& range);
 
 enum class CellKind : std::uint8_t { Original, Number, Text, Error };
 
@@ -49,8 +54,8 @@ class SheetModel {
     std::string serialize();
 
     bool modified() const { return modified_; }
-    // The smallest range holding every cell written or cleared.
-    const CellRange& changedRange() const { return changed_; }
+    // Where cells were written or cleared.
+    const ChangedColumns& changedColumns() const { return changed_; }
     // Formula cells that lost their formula, for mending the calculation chain.
     const std::vector<CellPos>& removedFormulas() const { return removedFormulas_; }
 
@@ -70,7 +75,9 @@ class SheetModel {
     std::vector<std::string> texts_;
     size_t hint_ = 0;  // index of the row used last: filling goes row after row
     bool modified_ = false;
-    CellRange changed_{{kMaxRows + 1, kMaxColumns + 1}, {0, 0}};
+    ChangedColumns changed_;
+    int lastChangedColumn_ = 0;  // filling touches the same few columns again and again
+    std::pair<int, int>* lastChanged_ = nullptr;
     std::vector<CellPos> removedFormulas_;
 };
 

@@ -228,7 +228,7 @@ void WorkbookData::writeChangesIntoPackage() {
         SheetData& data = dataOf(*sheet);
         if (!data.model.modified()) continue;
         package.replace(data.entry.part, data.model.serialize());
-        changed.push_back({data.entry.name, data.model.changedRange()});
+        changed.push_back({data.entry.name, &data.model.changedColumns()});
         if (!data.model.removedFormulas().empty()) {
             auto& list = removed[data.entry.sheetId];
             list.insert(list.end(), data.model.removedFormulas().begin(), data.model.removedFormulas().end());
@@ -265,16 +265,21 @@ void WorkbookData::writeChangesIntoPackage() {
     }
 
     if (!removed.empty()) {
+        // The chain is found by its relationship, or by its content type where a writer left that out.
         const std::vector<Relationship> rels = readRelationships(package, workbookPart);
-        if (const Relationship* chain = findByKind(rels, "calcChain"); chain && package.has(chain->target)) {
-            const auto mended = mendCalcChain(package.read(chain->target), removed);
+        const Relationship* chain = findByKind(rels, "calcChain");
+        std::string part = chain ? chain->target : std::string();
+        if (part.empty()) {
+            const auto typed = partsOfType(package, kCalcChainContentType);
+            if (!typed.empty()) part = typed.front();
+        }
+        if (!part.empty() && package.has(part)) {
+            const auto mended = mendCalcChain(package.read(part), removed);
             if (mended) {
-                package.replace(chain->target, *mended);
+                package.replace(part, *mended);
             } else {
-                const std::string part = chain->target;
-                const std::string id = chain->id;
                 package.remove(part);
-                removeRelationship(package, workbookPart, id);
+                if (chain) removeRelationship(package, workbookPart, chain->id);
                 removeOverride(package, part);
             }
         }

@@ -1,0 +1,160 @@
+// Cell values, formats and formulas as an independent reader sees them after saving.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <limits>
+#include <stdexcept>
+
+#include "export/workbook/workbook.h"
+#include "workbook_test_support.h"
+
+using bremlo::xlsx::Workbook;
+using bremlo::xlsx::WorkbookError;
+
+namespace {
+
+QJsonArray cell(const QJsonObject& read, const QString& spec, const QString& ref) {
+    return read[spec].toObject()[ref].toArray();
+}
+
+}  // namespace
+
+TEST(WorkbookCells, ValuesOfEveryKindReadBackExactly) {
+    QTemporaryDir dir;
+    const QString path = wbtest::freshTemplate(dir.path(), QStringLiteral("Mal_Sykluser.xlsx"));
+    const double numbers[] = {0.1,      1.083137e-11, -2.5e-12, 123456789.12345679, 1e300, -0.0,
+                              4.9e-324, 90.5,         1.0 / 3,  9007199254740993.0, -7};
+    const QString texts[] = {QStringLiteral("18.12.2026 11:30:00"), QStringLiteral("Æ ø å <&> \"q\""),
+                             QStringLiteral("  space around  "), QStringLiteral("two\nlines")};
+    {
+        Workbook book = Workbook::open(path);
+        auto& sheet = book.worksheet(1);
+        for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) sheet.setNumber(i + 2, 3, numbers[i]);
+        for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) sheet.setText(i + 2, 1, texts[i]);
+        sheet.setDateTime(2, 4, 46374.5);  // 18 December 2026, noon
+        sheet.setNumber(3, 4, std::numeric_limits<double>::quiet_NaN());
+        sheet.setText(1, 1, QStringLiteral("Time&Date"));  // over the template's own header
+        book.save();
+    }
+    const QString spec = QStringLiteral("cells:1:A1:D14");
+    const QJsonObject read = wbtest::readBack(path, {spec});
+    for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) {
+        const QJsonArray c = cell(read, spec, QStringLiteral("C%1").arg(i + 2));
+        ASSERT_EQ(c.size(), 3) << i;
+        EXPECT_EQ(c[0].toString(), QStringLiteral("n"));
+        EXPECT_EQ(c[1].toDouble(), numbers[i]) << "row " << i + 2;
+    }
+    for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
+        const QJsonArray c = cell(read, spec, QStringLiteral("A%1").arg(i + 2));
+        EXPECT_EQ(c[0].toString(), QStringLiteral("s"));
+        EXPECT_EQ(c[1].toString(), texts[i]);
+    }
+    EXPECT_EQ(cell(read, spec, QStringLiteral("A1"))[1].toString(), QStringLiteral("Time&Date"));
+    const QJsonArray date = cell(read, spec, QStringLiteral("D2"));
+    EXPECT_EQ(date[0].toString(), QStringLiteral("d"));
+    EXPECT_EQ(date[1].toString(), QStringLiteral("2026-12-18T12:00:00"));
+    EXPECT_TRUE(date[2].toString().contains(QStringLiteral("yyyy"))) << date[2].toString().toStdString();
+    EXPECT_EQ(cell(read, spec, QStringLiteral("D3"))[0].toString(), QStringLiteral("e"));
+    // Column B keeps the template's formulas.
+    EXPECT_EQ(cell(read, spec, QStringLiteral("B5"))[0].toString(), QStringLiteral("f"));
+}
+
+TEST(WorkbookCells, DimensionStaysTrueAndWorkbookRecalculatesOnLoad) {
+    QTemporaryDir dir;
+    const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
+    {
+        Workbook book = Workbook::open(path);
+        book.worksheet(1).setNumber(40, 26, 1);
+        book.worksheet(2).setText(5, 2, QStringLiteral("x"));
+        book.save();
+    }
+    const wbtest::Parts parts = wbtest::readZip(path);
+    EXPECT_NE(parts.at("xl/worksheets/sheet2.xml").find("<dimension ref=\"A1:Z40\"/>"), std::string::npos);
+    EXPECT_NE(parts.at("xl/worksheets/sheet1.xml").find("<dimension ref=\"B5\"/>"), std::string::npos);
+    EXPECT_NE(parts.at("xl/workbook.xml").find("fullCalcOnLoad=\"1\""), std::string::npos);
+    // Rows and cells stay in ascending order with their references.
+    const std::string& sheet = parts.at("xl/worksheets/sheet2.xml");
+    EXPECT_LT(sheet.find("<row r=\"3\""), sheet.find("<row r=\"40\""));
+    EXPECT_NE(sheet.find("<c r=\"Z40\"><v>1</v></c>"), std::string::npos);
+}
+
+TEST(WorkbookCells, ValueKeepsFormatAndReplacesFormulaWithTheChainMended) {
+    QTemporaryDir dir;
+    const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
+    {
+        Workbook book = Workbook::open(path);
+        auto& sheet = book.worksheet(1);
+        sheet.setNumber(1, 2, 8);  // B1 carries format 1 ("0.00")
+        sheet.setNumber(2, 2, 4);  // B2 held a formula, first in the chain with the sheet's id
+        book.save();
+    }
+    const QString spec = QStringLiteral("cells:1:A1:C3");
+    const QJsonObject read = wbtest::readBack(path, {spec});
+    EXPECT_EQ(cell(read, spec, QStringLiteral("B1"))[2].toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(read, spec, QStringLiteral("B2"))[0].toString(), QStringLiteral("n"));
+    EXPECT_EQ(cell(read, spec, QStringLiteral("C3"))[0].toString(), QStringLiteral("f"));
+    const std::string chain = wbtest::readZip(path).at("xl/calcChain.xml");
+    EXPECT_EQ(chain.find("B2"), std::string::npos);
+    EXPECT_NE(chain.find("<c r=\"C2\" i=\"3\"/><c r=\"C3\"/>"), std::string::npos) << chain;
+}
+
+TEST(WorkbookCells, ClearRemovesValueFormatAndFormulasAndTheEmptyChain) {
+    QTemporaryDir dir;
+    const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
+    {
+        Workbook book = Workbook::open(path);
+        auto& sheet = book.worksheet(1);
+        sheet.clear(1, 2);    // a formatted value
+        sheet.clear(2, 2);    // a formula
+        sheet.clear(2, 3);    // the first cell of a shared formula: C3 can no longer use its text
+        sheet.clear(90, 90);  // nothing there
+        book.save();
+    }
+    const QString spec = QStringLiteral("cells:1:A1:C3");
+    const QJsonObject cells = wbtest::readBack(path, {spec})[spec].toObject();
+    EXPECT_FALSE(cells.contains(QStringLiteral("B1")));
+    EXPECT_FALSE(cells.contains(QStringLiteral("B2")));
+    EXPECT_FALSE(cells.contains(QStringLiteral("C2")));
+    EXPECT_EQ(cells[QStringLiteral("C3")].toArray()[0].toString(), QStringLiteral("n"));  // its value stays
+    EXPECT_EQ(cells[QStringLiteral("C3")].toArray()[1].toDouble(), 3.0);
+    const wbtest::Parts parts = wbtest::readZip(path);
+    EXPECT_EQ(parts.count("xl/calcChain.xml"), 0u);
+    EXPECT_EQ(parts.at("xl/_rels/workbook.xml.rels").find("calcChain"), std::string::npos);
+    EXPECT_EQ(parts.at("[Content_Types].xml").find("calcChain"), std::string::npos);
+    EXPECT_EQ(parts.at("xl/worksheets/sheet2.xml").find("<c r=\"B1\""), std::string::npos);
+}
+
+TEST(WorkbookCells, CellsOutsideTheSheetAreErrors) {
+    QTemporaryDir dir;
+    Workbook book = Workbook::open(wbtest::writeFixture(dir.path(), wbtest::fixtureParts()));
+    auto& sheet = book.worksheet(1);
+    const std::pair<int, int> outside[] = {{0, 1}, {1, 0}, {1048577, 1}, {1, 16385}, {-3, -3}};
+    for (const auto& [row, column] : outside) {
+        EXPECT_THROW(sheet.setNumber(row, column, 1), WorkbookError) << row << "," << column;
+        EXPECT_THROW(sheet.clear(row, column), WorkbookError);
+    }
+    EXPECT_NO_THROW(sheet.setText(1048576, 16384, QStringLiteral("last")));
+}
+
+TEST(WorkbookCells, ChartCachesOfChangedCellsGoAndOthersStay) {
+    QTemporaryDir dir;
+    const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
+    {
+        Workbook book = Workbook::open(path);
+        book.worksheet(1).setNumber(3, 1, 5);  // A3: in both charts' Ark1!$A$2:$A$3, not in $C$2:$C$3
+        book.save();
+    }
+    const wbtest::Parts parts = wbtest::readZip(path);
+    // Whether the reference to `area` still carries its cached values.
+    auto cached = [](const std::string& chart, const std::string& area) {
+        const size_t at = chart.find(area + "</c:f>");
+        if (at == std::string::npos) throw std::runtime_error("no reference " + area);
+        return chart.compare(at + area.size() + 6, 12, "<c:numCache>") == 0;
+    };
+    EXPECT_FALSE(cached(parts.at("xl/charts/chart1.xml"), "'Ark1'!$A$2:$A$3"));
+    EXPECT_TRUE(cached(parts.at("xl/charts/chart1.xml"), "Ark1!$C$2:$C$3"));
+    EXPECT_FALSE(cached(parts.at("xl/charts/chart2.xml"), "Ark1!$A$2:$A$3"));
+    EXPECT_TRUE(cached(parts.at("xl/charts/chart2.xml"), "Ark1!$C$2:$C$3"));
+}
