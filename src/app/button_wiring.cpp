@@ -1,11 +1,27 @@
 #include "app/button_wiring.h"
 
 #include "app/session.h"
+#include "cycles/cycle_finder.h"
+#include "cycles/frm_graph.h"
+#include "cycles/overview_chart.h"
+#ifdef BREMLO_HAS_EXPORTS
+#include "export/chart_titles.h"
+#include "export/combined_export.h"
+#include "export/single_cycle_export.h"
+#endif
 
 namespace bremlo {
 
 std::vector<ButtonCommand> buttonCommands() {
     return {
+        {QStringLiteral("Command8"), Command8Click},
+        {QStringLiteral("Command7"), Command7Click},
+#ifdef BREMLO_HAS_EXPORTS
+        {QStringLiteral("Command4"), Command4Click},
+        {QStringLiteral("Command5"), Command5Click},
+        {QStringLiteral("Command9"), Command9Click},
+        {QStringLiteral("Command3"), Command3Click},
+#endif
         {QStringLiteral("Command10"),
          [](Session& session) {
              session.Command10Click();
@@ -21,7 +37,10 @@ std::vector<ButtonCommand> buttonCommands() {
 }
 
 ChartOpener overviewChartOpener() {
-    return {};
+    return [](const OverviewChart& chart, QWidget* parent) {
+        frm_Graph window(chart, parent);
+        window.exec();
+    };
 }
 
 }  // namespace bremlo
