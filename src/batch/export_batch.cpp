@@ -7,24 +7,22 @@ namespace bremlo::batch {
 namespace {
 
 // --name answers "Angi filnavn", --no answers Nei to the run-count question.
-void takeCommonAnswers(BatchContext& context)
-{
+void takeCommonAnswers(BatchContext& context) {
     ScriptedWindow& window = context.window();
-    if (const auto name = context.takeOption(QStringLiteral("--name"))) window.setInputAnswer(QStringLiteral("Filnavn"), *name);
+    if (const auto name = context.takeOption(QStringLiteral("--name")))
+        window.setInputAnswer(QStringLiteral("Filnavn"), *name);
     window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
 }
 
 }  // namespace
 
-int runExportSingle(BatchContext& context)
-{
+int runExportSingle(BatchContext& context) {
     takeCommonAnswers(context);
     context.finish();
     return exitStatus(Command3Click(context.session()));
 }
 
-int runExportCombined(BatchContext& context)
-{
+int runExportCombined(BatchContext& context) {
     takeCommonAnswers(context);
     if (const auto period = context.takeOption(QStringLiteral("--period")))
         context.window().setInputAnswer(QStringLiteral("Periode"), *period);

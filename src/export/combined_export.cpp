@@ -18,36 +18,40 @@ constexpr int kZeroBeforeSecondMaximum = 10;
 
 // The time of the first line, between the two times (both excluded), that holds the largest value
 // of the column there. A window without lines fails like reading past the end.
-DateTime firstMaximum(Connection& connection, const QString& letter, DateTime from, DateTime to)
-{
+DateTime firstMaximum(Connection& connection, const QString& letter, DateTime from, DateTime to) {
     requireValueColumn(letter);
-    const QString window = QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS') > '%1' and format(DatoTid, 'YYYYMMDDHHNNSS') < '%2'")
-                               .arg(windowKey(from), windowKey(to));
-    RecordSet found = connection.openRecordSet(QStringLiteral("Select DatoTid from Datalinjer where %1 = (Select max(%1) from "
-                                                              "DataLinjer where %2) and %2 order by ID")
-                                                   .arg(letter, window));
+    const QString window =
+        QStringLiteral(
+            "format(DatoTid, 'YYYYMMDDHHNNSS') > '%1' and format(DatoTid, 'YYYYMMDDHHNNSS') < '%2'")
+            .arg(windowKey(from), windowKey(to));
+    RecordSet found = connection.openRecordSet(
+        QStringLiteral("Select DatoTid from Datalinjer where %1 = (Select max(%1) from "
+                       "DataLinjer where %2) and %2 order by ID")
+            .arg(letter, window));
     if (found.eof()) throw DbError(QStringLiteral("Ingen linje i søkevinduet"));
     return found.value(0).toDateTime();
 }
 
 }  // namespace
 
-DateTime FinnNullPunktAdsorpsjon(Session& session, DateTime turningPoint, const QString& letter, int minutesBefore, int)
-{
-    const DateTime m = firstMaximum(session.connection(), letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
+DateTime FinnNullPunktAdsorpsjon(Session& session, DateTime turningPoint, const QString& letter,
+                                 int minutesBefore, int) {
+    const DateTime m = firstMaximum(session.connection(), letter,
+                                    turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
     return m.addMinutes(-minutesBefore);
 }
 
-DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period, int)
-{
+DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period,
+                                 int) {
     Connection& connection = session.connection();
-    const DateTime m1 = firstMaximum(connection, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
-    const DateTime m2 = firstMaximum(connection, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period));
+    const DateTime m1 =
+        firstMaximum(connection, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
+    const DateTime m2 =
+        firstMaximum(connection, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period));
     return m2.addMinutes(-kZeroBeforeSecondMaximum);
 }
 
-Outcome Command5Click(Session& session)
-{
+Outcome Command5Click(Session& session) {
     return runExport(session, [&session]() -> Outcome {
         WindowPort& window = session.window();
         const auto templateName = [&window] {
@@ -71,7 +75,8 @@ Outcome Command5Click(Session& session)
         if (!window.isAdsorption()) {
             const QString answer =
                 window
-                    .inputBox(QStringLiteral("Angi antall minutter større enn ventilskift, mindre enn makspunktet for desorpsjonskurva:"),
+                    .inputBox(QStringLiteral("Angi antall minutter større enn ventilskift, mindre enn "
+                                             "makspunktet for desorpsjonskurva:"),
                               QStringLiteral("Periode"), QStringLiteral("140"))
                     .value_or(QString());
             const auto value = session.regional().parseNumber(answer);
@@ -99,7 +104,8 @@ Outcome Command5Click(Session& session)
             if (fieldNumber(session, Field::Text4) > run) continue;
 
             anyRunTaken = true;
-            RecordSet lines = connection.openRecordSet(windowQuery(zeroPoint, windowEnd, WindowStart::Included));
+            RecordSet lines =
+                connection.openRecordSet(windowQuery(zeroPoint, windowEnd, WindowStart::Included));
             if (!lines.eof()) {
                 const int textColumn = lines.columnIndex(QStringLiteral("DatoTid_Tekst"));
                 const int valueColumn = run + 2;
@@ -121,7 +127,8 @@ Outcome Command5Click(Session& session)
         }
         // A last cycle that is no whole number never meets a run number: the filled workbook is
         // saved all the same rather than dropped behind a closing message.
-        if (!saved && anyRunTaken) workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+        if (!saved && anyRunTaken)
+            workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
 
         busy.clear();
         window.showMessage(QStringLiteral("Eksporten er ferdig"));

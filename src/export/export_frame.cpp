@@ -16,25 +16,27 @@ constexpr qint64 kEventInterval = 50;  // ms between two rounds of the window's 
 // temporary name the atomic save writes beside the target.
 constexpr qsizetype kFileNameBytes = 240;
 
-QString runCountQuestion(ExportKind kind, const QString& count)
-{
+QString runCountQuestion(ExportKind kind, const QString& count) {
     return kind == ExportKind::SingleCycle ? QStringLiteral("Vil du lage excel-filer for %1 run?").arg(count)
                                            : QStringLiteral("Vil du lage en samlefil for %1 run?").arg(count);
 }
 
 }  // namespace
 
-bool MappeFinnes(const QString& path) { return QFileInfo(path).isDir(); }
+bool MappeFinnes(const QString& path) {
+    return QFileInfo(path).isDir();
+}
 
-std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind, const QString& templateName)
-{
+std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind,
+                                               const QString& templateName) {
     WindowPort& window = session.window();
     if (!FilFinnes(session.file(QStringLiteral("\\SnuPunkter.txt")))) {
         window.showMessage(QStringLiteral("Du må først finne antall sykluser"));
         return Outcome::Refused;
     }
     ExportStart start;
-    start.turningPoints = HentFraFil(session.file(QStringLiteral("\\Snupunkter.txt"))).split(QLatin1Char('!'));
+    start.turningPoints =
+        HentFraFil(session.file(QStringLiteral("\\Snupunkter.txt"))).split(QLatin1Char('!'));
 
     if (window.columnEntries().isEmpty()) {
         window.showMessage(QStringLiteral("Ingen data importert"));
@@ -46,7 +48,8 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
         throw ExportError(QStringLiteral("Kan ikke lage mappen %1").arg(QDir::toNativeSeparators(folder)));
 
     const double runCount = fieldNumber(session, Field::Text6) - fieldNumber(session, Field::Text4) + 1;
-    if (!window.askYesNo(runCountQuestion(kind, session.regional().numberText(runCount)))) return Outcome::Declined;
+    if (!window.askYesNo(runCountQuestion(kind, session.regional().numberText(runCount))))
+        return Outcome::Declined;
 
     if (!templateName.isEmpty() && !FilFinnes(session.file(templateName))) {
         window.showMessage(QStringLiteral("Du mangler malfila"));
@@ -54,10 +57,12 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
     }
 
     const QString defaultName = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_');
-    start.baseName = window.inputBox(QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), defaultName).value_or(QString());
+    start.baseName = window.inputBox(QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), defaultName)
+                         .value_or(QString());
     if (start.baseName.isEmpty()) return Outcome::Declined;
 
-    const QString longestSuffix = kind == ExportKind::SingleCycle ? QStringLiteral("_32767.xlsx") : QStringLiteral("_Samlefil.xlsm");
+    const QString longestSuffix =
+        kind == ExportKind::SingleCycle ? QStringLiteral("_32767.xlsx") : QStringLiteral("_Samlefil.xlsm");
     if (const auto problem = baseNameProblem(start.baseName, longestSuffix)) {
         window.showMessage(*problem);
         return Outcome::Refused;
@@ -65,18 +70,16 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
     return start;
 }
 
-Outcome runExport(Session& session, const std::function<Outcome()>& body)
-{
+Outcome runExport(Session& session, const std::function<Outcome()>& body) {
     try {
         return body();
     } catch (const std::exception&) {
-        session.window().showMessage(QLatin1String(kExportFailedText));
+        session.window().showMessage(QString::fromUtf8(kExportFailedText));
         return Outcome::Failed;
     }
 }
 
-double fieldNumber(Session& session, Field field)
-{
+double fieldNumber(Session& session, Field field) {
     const QString text = session.window().fieldText(field);
     const auto value = session.regional().parseNumber(text);
     if (!value || !std::isfinite(*value))
@@ -84,57 +87,59 @@ double fieldNumber(Session& session, Field field)
     return *value;
 }
 
-int wholeNumber16(double value)
-{
+int wholeNumber16(double value) {
     const double rounded = roundHalfEven(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0))
         throw ExportError(QStringLiteral("%1 er ikke et heltall fra -32768 til 32767").arg(value));
     return static_cast<int>(rounded);
 }
 
-int lastCycle(Session& session) { return wholeNumber16(fieldNumber(session, Field::Text6)); }
+int lastCycle(Session& session) {
+    return wholeNumber16(fieldNumber(session, Field::Text6));
+}
 
-DateTime turningPoint(const Session& session, const QStringList& turningPoints, int run)
-{
+DateTime turningPoint(const Session& session, const QStringList& turningPoints, int run) {
     if (run < 1 || run > turningPoints.size())
         throw ExportError(QStringLiteral("Snupunktfila har ikke noe snupunkt for syklus %1").arg(run));
     const QString& text = turningPoints.at(run - 1);
     const auto t = session.regional().parseDateTime(text);
-    if (!t) throw ExportError(QStringLiteral("Snupunktet for syklus %1 er ikke et tidspunkt: %2").arg(run).arg(text));
+    if (!t)
+        throw ExportError(
+            QStringLiteral("Snupunktet for syklus %1 er ikke et tidspunkt: %2").arg(run).arg(text));
     return *t;
 }
 
-DateTime addMinutesExact(DateTime t, double minutes)
-{
+DateTime addMinutesExact(DateTime t, double minutes) {
     const double seconds = roundHalfEven(minutes * 60.0);
     // Beyond a few thousand years no window can hold a line; the bound keeps the sum exact.
     constexpr double kLimit = 1e12;
-    if (!(std::fabs(seconds) <= kLimit)) throw ExportError(QStringLiteral("%1 minutter er utenfor kalenderen").arg(minutes));
+    if (!(std::fabs(seconds) <= kLimit))
+        throw ExportError(QStringLiteral("%1 minutter er utenfor kalenderen").arg(minutes));
     return t.addSeconds(static_cast<std::int64_t>(seconds));
 }
 
-QString windowKey(DateTime t)
-{
+QString windowKey(DateTime t) {
     const QString key = timeKey(t);
     if (key.isEmpty()) throw ExportError(QStringLiteral("Tidspunktet er utenfor kalenderen"));
     return key;
 }
 
-QString windowQuery(DateTime start, DateTime end, WindowStart startRule)
-{
-    const QString startOperator = startRule == WindowStart::Excluded ? QStringLiteral(">") : QStringLiteral(">=");
-    return QStringLiteral("Select * from Datalinjer where format(DatoTid, 'YYYYMMDDHHNNSS') %1 '%2' and "
-                          "format(DatoTid, 'YYYYMMDDHHNNSS') <= '%3' order by ID")
+QString windowQuery(DateTime start, DateTime end, WindowStart startRule) {
+    const QString startOperator =
+        startRule == WindowStart::Excluded ? QStringLiteral(">") : QStringLiteral(">=");
+    return QStringLiteral(
+               "Select * from Datalinjer where format(DatoTid, 'YYYYMMDDHHNNSS') %1 '%2' and "
+               "format(DatoTid, 'YYYYMMDDHHNNSS') <= '%3' order by ID")
         .arg(startOperator, windowKey(start), windowKey(end));
 }
 
-std::optional<QString> baseNameProblem(const QString& baseName, const QString& longestSuffix)
-{
+std::optional<QString> baseNameProblem(const QString& baseName, const QString& longestSuffix) {
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
     for (const QChar c : baseName) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || kForbidden.contains(c))
-            return QStringLiteral("Filnavnet kan ikke inneholde skråstrek, kolon, spørsmålstegn, stjerne, anførselstegn, "
-                                  "< > | eller kontrolltegn. Velg et annet navn.");
+            return QStringLiteral(
+                "Filnavnet kan ikke inneholde skråstrek, kolon, spørsmålstegn, stjerne, anførselstegn, "
+                "< > | eller kontrolltegn. Velg et annet navn.");
     }
     if (baseName.contains(QLatin1String("..")))
         return QStringLiteral("Filnavnet kan ikke inneholde \"..\". Velg et annet navn.");
@@ -145,17 +150,19 @@ std::optional<QString> baseNameProblem(const QString& baseName, const QString& l
     return std::nullopt;
 }
 
-QString outputFile(const Session& session, const QString& fileName)
-{
+QString outputFile(const Session& session, const QString& fileName) {
     return session.file(QLatin1String(kOutputFolderName) + fileName);
 }
 
-QString lineCounterText(qint64 row, int run) { return QStringLiteral("%1 (Run %2)").arg(countText(row)).arg(run); }
+QString lineCounterText(qint64 row, int run) {
+    return QStringLiteral("%1 (Run %2)").arg(countText(row)).arg(run);
+}
 
-LinePacer::LinePacer(WindowPort& window) : window_(window) { clock_.start(); }
+LinePacer::LinePacer(WindowPort& window) : window_(window) {
+    clock_.start();
+}
 
-void LinePacer::lineWritten(qint64 nextRow, int run)
-{
+void LinePacer::lineWritten(qint64 nextRow, int run) {
     const qint64 now = clock_.elapsed();
     if (now - lastTick_ < kEventInterval) return;
     lastTick_ = now;
@@ -163,8 +170,7 @@ void LinePacer::lineWritten(qint64 nextRow, int run)
     window_.processEvents();
 }
 
-void LinePacer::finish(qint64 nextRow, int run)
-{
+void LinePacer::finish(qint64 nextRow, int run) {
     window_.setLineCounter(lineCounterText(nextRow, run));
     window_.processEvents();
 }

@@ -20,14 +20,15 @@ namespace bremlo {
 // A failure of an export run that is not the database's or the workbook's: a settings field that is
 // no number, a missing or unreadable turning point, a window outside the calendar, too many rows.
 class ExportError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
 inline constexpr char kExportFailedText[] =
     "Det har oppstått en feil. Sjekk at du har oppgitt gyldige intervaller og tidspunkt.";
 inline constexpr char kOutputFolderName[] = "\\Data_Bearbeidet\\";
-inline constexpr char kFirstLineTimeQuery[] = "Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)";
+inline constexpr char kFirstLineTimeQuery[] =
+    "Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)";
 
 enum class ExportKind { SingleCycle, Combined };
 
@@ -43,7 +44,8 @@ struct ExportStart {
 // The opening steps in their order: turning-point file, data, output folder, run-count question,
 // the combined template (when templateName is given), base file name. Returns the outcome when the
 // command ends there; throws on failures (the caller's failure path).
-std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind, const QString& templateName = {});
+std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind,
+                                               const QString& templateName = {});
 
 // Runs a command body through the exports' one failure path: any failure shows the fixed message.
 // The body's BusyPointer is cleared by the unwinding before the message shows.
@@ -79,13 +81,13 @@ QString lineCounterText(qint64 row, int run);
 // Keeps the window live while lines are written: processes its events and updates the line counter
 // about every 50 ms instead of after every line, which would cost more than the writing itself.
 class LinePacer {
-public:
+  public:
     explicit LinePacer(WindowPort& window);
     void lineWritten(qint64 nextRow, int run);
     // The counter shows the final row of the run.
     void finish(qint64 nextRow, int run);
 
-private:
+  private:
     WindowPort& window_;
     QElapsedTimer clock_;
     qint64 lastTick_ = 0;

@@ -17,8 +17,8 @@ constexpr std::array<const char*, 9> kWrittenColumns = {"C", "D", "E", "F", "G",
 
 }  // namespace
 
-void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run, DateTime firstLineTime)
-{
+void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run,
+                  DateTime firstLineTime) {
     WindowPort& window = session.window();
     const QString templatePath = session.file(QLatin1String(kSingleCycleTemplate));
     if (!FilFinnes(templatePath)) {
@@ -45,9 +45,11 @@ void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, i
         sheet.setText(row, 1, lines.value(textColumn).toText());
         for (std::size_t c = 0; c < valueColumns.size(); ++c) {
             if (!lines.isNull(valueColumns[c]))
-                sheet.setNumber(row, kFirstValueColumn + static_cast<int>(c), lines.doubleValue(valueColumns[c]));
+                sheet.setNumber(row, kFirstValueColumn + static_cast<int>(c),
+                                lines.doubleValue(valueColumns[c]));
         }
-        if (row == kLastRow) throw ExportError(QStringLiteral("Run %1 har flere linjer enn arket tar").arg(run));
+        if (row == kLastRow)
+            throw ExportError(QStringLiteral("Run %1 har flere linjer enn arket tar").arg(run));
         ++row;
         pacer.lineWritten(row, run);
     }
@@ -59,8 +61,7 @@ void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, i
     workbook.saveAs(outputFile(session, QStringLiteral("%1_%2.xlsx").arg(baseName).arg(run)));
 }
 
-Outcome Command3Click(Session& session)
-{
+Outcome Command3Click(Session& session) {
     return runExport(session, [&session]() -> Outcome {
         WindowPort& window = session.window();
         auto begun = beginExport(session, ExportKind::SingleCycle);
@@ -83,7 +84,8 @@ Outcome Command3Click(Session& session)
             const DateTime windowStart = addMinutesExact(tp, -fieldNumber(session, Field::Text1));
             const DateTime windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
             if (fieldNumber(session, Field::Text4) > run) continue;
-            RecordSet lines = connection.openRecordSet(windowQuery(windowStart, windowEnd, WindowStart::Excluded));
+            RecordSet lines =
+                connection.openRecordSet(windowQuery(windowStart, windowEnd, WindowStart::Excluded));
             if (!lines.eof()) LagSyklusfil(session, start.baseName, lines, run, firstLineTime);
         }
 

@@ -18,6 +18,7 @@ Outcome Command3Click(Session& session);
 // Writes one run's lines (lines positioned on the first, left at their end) into a copy of the
 // template saved as base + "_" + run + ".xlsx" in the output folder. A missing template shows
 // "Du mangler malfila" and returns; every other failure throws.
-void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run, DateTime firstLineTime);
+void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run,
+                  DateTime firstLineTime);
 
 }  // namespace bremlo

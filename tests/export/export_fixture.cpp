@@ -1,0 +1,119 @@
+#include "export_fixture.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "app/regional.h"
+#include "export/combined_export.h"
+#include "export/single_cycle_export.h"
+
+namespace bremlo::test {
+namespace {
+
+// The templates are made once per test program by the build's own generator and copied into each folder.
+const QString& templateFolder() {
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        QProcess tool;
+        tool.start(QStringLiteral(BREMLO_MAKE_TEMPLATES), {dir.path()});
+        return tool.waitForFinished(120000) && tool.exitCode() == 0;
+    }();
+    EXPECT_TRUE(made) << "make_templates failed";
+    static const QString path = dir.path();
+    return path;
+}
+
+}  // namespace
+
+ExportProgram::ExportProgram(const ExportFields& fields, int columns) {
+    for (const char* name : kTemplateNames) {
+        const QString target = folder.file(QLatin1String(name));
+        QFile::copy(templateFolder() + QLatin1Char('/') + QLatin1String(name + 1), target);
+        templates_.insert(QLatin1String(name), folder.readFile(QLatin1String(name)));
+    }
+    QStringList headings;
+    for (int i = 0; i < columns; ++i)
+        headings.append(i == 0 ? QStringLiteral("CO2") : QStringLiteral("Masse %1").arg(i + 40));
+    if (columns > 0) writeColumnFile(folder, headings);
+    start();
+    setFields(fields);
+    window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("r"));
+}
+
+void ExportProgram::setFields(const ExportFields& fields) {
+    window.setFieldText(Field::Text1, fields.text1);
+    window.setFieldText(Field::Text2, fields.text2);
+    window.setFieldText(Field::Text4, fields.text4);
+    window.setFieldText(Field::Text6, fields.text6);
+}
+
+void ExportProgram::writeTurningPoints(const QList<DateTime>& points) {
+    QStringList texts;
+    for (const DateTime& point : points) texts.append(session->regional().dateTimeText(point));
+    folder.writeFile(QStringLiteral("\\SnuPunkter.txt"), texts.join(QLatin1Char('!')).toUtf8() + "\r\n");
+}
+
+Outcome ExportProgram::run(Export kind) {
+    return kind == Export::Single ? Command3Click(*session) : Command5Click(*session);
+}
+
+QList<DateTime> ExportProgram::insertCycles(int count) {
+    insert(evenLines(cyclesStart(), (count + 1) * 200 + 1, 60, cycleValues));
+    QList<DateTime> points;
+    for (int k = 1; k <= count; ++k) points.append(cycleTurningPoint(k));
+    writeTurningPoints(points);
+    return points;
+}
+
+QStringList ExportProgram::outputEntries() const {
+    return QDir(output(QString()))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QJsonObject ExportProgram::read(const QString& name, int maxRow) const {
+    const QString out = runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/read_export.py"),
+                                  {output(name), QString::number(maxRow)});
+    return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+bool ExportProgram::templatesUnchanged() const {
+    for (auto it = templates_.begin(); it != templates_.end(); ++it)
+        if (folder.readFile(it.key()) != it.value()) return false;
+    return true;
+}
+
+DateTime cyclesStart() {
+    return at(2024, 3, 1, 8, 0, 0);
+}
+DateTime cycleTurningPoint(int cycle) {
+    return cyclesStart().addMinutes(200 * cycle);
+}
+
+double cycleC(DateTime t) {
+    const std::int64_t phase = (t.seconds() - cyclesStart().seconds()) / 60 % 200;
+    if (phase == 180) return 100;
+    if (phase == 80) return 90;
+    return static_cast<double>(phase) / 10;
+}
+
+std::vector<std::optional<double>> cycleValues(DateTime t) {
+    const double minutes = static_cast<double>(t.seconds() - cyclesStart().seconds()) / 60;
+    return {cycleC(t), minutes, 2.5, 1, 2, 3, 4, 5, std::nullopt, 42};
+}
+
+std::vector<Line> evenLines(DateTime first, int count, int stepSeconds,
+                            const std::function<std::vector<std::optional<double>>(DateTime)>& values) {
+    std::vector<Line> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const DateTime t = first.addSeconds(static_cast<std::int64_t>(i) * stepSeconds);
+        lines.push_back(Line{t, values(t), QString()});
+    }
+    return lines;
+}
+
+}  // namespace bremlo::test
