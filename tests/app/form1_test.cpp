@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 
 #include "app/button_wiring.h"
 #include "app/session.h"
@@ -333,4 +334,24 @@ TEST(Form1, ClientAreaAndPlace) {
     const QRect screen = h.window().screen()->availableGeometry();
     EXPECT_LE(std::abs(h.window().frameGeometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(h.window().frameGeometry().center().y() - screen.center().y()), 1);
+}
+
+TEST(Form1, AccessKeysPressTheirButtons) {
+    Form1Harness h;
+    ASSERT_TRUE(h.start());
+    h.window().activateWindow();
+    QApplication::setActiveWindow(&h.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window()));
+    int pressed = 0;
+    h.window().attach(h.session(), {{QStringLiteral("Command2"), [&](Session&) {
+                                         ++pressed;
+                                         return Outcome::Done;
+                                     }}});
+    // The button answers its key with an animated click, which ends a moment later.
+    QTest::keyClick(&h.window(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, 2000));
+    h.window().attach(h.session(), buttonCommands());
+    QTest::keyClick(&h.window(), Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.finished(); }, 2000));
+    EXPECT_EQ(h.folder.readFile(QStringLiteral("\\Oppsett.txt")), QByteArray("1!30!200!230!10!120\r\n"));
 }
