@@ -191,19 +191,18 @@ Chart& WorkbookData::chart(SheetData& sheet, int index) {
     if (index < 1 || index > static_cast<int>(sheet.chartParts->size()))
         throw errors::chartMissing(package.path(), sheet.position, index);
     const std::string& part = (*sheet.chartParts)[static_cast<size_t>(index - 1)];
+    // Only a chart that loaded enters the map: the save walks every entry in it.
+    if (const auto known = charts.find(part); known != charts.end()) return *known->second;
+    if (!package.has(part)) throw errors::partMissing(package.path(), q(part));
+    auto data = std::make_unique<ChartData>();
+    data->book = this;
+    data->part = part;
+    parsePart(package, part, data->doc);
+    if (xml::localName(data->doc.document_element()) != "chartSpace" ||
+        !xml::child(data->doc.document_element(), "chart"))
+        throw errors::damaged(package.path(), QStringLiteral("delen %1 er ikke et diagram.").arg(q(part)));
     std::unique_ptr<Chart>& slot = charts[part];
-    if (!slot) {
-        if (!package.has(part)) throw errors::partMissing(package.path(), q(part));
-        auto data = std::make_unique<ChartData>();
-        data->book = this;
-        data->part = part;
-        parsePart(package, part, data->doc);
-        if (xml::localName(data->doc.document_element()) != "chartSpace" ||
-            !xml::child(data->doc.document_element(), "chart"))
-            throw errors::damaged(package.path(),
-                                  QStringLiteral("delen %1 er ikke et diagram.").arg(q(part)));
-        slot.reset(new Chart(std::move(data)));
-    }
+    slot.reset(new Chart(std::move(data)));
     return *slot;
 }
 
