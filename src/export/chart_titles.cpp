@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "app/textfiles.h"
+#include "export/combined_export.h"
+#include "export/single_cycle_export.h"
 #include "export/workbook/workbook.h"
 
 namespace bremlo {
@@ -17,14 +19,10 @@ std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle)
 
 }  // namespace
 
-QString combinedTemplateName(bool adsorption) {
-    return adsorption ? QStringLiteral("\\Mal_Alle_Adsorpsjon.xlsm")
-                      : QStringLiteral("\\Mal_Alle_Desorpsjon.xlsm");
-}
-
 Outcome Command4Click(Session& session) {
     WindowPort& window = session.window();
-    const QString path = session.file(combinedTemplateName(window.isAdsorption()));
+    const QString path =
+        session.file(QLatin1String(window.isAdsorption() ? kAdsorptionTemplate : kDesorptionTemplate));
     if (!FilFinnes(path)) {
         window.showMessage(kMissingTemplateText);
         return Outcome::Refused;
@@ -47,7 +45,7 @@ Outcome Command4Click(Session& session) {
 
 Outcome Command9Click(Session& session) {
     WindowPort& window = session.window();
-    const QString path = session.file(QLatin1String(kSingleCycleTemplateName));
+    const QString path = session.file(QLatin1String(kSingleCycleTemplate));
     if (!FilFinnes(path)) {
         window.showMessage(kMissingTemplateText);
         return Outcome::Refused;

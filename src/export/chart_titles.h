@@ -16,8 +16,4 @@ Outcome Command4Click(Session& session);
 // template stays as it was.
 Outcome Command9Click(Session& session);
 
-// The combined template of a mode, as a name in the program folder.
-QString combinedTemplateName(bool adsorption);
-inline constexpr char kSingleCycleTemplateName[] = "\\Mal_Sykluser.xlsx";
-
 }  // namespace bremlo
