@@ -1,7 +1,6 @@
 #include "cycles/overview_chart.h"
 
 #include "app/textfiles.h"
-#include "cycles/hent_verdi.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -25,11 +24,13 @@ void placeTurningPoints(Session& session, const QVector<float>& values, Overview
     const auto points = readTurningPoints(session.file(QLatin1String(kTurningPointFile)), session.regional());
     if (!points || points->isEmpty()) return;
     Connection& db = session.connection();
-    RecordSet first =
-        db.openRecordSet(QStringLiteral("Select Min(ID) as Forste, Max(ID) as Siste from DataLinjer"));
-    const std::int64_t firstId = first.integerValue(0);
+    // Two queries: min or max of the key alone is one step down the table, both at once a scan.
+    const std::int64_t firstId =
+        db.openRecordSet(QStringLiteral("Select Min(ID) from DataLinjer")).integerValue(0);
+    const std::int64_t lastId =
+        db.openRecordSet(QStringLiteral("Select Max(ID) from DataLinjer")).integerValue(0);
     // Rows follow the IDs only when no ID is missing between the first and the last line.
-    if (first.integerValue(1) - firstId + 1 != values.size()) return;
+    if (lastId - firstId + 1 != values.size()) return;
     for (const DateTime t : *points) {
         if (t == DateTime()) continue;
         const QString key = timeKey(t);
@@ -70,7 +71,8 @@ Outcome drawChart(Session& session, BusyPointer& busy) {
                 QStringLiteral("Grafen kan ikke vises: linje %1 har ingen verdi i kolonnen «%2».")
                     .arg(values.size() + 1)
                     .arg(headingOf(entry)));
-        values.append(HentVerdi(letter, lines));
+        // HentVerdi with the column looked up once.
+        values.append(static_cast<float>(lines.doubleValue(column)));
     }
 
     OverviewChart chart;

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The cycle finder and the overview chart on the 1M-line log, each against one plain full-table
+# query (select max(E) from DataLinjer) on the same database in the same process, with peak memory.
+# Environment: BUILD (release build), OUT (scratch folder; $OUT/program-1M is made when missing).
+set -euo pipefail
+: "${BUILD:?}" "${OUT:?}"
+folder="$OUT/program-1M"
+bench="$BUILD/tools-bin/bremlo-bench-cycles"
+
+if [ ! -f "$folder/Data.mdb" ] || [ ! -f "$folder/Kolonner.txt" ]; then
+  echo "making $folder (1M lines, 30 cycles)"
+  mkdir -p "$folder"
+  cp "$BUILD/Bremlo/Template.mdb" "$BUILD/Bremlo/Data.mdb" "$folder/"
+  [ -f "$BUILD/Bremlo/Bremlo.ini" ] && cp "$BUILD/Bremlo/Bremlo.ini" "$folder/"
+  "$BUILD/tools-bin/bremlo-gen-log" --lines 1000000 --cycles 30 "$OUT/log-1M.csv" >/dev/null
+  "$BUILD/Bremlo/bremlo-batch" --folder "$folder" import "$OUT/log-1M.csv" >/dev/null
+fi
+
+# Runs one command under /usr/bin/time; prints "<seconds> <scan seconds> <peak MB> <detail>".
+measure() {
+  local what=$1 report="$OUT/cycles-$1.time" line
+  line=$(/usr/bin/time -v -o "$report" "$bench" "$folder" "$what")
+  local scan command peak detail
+  scan=$(sed -n 's/.*scan=\([0-9.]*\).*/\1/p' <<<"$line")
+  command=$(sed -n 's/.*command=\([0-9.]*\).*/\1/p' <<<"$line")
+  detail=$(sed -n 's/.*detail=//p' <<<"$line")
+  peak=$(awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
+  echo "$command $scan $peak $detail"
+}
+
+report() {
+  local label=$1 target=$2
+  read -r command scan peak detail
+  local ratio
+  ratio=$(awk -v c="$command" -v s="$scan" 'BEGIN { printf "%.2f", (s > 0 ? c / s : 0) }')
+  echo "$label 1M: $command s = $ratio scans (target <= $target; one plain scan $scan s) [$detail]"
+  echo "$label 1M peak memory: $peak MB (target < 200)"
+}
+
+measure cycles | report "cycle finder" 3
+measure graph | report "chart filling" 2
