@@ -15,13 +15,13 @@
 #include "support/test_program.h"
 
 // Texts and read-back values in test failures as text rather than as bytes.
-void PrintTo(const QString& text, std::ostream* os) {
+static void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
-void PrintTo(const QStringList& texts, std::ostream* os) {
+static void PrintTo(const QStringList& texts, std::ostream* os) {
     *os << texts.join(QLatin1String(" | ")).toStdString();
 }
-void PrintTo(const QJsonArray& array, std::ostream* os) {
+static void PrintTo(const QJsonArray& array, std::ostream* os) {
     *os << QJsonDocument(array).toJson().toStdString();
 }
 
