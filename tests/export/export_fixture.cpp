@@ -33,8 +33,8 @@ ExportProgram::ExportProgram(const ExportFields& fields, int columns) {
     for (const char* name : kTemplateNames) {
         const QString target = folder.file(QLatin1String(name));
         QFile::copy(templateFolder() + QLatin1Char('/') + QLatin1String(name + 1), target);
-        templates_.insert(QLatin1String(name), folder.readFile(QLatin1String(name)));
     }
+    keepTemplates();
     QStringList headings;
     for (int i = 0; i < columns; ++i)
         headings.append(i == 0 ? QStringLiteral("CO2") : QStringLiteral("Masse %1").arg(i + 40));
@@ -103,6 +103,19 @@ double cycleC(DateTime t) {
 std::vector<std::optional<double>> cycleValues(DateTime t) {
     const double minutes = static_cast<double>(t.seconds() - cyclesStart().seconds()) / 60;
     return {cycleC(t), minutes, 2.5, 1, 2, 3, 4, 5, std::nullopt, 42};
+}
+
+QString ExportProgram::lineText(DateTime t) {
+    RecordSet line = session->connection().openRecordSet(
+        QStringLiteral("Select DatoTid_Tekst from DataLinjer where DatoTid = %1 order by ID")
+            .arg(t.seconds()));
+    EXPECT_FALSE(line.eof()) << "no line at " << t.seconds();
+    return line.eof() ? QString() : line.value(0).toText();
+}
+
+void ExportProgram::keepTemplates() {
+    for (const char* name : kTemplateNames)
+        templates_.insert(QLatin1String(name), folder.readFile(QLatin1String(name)));
 }
 
 std::vector<Line> evenLines(DateTime first, int count, int stepSeconds,

@@ -47,6 +47,9 @@ class ExportProgram : public TestProgram {
     // from kCyclesStart to 200 minutes past the last turning point; writes and returns the turning points.
     QList<DateTime> insertCycles(int count);
 
+    // The DatoTid_Tekst of the first line at that time, as the table holds it.
+    QString lineText(DateTime t);
+
     // Runs a command with "r" typed as the base file name unless another answer is set.
     Outcome run(Export kind);
 
@@ -59,6 +62,8 @@ class ExportProgram : public TestProgram {
     QJsonObject read(const QString& name, int maxRow) const;
     // True when the templates hold the bytes they held before the test.
     bool templatesUnchanged() const;
+    // Takes the templates as they are now as the ones to keep (after a test prepared one).
+    void keepTemplates();
 
   private:
     QMap<QString, QByteArray> templates_;
