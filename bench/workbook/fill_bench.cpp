@@ -79,6 +79,24 @@ int main(int argc, char** argv) {
     }
     const double layer = seconds(std::chrono::steady_clock::now() - layerStart);
 
+    // Not timed: the same run with column A as date-times, for checking the minute formulas elsewhere.
+    try {
+        auto book = bremlo::xlsx::Workbook::open(templatePath);
+        auto& sheet = book.worksheet(1);
+        sheet.setNumber(1, 15, 90.5);
+        for (int r = 0; r < rows; ++r) {
+            sheet.setDateTime(r + 2, 1, 46374.0 + (8.0 * 3600 + 10.0 * r) / 86400);
+            for (int c = 0; c < 9; ++c)
+                sheet.setNumber(r + 2, c + 3, lines[static_cast<size_t>(r)].values[c]);
+        }
+        book.worksheet(2).chart(1).setCategoryAxisMinimum(90);
+        book.worksheet(2).chart(2).setCategoryAxisMinimum(90);
+        book.saveAs(out.filePath(QStringLiteral("layer_datetime.xlsx")));
+    } catch (const bremlo::Error& e) {
+        std::fprintf(stderr, "layer failed: %s\n", e.what());
+        return 1;
+    }
+
     const auto writerStart = std::chrono::steady_clock::now();
     for (int n = 1; n <= workbooks; ++n) {
         const std::string path = out.filePath(QStringLiteral("libxlsxwriter_%1.xlsx").arg(n)).toStdString();

@@ -47,12 +47,14 @@ QString finish(lxw_workbook* book) {
     return error == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(error));
 }
 
-// Column B: minutes of each row, from the time text or date-time in column A; #N/A on empty rows so the
+// Column B: minutes of each row, from the time text or date-time in column A (VALUE reads a text by the
+// regional settings it was written with, and takes a date-time as it is); #N/A on empty rows so the
 // charts draw nothing below a run. `offset` is added (the start offset cell, or nothing).
 void writeMinuteFormulas(lxw_worksheet* sheet, const std::string& offset, lxw_format* format) {
     for (int row = 2; row <= kLastRow; ++row) {
         const std::string r = std::to_string(row);
-        const std::string formula = "=IF(A" + r + "=\"\",NA()," + offset + "(A" + r + "-$A$2)*1440)";
+        const std::string formula =
+            "=IF(A" + r + "=\"\",NA()," + offset + "(VALUE(A" + r + ")-VALUE($A$2))*1440)";
         worksheet_write_formula(sheet, static_cast<lxw_row_t>(row - 1), 1, formula.c_str(), format);
     }
 }

@@ -64,11 +64,38 @@ bool needsPreserve(std::string_view text) {
     return space(text.front()) || space(text.back()) || text.find('\n') != std::string_view::npos;
 }
 
+// A formula cell of a changed sheet without its cached result, which the new data made stale: programs
+// that do not recalculate on opening then calculate this cell instead of showing the template's value.
+void appendFormulaCell(std::string& out, pugi::xml_node cell) {
+    out += '<';
+    out += cell.name();
+    for (pugi::xml_attribute a = cell.first_attribute(); a; a = a.next_attribute()) {
+        if (std::string_view(a.name()) == "t") continue;  // the type of the cached result
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        xml::appendEscaped(out, a.value());
+        out += '"';
+    }
+    out += '>';
+    for (pugi::xml_node c = cell.first_child(); c; c = c.next_sibling()) {
+        if (xml::localName(c) != "v") appendNode(out, c);
+    }
+    out += "</";
+    out += cell.name();
+    out += '>';
+}
+
 }  // namespace
 
 void SheetModel::writeCell(std::string& out, int row, const Cell& cell) const {
     if (cell.kind == CellKind::Original) {
-        appendNode(out, pugi::xml_node(cell.node));
+        const pugi::xml_node node(cell.node);
+        if (xml::child(node, "f")) {
+            appendFormulaCell(out, node);
+        } else {
+            appendNode(out, node);
+        }
         return;
     }
     out += '<';
@@ -135,7 +162,10 @@ std::string SheetModel::serialize() {
     std::string dimension = "A1";
     if (minRow != 0) {
         dimension = cellRef(minRow, minColumn);
-        if (maxRow != minRow || maxColumn != minColumn) dimension += ":" + cellRef(maxRow, maxColumn);
+        if (maxRow != minRow || maxColumn != minColumn) {
+            dimension += ':';
+            appendCellRef(dimension, maxRow, maxColumn);
+        }
     }
     pugi::xml_node root = doc_.document_element();
     pugi::xml_node dimensionNode = xml::child(root, "dimension");

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Workbook filling: 30 workbooks of 2 400 rows x 10 columns from Mal_Sykluser.xlsx with our layer, against
+# libxlsxwriter writing the same cells into new workbooks; then LibreOffice (headless) converts a filled
+# workbook to PDF and CSV, and the CSV is checked against the values we wrote.
+# Environment: BUILD (a release build with every target built), OUT (a scratch folder).
+set -euo pipefail
+: "${BUILD:?BUILD must name the release build folder}" "${OUT:?OUT must name a scratch folder}"
+work="$OUT/workbook"
+rm -rf "$work"
+mkdir -p "$work/templates"
+
+"$BUILD/tools-bin/make_templates" "$work/templates" >/dev/null
+"$BUILD/bench-bin/workbook_fill_bench" "$work/templates/Mal_Sykluser.xlsx" "$work/filled" 30 2400
+
+echo
+echo "LibreOffice check of a filled workbook:"
+if ! command -v soffice >/dev/null; then
+  echo "  soffice missing: installing Debian's libreoffice-calc"
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get install -y -q --no-install-recommends libreoffice-calc >/dev/null
+fi
+cp "$work/filled/layer_1.xlsx" "$work/check.xlsx"
+cp "$work/filled/layer_datetime.xlsx" "$work/check_datetime.xlsx"
+profile="file://$work/lo-profile"
+convert() {  # FORMAT [NAME]: converts NAME.xlsx (check.xlsx) into $work/lo, failing on any complaint
+  local name="${2:-check}"
+  local log="$work/lo-$name-${1%%:*}.log"
+  if ! timeout 300 soffice -env:UserInstallation="$profile" --headless --norestore --convert-to "$1" \
+      --outdir "$work/lo" "$work/$name.xlsx" >"$log" 2>&1; then
+    echo "  FAILED: conversion to ${1%%:*}"; cat "$log"; return 1
+  fi
+  # javaldx's note is about Java, which Calc does not need here.
+  if grep -v 'failed to launch javaldx' "$log" | grep -qiE 'error|warn|fail'; then
+    echo "  FAILED: LibreOffice complained while converting to ${1%%:*}"; cat "$log"; return 1
+  fi
+}
+convert pdf
+# Raw cell contents (not as shown), UTF-8, comma separated.
+csv='csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false'
+convert "$csv"
+convert pdf check_datetime
+convert "$csv" check_datetime
+[ -s "$work/lo/check.pdf" ] || { echo "  FAILED: no PDF"; exit 1; }
+echo "  PDF: $(stat -c %s "$work/lo/check.pdf") bytes"
+/usr/bin/python3 - "$work/check.xlsx" "$work/lo/check.csv" "$work/lo/check_datetime.csv" <<'PY'
+import csv, math, sys
+import openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+rows = list(csv.reader(open(sys.argv[2], encoding="utf-8")))
+dated = list(csv.reader(open(sys.argv[3], encoding="utf-8")))
+checked = bad = 0
+for r in range(2, 2402):
+    line = rows[r - 1]
+    if line[0] != sheet.cell(r, 1).value:
+        bad += 1
+    for c in range(3, 12):
+        ours = sheet.cell(r, c).value
+        theirs = float(line[c - 1])
+        checked += 1
+        # LibreOffice writes at most 20 decimals (about 9 digits of a 1e-12 reading).
+        if not math.isclose(ours, theirs, rel_tol=1e-8, abs_tol=1e-20):
+            bad += 1
+print(f"  CSV: {checked} numbers and 2400 time texts compared, {bad} differ; O1 = {rows[0][14]}")
+print(f"  minutes in column B, rows 2 and 3: {rows[1][1]}, {rows[2][1]} with time texts in A (VALUE reads them "
+      f"by the regional settings, which here are not Norwegian); {dated[1][1]}, {dated[2][1]} with date-times in A")
+sys.exit(1 if bad else 0)
+PY
