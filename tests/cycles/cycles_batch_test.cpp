@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
@@ -11,26 +9,8 @@ using namespace bremlo::test;
 
 namespace {
 
-struct BatchRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
 BatchRun runBatch(const QString& folder, const QStringList& args) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(BREMLO_BATCH), QStringList{QStringLiteral("--folder"), folder} + args);
-    BatchRun run;
-    if (!process.waitForFinished(60000)) return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runBatchTool(QStringLiteral(BREMLO_BATCH), folder, args, QStringLiteral("en_US.UTF-8"));
 }
 
 // A program folder with "CO2" as column C: the first line at 10:00:00, then two runs below 1.

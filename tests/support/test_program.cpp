@@ -93,4 +93,25 @@ QString runPython(const QString& script, const QStringList& args)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+BatchRun runBatchTool(const QString& executable, const QString& folder, const QStringList& args,
+                      const QString& localeName)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), localeName);
+    environment.insert(QStringLiteral("LANG"), localeName);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(executable, QStringList{QStringLiteral("--folder"), folder} + args);
+    BatchRun run;
+    if (!process.waitForFinished(300000)) {
+        ADD_FAILURE() << "the batch tool did not finish: " << args.join(QLatin1Char(' ')).toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 }  // namespace bremlo::test

@@ -58,4 +58,14 @@ DateTime at(int year, int month, int day, int hour, int minute, int second);
 // (ADD_FAILURE) with the script's error output when it exits non-zero.
 QString runPython(const QString& script, const QStringList& args);
 
+// Runs the batch tool `executable` on a program folder with the regional settings `localeName`
+// (such as "nb_NO.UTF-8") on the offscreen platform. Fails the test when it does not finish.
+struct BatchRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+BatchRun runBatchTool(const QString& executable, const QString& folder, const QStringList& args,
+                      const QString& localeName);
+
 }  // namespace bremlo::test
