@@ -21,6 +21,21 @@ pugi::xml_node formulaOf(pugi::xml_node cell) {
     return xml::child(cell, "f");
 }
 
+// Cells in column order; of two cells with the same reference the later one stays, as a reader sees it.
+void orderCells(std::vector<Cell>& cells) {
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
+    std::vector<Cell> kept;
+    kept.reserve(cells.size());
+    for (const Cell& cell : cells) {
+        if (!kept.empty() && kept.back().column == cell.column) {
+            kept.back() = cell;
+        } else {
+            kept.push_back(cell);
+        }
+    }
+    cells.swap(kept);
+}
+
 }  // namespace
 
 std::string SheetModel::load(std::string_view bytes) {
@@ -75,15 +90,24 @@ std::string SheetModel::load(std::string_view bytes) {
             if (readUnsigned(c.attribute("s").value(), style)) cell.style = style;
             row.cells.push_back(cell);
         }
-        if (!cellsSorted) {
-            std::stable_sort(row.cells.begin(), row.cells.end(),
-                             [](const Cell& a, const Cell& b) { return a.column < b.column; });
-        }
+        if (!cellsSorted) orderCells(row.cells);
         rows_.push_back(std::move(row));
     }
     if (!sorted) {
+        // Rows out of order, or one row number twice: sorted, and a repeated row joined to the first.
         std::stable_sort(rows_.begin(), rows_.end(),
                          [](const Row& a, const Row& b) { return a.number < b.number; });
+        std::vector<Row> joined;
+        for (Row& row : rows_) {
+            if (!joined.empty() && joined.back().number == row.number) {
+                auto& cells = joined.back().cells;
+                cells.insert(cells.end(), row.cells.begin(), row.cells.end());
+                orderCells(cells);
+            } else {
+                joined.push_back(std::move(row));
+            }
+        }
+        rows_.swap(joined);
     }
     return {};
 }

@@ -158,3 +158,23 @@ TEST(WorkbookCells, ChartCachesOfChangedCellsGoAndOthersStay) {
     EXPECT_FALSE(cached(parts.at("xl/charts/chart2.xml"), "Ark1!$A$2:$A$3"));
     EXPECT_TRUE(cached(parts.at("xl/charts/chart2.xml"), "Ark1!$C$2:$C$3"));
 }
+
+TEST(WorkbookCells, RowsAndCellsOutOfOrderAreWrittenInOrder) {
+    QTemporaryDir dir;
+    wbtest::Parts parts = wbtest::fixtureParts();
+    parts["xl/worksheets/sheet1.xml"] =
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"4\"><c r=\"B4\"><v>1</v></c></row><row r=\"2\"><c r=\"C2\"><v>2</v></c><c r=\"A2\"><v>3</v></c>"
+        "</row><row r=\"4\"><c r=\"A4\"><v>4</v></c><c r=\"B4\"><v>5</v></c></row></sheetData></worksheet>";
+    const QString path = wbtest::writeFixture(dir.path(), parts);
+    {
+        Workbook book = Workbook::open(path);
+        book.worksheet(2).setNumber(3, 1, 6);
+        book.save();
+    }
+    EXPECT_NE(wbtest::readZip(path).at("xl/worksheets/sheet1.xml")
+                  .find("<dimension ref=\"A2:C4\"/><sheetData><row r=\"2\"><c r=\"A2\"><v>3</v></c><c r=\"C2\"><v>2</v>"
+                        "</c></row><row r=\"3\"><c r=\"A3\"><v>6</v></c></row><row r=\"4\"><c r=\"A4\"><v>4</v></c>"
+                        "<c r=\"B4\"><v>5</v></c></row></sheetData>"),
+              std::string::npos);
+}
