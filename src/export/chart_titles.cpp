@@ -10,7 +10,13 @@
 namespace bremlo {
 namespace {
 
-const QString kMissingTemplateText = QStringLiteral("Malfila finnes ikke");
+// The path of a template of the program folder, or nullopt once the user is told it is missing.
+std::optional<QString> existingTemplate(Session& session, const char* name) {
+    const QString path = session.file(QLatin1String(name));
+    if (FilFinnes(path)) return path;
+    session.window().showMessage(QStringLiteral("Malfila finnes ikke"));
+    return std::nullopt;
+}
 
 // Asks for the new title with the current one offered; nullopt when the user cancels.
 std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle) {
@@ -21,16 +27,13 @@ std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle)
 
 Outcome Command4Click(Session& session) {
     WindowPort& window = session.window();
-    const QString path =
-        session.file(QLatin1String(window.isAdsorption() ? kAdsorptionTemplate : kDesorptionTemplate));
-    if (!FilFinnes(path)) {
-        window.showMessage(kMissingTemplateText);
-        return Outcome::Refused;
-    }
+    const std::optional<QString> path =
+        existingTemplate(session, window.isAdsorption() ? kAdsorptionTemplate : kDesorptionTemplate);
+    if (!path) return Outcome::Refused;
     BusyPointer busy(window, BusyScope::Application);
     try {
         // The workbook closes without saving on every way out but the save at the end.
-        xlsx::Workbook workbook = xlsx::Workbook::open(path);
+        xlsx::Workbook workbook = xlsx::Workbook::open(*path);
         xlsx::Chart& chart = workbook.worksheet(2).chart(1);
         const std::optional<QString> title = askTitle(window, chart.title());
         if (!title) return Outcome::Declined;
@@ -45,14 +48,11 @@ Outcome Command4Click(Session& session) {
 
 Outcome Command9Click(Session& session) {
     WindowPort& window = session.window();
-    const QString path = session.file(QLatin1String(kSingleCycleTemplate));
-    if (!FilFinnes(path)) {
-        window.showMessage(kMissingTemplateText);
-        return Outcome::Refused;
-    }
+    const std::optional<QString> path = existingTemplate(session, kSingleCycleTemplate);
+    if (!path) return Outcome::Refused;
     BusyPointer busy(window, BusyScope::Application);
     try {
-        xlsx::Workbook workbook = xlsx::Workbook::open(path);
+        xlsx::Workbook workbook = xlsx::Workbook::open(*path);
         xlsx::Worksheet& sheet = workbook.worksheet(2);
         xlsx::Chart& first = sheet.chart(1);
         const std::optional<QString> title = askTitle(window, first.title());
