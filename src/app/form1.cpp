@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -391,6 +392,9 @@ void Form1::setColumnEntries(const QStringList& entries, int selected) {
     combo1_->clear();
     combo1_->addItems(entries);
     combo1_->setCurrentIndex(selected >= 0 && selected < entries.size() ? selected : -1);
+    // The entries carry their letter after 20 blanks: the open list is as wide as they are.
+    combo1_->view()->setMinimumWidth(combo1_->view()->sizeHintForColumn(0) +
+                                     2 * combo1_->view()->frameWidth());
 }
 
 int Form1::selectedColumn() const {
