@@ -13,13 +13,17 @@ if [ ! -f "$folder/Data.mdb" ] || [ ! -f "$folder/Kolonner.txt" ]; then
   cp "$BUILD/Bremlo/Template.mdb" "$BUILD/Bremlo/Data.mdb" "$folder/"
   [ -f "$BUILD/Bremlo/Bremlo.ini" ] && cp "$BUILD/Bremlo/Bremlo.ini" "$folder/"
   "$BUILD/tools-bin/bremlo-gen-log" --lines 1000000 --cycles 30 "$OUT/log-1M.csv" >/dev/null
-  "$BUILD/Bremlo/bremlo-batch" --folder "$folder" import "$OUT/log-1M.csv" >/dev/null
+  "$BUILD/Bremlo/bremlo-batch" --folder "$folder" import "$OUT/log-1M.csv" >/dev/null 2>"$OUT/cycles-import.err"
 fi
 
 # Runs one command under /usr/bin/time; prints "<seconds> <scan seconds> <peak MB> <detail>".
 measure() {
-  local what=$1 report="$OUT/cycles-$1.time" line
-  line=$(/usr/bin/time -v -o "$report" "$bench" "$folder" "$what")
+  local what=$1 report="$OUT/cycles-$1.time" errors="$OUT/cycles-$1.err" line
+  if ! line=$(/usr/bin/time -v -o "$report" "$bench" "$folder" "$what" 2>"$errors"); then
+    echo "bremlo-bench-cycles $what failed:" >&2
+    cat "$errors" >&2
+    return 1
+  fi
   local scan command peak detail
   scan=$(sed -n 's/.*scan=\([0-9.]*\).*/\1/p' <<<"$line")
   command=$(sed -n 's/.*command=\([0-9.]*\).*/\1/p' <<<"$line")
