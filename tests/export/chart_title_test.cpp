@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <ostream>
 
@@ -258,31 +257,18 @@ TEST_F(ChartTitles, SingleCycleCommandOnAWorkbookWithoutChartsOnSheetTwo) {
     EXPECT_EQ(folder.readFile(kSingle), before);
 }
 
-// Runs bremlo-batch on the test folder with fixed regional settings; returns its exit status.
-int runBatch(const TestFolder& folder, const QStringList& args, QString* out) {
-    QProcess batch;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("nb_NO.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("nb_NO.UTF-8"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    batch.setProcessEnvironment(env);
-    batch.start(QStringLiteral(BREMLO_BATCH), QStringList{QStringLiteral("--folder"), folder.path()} + args);
-    EXPECT_TRUE(batch.waitForFinished(300000));
-    *out = QString::fromUtf8(batch.readAllStandardOutput());
-    return batch.exitCode();
+BatchRun runBatch(const TestFolder& folder, const QStringList& args) {
+    return runBatchTool(QStringLiteral(BREMLO_BATCH), folder.path(), args, QStringLiteral("nb_NO.UTF-8"));
 }
 
 TEST_F(ChartTitles, BatchTitleCombinedSetsTheGivenTitle) {
     install({kAdsorption});
     const QString oldTitle = firstTitle(read(kAdsorption));
-    QString out;
-    EXPECT_EQ(
-        runBatch(folder,
-                 {QStringLiteral("--mode"), QStringLiteral("adsorpsjon"), QStringLiteral("title-combined"),
-                  QStringLiteral("--title"), QStringLiteral("Fra batch")},
-                 &out),
-        0);
-    EXPECT_EQ(out, inputLine(oldTitle, QStringLiteral("Fra batch")) + QLatin1Char('\n'));
+    const BatchRun run = runBatch(
+        folder, {QStringLiteral("--mode"), QStringLiteral("adsorpsjon"), QStringLiteral("title-combined"),
+                 QStringLiteral("--title"), QStringLiteral("Fra batch")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, inputLine(oldTitle, QStringLiteral("Fra batch")) + QLatin1Char('\n'));
     EXPECT_EQ(read(kAdsorption).value(QLatin1String("titles")).toArray(),
               QJsonArray{QStringLiteral("Fra batch")});
 }
@@ -290,9 +276,9 @@ TEST_F(ChartTitles, BatchTitleCombinedSetsTheGivenTitle) {
 TEST_F(ChartTitles, BatchTitleSingleCancelKeepsTheTemplate) {
     install({kSingle});
     const QByteArray before = folder.readFile(kSingle);
-    QString out;
-    EXPECT_EQ(runBatch(folder, {QStringLiteral("title-single"), QStringLiteral("--cancel")}, &out), 0);
-    EXPECT_TRUE(out.trimmed().endsWith(QLatin1String("-> (Avbryt)"))) << out.toStdString();
+    const BatchRun run = runBatch(folder, {QStringLiteral("title-single"), QStringLiteral("--cancel")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.trimmed().endsWith(QLatin1String("-> (Avbryt)"))) << run.out.toStdString();
     EXPECT_EQ(folder.readFile(kSingle), before);
 }
 
