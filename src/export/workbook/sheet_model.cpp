@@ -23,7 +23,8 @@ pugi::xml_node formulaOf(pugi::xml_node cell) {
 
 // Cells in column order; of two cells with the same reference the later one stays, as a reader sees it.
 void orderCells(std::vector<Cell>& cells) {
-    std::stable_sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) { return a.column < b.column; });
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return a.column < b.column; });
     std::vector<Cell> kept;
     kept.reserve(cells.size());
     for (const Cell& cell : cells) {

@@ -164,7 +164,8 @@ TEST(WorkbookCells, RowsAndCellsOutOfOrderAreWrittenInOrder) {
     wbtest::Parts parts = wbtest::fixtureParts();
     parts["xl/worksheets/sheet1.xml"] =
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-        "<row r=\"4\"><c r=\"B4\"><v>1</v></c></row><row r=\"2\"><c r=\"C2\"><v>2</v></c><c r=\"A2\"><v>3</v></c>"
+        "<row r=\"4\"><c r=\"B4\"><v>1</v></c></row><row r=\"2\"><c r=\"C2\"><v>2</v></c><c "
+        "r=\"A2\"><v>3</v></c>"
         "</row><row r=\"4\"><c r=\"A4\"><v>4</v></c><c r=\"B4\"><v>5</v></c></row></sheetData></worksheet>";
     const QString path = wbtest::writeFixture(dir.path(), parts);
     {
@@ -172,9 +173,12 @@ TEST(WorkbookCells, RowsAndCellsOutOfOrderAreWrittenInOrder) {
         book.worksheet(2).setNumber(3, 1, 6);
         book.save();
     }
-    EXPECT_NE(wbtest::readZip(path).at("xl/worksheets/sheet1.xml")
-                  .find("<dimension ref=\"A2:C4\"/><sheetData><row r=\"2\"><c r=\"A2\"><v>3</v></c><c r=\"C2\"><v>2</v>"
-                        "</c></row><row r=\"3\"><c r=\"A3\"><v>6</v></c></row><row r=\"4\"><c r=\"A4\"><v>4</v></c>"
-                        "<c r=\"B4\"><v>5</v></c></row></sheetData>"),
-              std::string::npos);
+    EXPECT_NE(
+        wbtest::readZip(path)
+            .at("xl/worksheets/sheet1.xml")
+            .find("<dimension ref=\"A2:C4\"/><sheetData><row r=\"2\"><c r=\"A2\"><v>3</v></c><c "
+                  "r=\"C2\"><v>2</v>"
+                  "</c></row><row r=\"3\"><c r=\"A3\"><v>6</v></c></row><row r=\"4\"><c r=\"A4\"><v>4</v></c>"
+                  "<c r=\"B4\"><v>5</v></c></row></sheetData>"),
+        std::string::npos);
 }

@@ -141,6 +141,8 @@ Parts fixtureParts() {
         override("xl/workbook.xml", "spreadsheetml.sheet.main+xml") +
         override("xl/worksheets/sheet1.xml", "spreadsheetml.worksheet+xml") +
         override("xl/worksheets/sheet2.xml", "spreadsheetml.worksheet+xml") +
+        override("xl/chartsheets/sheet1.xml", "spreadsheetml.chartsheet+xml") +
+        override("xl/drawings/drawing2.xml", "drawing+xml") +
         override("xl/styles.xml", "spreadsheetml.styles+xml") +
         override("xl/sharedStrings.xml", "spreadsheetml.sharedStrings+xml") +
         override("xl/calcChain.xml", "spreadsheetml.calcChain+xml") +
@@ -148,15 +150,25 @@ Parts fixtureParts() {
         override("xl/charts/chart1.xml", "drawingml.chart+xml") +
         override("xl/charts/chart2.xml", "drawingml.chart+xml") + "</Types>";
     p["_rels/.rels"] = rels(rel("rId1", "officeDocument", "xl/workbook.xml"));
-    p["xl/workbook.xml"] =
-        xmlHead() + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
-        "\"><sheets><sheet name=\"Ark1\" sheetId=\"3\" r:id=\"rId2\"/>"
-        "<sheet name=\"Ark2\" sheetId=\"1\" r:id=\"rId1\"/></sheets><calcPr calcId=\"191029\"/></workbook>";
+    p["xl/workbook.xml"] = xmlHead() + "<workbook xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+                           "\"><sheets><sheet name=\"Ark1\" sheetId=\"3\" r:id=\"rId2\"/>"
+                           "<sheet name=\"Graf\" sheetId=\"4\" r:id=\"rId6\"/><sheet name=\"Ark2\" "
+                           "sheetId=\"1\" r:id=\"rId1\"/></sheets><calcPr calcId=\"191029\"/></workbook>";
     // Ark1 lives in sheet2.xml and Ark2 in sheet1.xml: position counts, not part names or ids.
     p["xl/_rels/workbook.xml.rels"] =
         rels(rel("rId1", "worksheet", "worksheets/sheet1.xml") +
              rel("rId2", "worksheet", "/xl/worksheets/sheet2.xml") + rel("rId3", "styles", "styles.xml") +
-             rel("rId4", "sharedStrings", "sharedStrings.xml") + rel("rId5", "calcChain", "calcChain.xml"));
+             rel("rId4", "sharedStrings", "sharedStrings.xml") + rel("rId5", "calcChain", "calcChain.xml") +
+             rel("rId6", "chartsheet", "chartsheets/sheet1.xml"));
+    // A chart sheet between the two worksheets: it does not count as a worksheet position.
+    p["xl/chartsheets/sheet1.xml"] =
+        xmlHead() + "<chartsheet xmlns=\"" + kMain + "\" xmlns:r=\"" + kRel +
+        "\"><sheetViews><sheetView workbookViewId=\"0\"/></sheetViews><drawing r:id=\"rId1\"/>"
+        "</chartsheet>";
+    p["xl/chartsheets/_rels/sheet1.xml.rels"] = rels(rel("rId1", "drawing", "../drawings/drawing2.xml"));
+    p["xl/drawings/drawing2.xml"] =
+        xmlHead() +
+        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\"/>";
     p["xl/styles.xml"] =
         xmlHead() + "<styleSheet xmlns=\"" + kMain +
         "\"><fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"

@@ -26,7 +26,8 @@ QString freshTemplate(const QString& folder, const QString& name);
 // A workbook of ../shared/testdata/excel-made, or an empty text when that folder is absent.
 QString excelMade(const QString& name);
 
-// Two worksheets "Ark1" and "Ark2" (in workbook order, the second listed first in the package), shared
+// Two worksheets "Ark1" and "Ark2" (in workbook order, the second listed first in the package, a chart
+// sheet "Graf" between them), shared
 // strings, a formula, a shared formula, a calculation chain, and on Ark2 a drawing whose first chart
 // frame holds a line chart titled "Linje" and whose second holds an untitled scatter chart.
 Parts fixtureParts();
