@@ -29,6 +29,7 @@ int runStatus(BatchContext& context)
 // One row per command; each subsystem adds its own.
 const BatchCommand kCommands[] = {
     {"status", "status", runStatus},
+    {"import", "import FIL [--no]", runImport},
     {"graph", "graph [--png FIL] [--points FIL]", runGraph},
     {"cycles", "cycles [--offset TEKST] [--threshold TEKST] [--no]", runCycles},
 #ifdef BREMLO_HAS_TITLES

@@ -1,0 +1,115 @@
+#include "store/import_command.h"
+
+#include "app/textfiles.h"
+#include "store/import_log.h"
+
+namespace bremlo {
+namespace {
+
+// A count as the window shows counts, without the blanks of the empty digit places.
+QString count(qint64 n) {
+    return countText(n).trimmed();
+}
+
+QString linesWord(qint64 n) {
+    return n == 1 ? QStringLiteral("linje") : QStringLiteral("linjer");
+}
+
+// The failure path: the error in a message, the column list and the caption as the files now are.
+Outcome fail(Session& session, const QString& error, bool databaseUnchanged) {
+    WindowPort& window = session.window();
+    QString text = QStringLiteral("Importen ble avbrutt: %1").arg(error);
+    if (databaseUnchanged) text += QStringLiteral("\nDatabasen og kolonnelista er som før importen.");
+    window.showMessage(text, MessageIcon::Information);
+    try {
+        if (!session.connection().isOpen()) session.connection().open();
+        session.HentKolonner();
+        session.VisAntallPoster();
+    } catch (const Error& e) {
+        window.showMessage(e.text(), MessageIcon::Information);
+    }
+    return Outcome::Failed;
+}
+
+// Puts the new files in place, the database first; the connection is closed over the renames and
+// opened again on what is then the working database.
+void replaceWorkingDatabase(Session& session, const ImportFiles& files, bool columnsWritten, bool& replaced) {
+    Connection& connection = session.connection();
+    connection.close();
+    try {
+        files.replaceDatabase();
+        replaced = true;
+        if (columnsWritten) files.replaceColumns();
+    } catch (const Error&) {
+        files.discardTemporaries();
+        connection.open();
+        throw;
+    }
+    connection.open();
+}
+
+}  // namespace
+
+QString skippedLinesText(const LineTally& skipped) {
+    QStringList reasons;
+    if (skipped.fieldCount > 0)
+        reasons << QStringLiteral("%1 med feil antall felt (en datalinje skal ha fra 4 til 13 felt)")
+                       .arg(count(skipped.fieldCount));
+    if (skipped.dateTime > 0)
+        reasons << QStringLiteral("%1 med dato og tid som ikke kan leses").arg(count(skipped.dateTime));
+    if (skipped.number > 0)
+        reasons << QStringLiteral("%1 med et tall som er for stort").arg(count(skipped.number));
+    QString list = reasons.first();
+    for (qsizetype i = 1; i < reasons.size(); ++i)
+        list += (i + 1 == reasons.size() ? QStringLiteral(" og ") : QStringLiteral(", ")) + reasons.at(i);
+    return QStringLiteral("%1 %2 ble ikke lagret: %3. Den første av dem er linje %4 i fila.")
+        .arg(count(skipped.total()), linesWord(skipped.total()), list, count(skipped.firstLine));
+}
+
+Outcome Command2Click(Session& session) {
+    WindowPort& window = session.window();
+    const QString fileName = window.chooseOpenFile(QStringLiteral("CSV-filer (*.CSV)|*.CSV"));
+    window.processEvents();
+    if (fileName.isEmpty()) {
+        session.VisAntallPoster();
+        return Outcome::Declined;
+    }
+
+    BusyPointer busy(window, BusyScope::Application);
+    bool replaced = false;
+    try {
+        const int lineCount = AntallLinjer(fileName);
+        if (!window.askYesNo(QStringLiteral("Fila ") + fileName + QStringLiteral(" består av ") +
+                             countText(lineCount) + QStringLiteral(" linjer. Vil du starte importen?")))
+            return Outcome::Declined;
+
+        const ImportFiles files(session.folder());
+        const ImportSummary summary = importLog(fileName, files, session.config().password,
+                                                [&window](qint64 handled, qint64 done, qint64 total) {
+                                                    window.setLineCounter(countText(handled));
+                                                    window.setProgress(done, total);
+                                                    window.processEvents();
+                                                });
+        window.setProgress(0, 0);
+        replaceWorkingDatabase(session, files, summary.columnsWritten, replaced);
+
+        busy.clear();
+        session.HentKolonner();
+        window.showMessage(QStringLiteral("Antall linjer importert: ") + countText(AntallLinjer(fileName)),
+                           MessageIcon::None);
+        if (summary.skipped.total() > 0)
+            window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
+        session.VisAntallPoster();
+        return Outcome::Done;
+    } catch (const Error& e) {
+        busy.clear();
+        window.setProgress(0, 0);
+        return fail(session, e.text(), !replaced);
+    } catch (const std::bad_alloc&) {
+        busy.clear();
+        window.setProgress(0, 0);
+        return fail(session, QStringLiteral("Maskinen har ikke nok ledig minne."), !replaced);
+    }
+}
+
+}  // namespace bremlo

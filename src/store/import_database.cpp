@@ -1,0 +1,71 @@
+#include "store/import_database.h"
+
+#include <QFile>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include "store/import_files.h"
+#include "store/schema.h"
+
+namespace bremlo {
+namespace {
+
+QString insertStatement(int valueCount) {
+    QString columns = QStringLiteral("DatoTid, DatoTid_Tekst");
+    QString marks = QStringLiteral("?, ?");
+    for (int i = 0; i < valueCount; ++i) {
+        columns += QStringLiteral(", ") + QLatin1String(kValueColumns[i]);
+        marks += QStringLiteral(", ?");
+    }
+    return QStringLiteral("Insert into DataLinjer (%1) values (%2)").arg(columns, marks);
+}
+
+}  // namespace
+
+ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password)
+    : path_(path) {
+    QFile source(templateFile);
+    if (!source.copy(path))
+        throw DbError(
+            QStringLiteral("Kan ikke kopiere malen «%1»: %2").arg(templateFile, source.errorString()));
+    connection_.setConnectionText(makeConnectionText(path, password));
+    connection_.open();
+    connection_.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
+    connection_.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    connection_.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    connection_.execute(QStringLiteral("Delete from Datalinjer"));
+    // The index is built in one pass after the rows, which is faster than keeping it up to date.
+    connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
+    connection_.execute(QStringLiteral("BEGIN"));
+    for (int n = 1; n <= kMaxValues; ++n)
+        inserts_[static_cast<std::size_t>(n - 1)] =
+            std::make_unique<Statement>(connection_, insertStatement(n));
+}
+
+ImportDatabase::~ImportDatabase() {
+    for (auto& insert : inserts_) insert.reset();
+    connection_.close();
+}
+
+void ImportDatabase::insert(const LogRow& row) {
+    Statement& insert = *inserts_[static_cast<std::size_t>(row.valueCount - 1)];
+    // Bound straight to the engine: the text stays valid until the step, and each statement binds
+    // all of its parameters every time, so nothing needs clearing.
+    sqlite3_stmt* stmt = insert.handle();
+    sqlite3_bind_int64(stmt, 1, row.time);
+    sqlite3_bind_text(stmt, 2, row.text, row.textLength, SQLITE_STATIC);
+    for (int i = 0; i < row.valueCount; ++i) sqlite3_bind_double(stmt, 3 + i, row.values[i]);
+    insert.step();
+    sqlite3_reset(stmt);
+}
+
+void ImportDatabase::finish() {
+    for (auto& insert : inserts_) insert.reset();
+    connection_.execute(QStringLiteral("COMMIT"));
+    connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
+    connection_.close();
+    syncFile(path_);
+}
+
+}  // namespace bremlo

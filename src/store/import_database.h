@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "store/database.h"
+#include "store/log_line.h"
+
+namespace bremlo {
+
+// A fresh copy of the template that an import fills. While it fills, it keeps no journal and does
+// not wait for the disk: a failed or killed import throws the copy away, so nothing needs them.
+class ImportDatabase {
+  public:
+    // Copies the template to path, opens the copy keyed with password and empties its table.
+    // Throws Error.
+    ImportDatabase(const QString& templateFile, const QString& path, const QString& password);
+    ~ImportDatabase();
+    ImportDatabase(const ImportDatabase&) = delete;
+    ImportDatabase& operator=(const ImportDatabase&) = delete;
+
+    // One row per data line, in file order.
+    void insert(const LogRow& row);
+    // Commits the rows, builds the time-key index, closes the file and flushes it to the disk.
+    void finish();
+
+  private:
+    QString path_;
+    Connection connection_;
+    // The insert statement for each count of values, naming only the columns it fills.
+    std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;
+};
+
+}  // namespace bremlo

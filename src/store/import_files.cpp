@@ -1,0 +1,79 @@
+#include "store/import_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/error.h"
+#include "app/program_folder.h"
+#include "app/textfiles.h"
+
+namespace bremlo {
+namespace {
+
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void removeIfPresent(const QString& path) {
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw FileError(fileErrorText(QStringLiteral("slette"), path,
+                                      QStringLiteral("fila er i bruk eller skrivebeskyttet")));
+}
+
+// Makes a rename in folder lasting: the folder entry itself is flushed too.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+ImportFiles::ImportFiles(const ProgramFolder& folder)
+    : templateDatabase(folder.file(QStringLiteral("\\Template.mdb"))),
+      database(folder.file(QStringLiteral("\\Data.mdb"))),
+      columns(folder.file(QStringLiteral("\\Kolonner.txt"))),
+      newDatabase(folder.file(QStringLiteral("\\Data.mdb.import"))),
+      newColumns(folder.file(QStringLiteral("\\Kolonner.txt.import"))) {}
+
+void ImportFiles::removeTemporaries() const {
+    removeIfPresent(newDatabase);
+    removeIfPresent(newColumns);
+}
+
+void ImportFiles::discardTemporaries() const noexcept {
+    QFile::remove(newDatabase);
+    QFile::remove(newColumns);
+}
+
+void ImportFiles::replaceDatabase() const {
+    replaceFile(newDatabase, database);
+    syncFolder(QFileInfo(database).absolutePath());
+}
+
+void ImportFiles::replaceColumns() const {
+    replaceFile(newColumns, columns);
+    syncFolder(QFileInfo(columns).absolutePath());
+}
+
+void replaceFile(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw FileError(fileErrorText(QStringLiteral("erstatte"), to, systemReason()));
+}
+
+void syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    if (fd < 0) throw FileError(fileErrorText(QStringLiteral("åpne"), path, systemReason()));
+    const int rc = ::fsync(fd);
+    const QString reason = rc != 0 ? systemReason() : QString();
+    ::close(fd);
+    if (rc != 0) throw FileError(fileErrorText(QStringLiteral("lagre"), path, reason));
+}
+
+}  // namespace bremlo

@@ -1,0 +1,67 @@
+#include "store/import_log.h"
+
+#include <QElapsedTimer>
+
+#include "app/textfiles.h"
+#include "store/import_database.h"
+
+namespace bremlo {
+namespace {
+
+constexpr int kBatchLines = 2048;
+constexpr qint64 kProgressMilliseconds = 50;
+
+// Writes the column file under its temporary name; false when the heading has too few fields.
+bool writeColumnFile(const QByteArray& heading, const QString& fileName) {
+    const QStringList lines = headingColumnLines(heading);
+    if (lines.isEmpty()) return false;
+    SkrivTilFil(fileName, lines.first());
+    for (qsizetype i = 1; i < lines.size(); ++i) SkrivTilFilAppend(fileName, lines.at(i));
+    return true;
+}
+
+ImportSummary fill(const QString& logFile, const ImportFiles& files, const QString& password,
+                   const ImportProgress& progress) {
+    ImportSummary summary;
+    LogReader reader(logFile);
+    ImportDatabase database(files.templateDatabase, files.newDatabase, password);
+    QByteArray heading;
+    if (reader.readHeading(heading)) {
+        summary.columnsWritten = writeColumnFile(heading, files.newColumns);
+        summary.handled = 1;
+        QElapsedTimer sinceProgress;
+        sinceProgress.start();
+        BackgroundReader lines(reader, kBatchLines);
+        LogBatch batch;
+        do {
+            lines.next(batch);
+            for (const LogRow& row : batch.rows) database.insert(row);
+            summary.handled += batch.handled;
+            summary.stored += static_cast<qint64>(batch.rows.size());
+            summary.skipped.add(batch.skipped);
+            if (sinceProgress.elapsed() >= kProgressMilliseconds) {
+                progress(summary.handled, batch.position, reader.size());
+                sinceProgress.restart();
+            }
+        } while (!batch.last);
+    }
+    reader.close();
+    database.finish();
+    progress(summary.handled, reader.size(), reader.size());
+    return summary;
+}
+
+}  // namespace
+
+ImportSummary importLog(const QString& logFile, const ImportFiles& files, const QString& password,
+                        const ImportProgress& progress) {
+    files.removeTemporaries();
+    try {
+        return fill(logFile, files, password, progress);
+    } catch (...) {
+        files.discardTemporaries();
+        throw;
+    }
+}
+
+}  // namespace bremlo

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/textfiles.h"
+#include "store/log_line.h"
+
+namespace bremlo {
+
+// The data lines that stored nothing, by reason, and the first of them.
+struct LineTally {
+    qint64 fieldCount = 0;
+    qint64 dateTime = 0;
+    qint64 number = 0;
+    qint64 firstLine = 0;  // its line number in the file (empty lines counted), 0 when none
+
+    void add(LineFault fault, qint64 lineNumber);
+    void add(const LineTally& other);
+    qint64 total() const { return fieldCount + dateTime + number; }
+};
+
+// A run of parsed data lines in file order.
+struct LogBatch {
+    std::vector<LogRow> rows;
+    qint64 handled = 0;  // non-empty lines read
+    LineTally skipped;
+    qint64 position = 0;  // bytes of the file read so far
+    bool last = false;    // the end of the file was reached
+
+    void clear();
+};
+
+// Reads a log: empty lines skipped, the first other line as the heading, every later one cleaned
+// and parsed as a data line.
+class LogReader {
+  public:
+    explicit LogReader(const QString& fileName);  // throws FileError
+    // Reads up to the heading line; false when the file holds only empty lines.
+    bool readHeading(QByteArray& heading);
+    // Fills batch with up to maxLines non-empty data lines. Throws FileError.
+    void readBatch(LogBatch& batch, int maxLines);
+    qint64 size() const { return lines_.size(); }
+    void close() { lines_.close(); }
+
+  private:
+    LineReader lines_;
+    qint64 lineNumber_ = 0;
+    QByteArray line_;
+    std::string cleaned_;
+};
+
+// Runs a reader's batches on a thread of its own, a few batches ahead of the caller, so that
+// parsing and storing overlap.
+class BackgroundReader {
+  public:
+    BackgroundReader(LogReader& reader, int batchLines);
+    ~BackgroundReader();  // stops the thread
+    BackgroundReader(const BackgroundReader&) = delete;
+    BackgroundReader& operator=(const BackgroundReader&) = delete;
+
+    // Swaps the next batch into batch, handing the old one back for reuse. Rethrows the reader's
+    // failure.
+    void next(LogBatch& batch);
+
+  private:
+    void run();
+
+    LogReader& reader_;
+    const int batchLines_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<LogBatch> ready_;
+    std::vector<LogBatch> spare_;
+    bool stop_ = false;
+    bool finished_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;
+};
+
+}  // namespace bremlo

@@ -1,0 +1,302 @@
+// The import command on real files: a real encrypted database, the column file read back byte for
+// byte, the window's messages in order.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/config.h"
+#include "app/regional.h"
+#include "app/textfiles.h"
+#include "store/database.h"
+#include "store/import_command.h"
+#include "store/import_reader.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+const QString kBlanks(20, QLatin1Char(' '));
+
+struct StoredRow {
+    DateTime time;
+    QString text;
+    std::vector<std::optional<double>> values;  // C to L
+};
+
+std::vector<StoredRow> storedRows(Connection& connection) {
+    std::vector<StoredRow> rows;
+    RecordSet rs = connection.openRecordSet(QStringLiteral("Select * from DataLinjer order by ID"));
+    for (; !rs.eof(); rs.moveNext()) {
+        StoredRow row{rs.field(QStringLiteral("DatoTid")).toDateTime(),
+                      rs.field(QStringLiteral("DatoTid_Tekst")).toText(),
+                      {}};
+        for (const char* letter : {"C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}) {
+            const FieldValue v = rs.field(QLatin1String(letter));
+            row.values.push_back(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The values C to L of a row: the given ones, the rest empty.
+std::vector<std::optional<double>> values(std::initializer_list<double> given) {
+    std::vector<std::optional<double>> all(given.begin(), given.end());
+    all.resize(10);
+    return all;
+}
+
+// A started program that imports logs written into its folder.
+class Import : public ::testing::Test {
+  protected:
+    void SetUp() override { program.start(); }
+
+    QString writeLog(const QByteArray& content, const QString& name = QStringLiteral("\\logg.csv")) {
+        program.folder.writeFile(name, content);
+        return program.folder.file(name);
+    }
+
+    Outcome run(const QString& file) {
+        program.window.setOpenFileAnswer(file);
+        program.window.clearTranscript();
+        return Command2Click(*program.session);
+    }
+
+    std::vector<StoredRow> rows() { return storedRows(program.session->connection()); }
+    QByteArray columnFile() { return program.folder.readFile(QStringLiteral("\\Kolonner.txt")); }
+    static QString question(const QString& file, int lines, bool yes = true) {
+        return QStringLiteral("? Fila ") + file + QStringLiteral(" består av ") + countText(lines) +
+               QStringLiteral(" linjer. Vil du starte importen? -> ") +
+               (yes ? QStringLiteral("Ja") : QStringLiteral("Nei"));
+    }
+    bool temporariesLeft() {
+        return QFileInfo::exists(program.folder.file(QStringLiteral("\\Data.mdb.import"))) ||
+               QFileInfo::exists(program.folder.file(QStringLiteral("\\Kolonner.txt.import")));
+    }
+
+    TestProgram program;
+};
+
+TEST_F(Import, EveryKindOfDataLine) {
+    const QString file = writeLog(
+        "\r\n"
+        "\"Tid\",\"ms\",\"H2\",\"CO2\",\"m/z 32\",\r\n"
+        "2012/12/03 10:15:30,5,1.2E-10,3.5,\r\n"  // closing comma: the empty last field is not stored
+        "2012/12/03 10:15:33,5,1.2E-10,3.5\r\n"   // without it the last value is lost
+        "\r\n"
+        "2012/12/03 10:15:36,5,,abc, 12.5x,\r\n"  // empty and lettered fields store 0
+        "\"2012/12/03 10:15:39\",\"8\",1.083137e-011,2d3,\r\n"
+        "2012/12/03 10:15:42,5,1,\r\n"                        // 4 fields: one value
+        "2012/12/03 10:15:45,5,1\r\n"                         // 3 fields: nothing
+        "2012/12/03 10:15:48,5,1,2,3,4,5,6,7,8,9,10,11,\r\n"  // 14 fields: nothing
+        "2012/12/03 10:15:51,5,1,2,3,4,5,6,7,8,9,10,\r\n"     // 13 fields: ten values
+        "2012/02/30 10:15:54,5,1,2,\r\n"                      // no such date: nothing
+        "2012/12/03 10:15:57.250,5,7,\r\n");
+    EXPECT_EQ(run(file), Outcome::Done);
+
+    const std::vector<StoredRow> stored = rows();
+    const std::vector<std::pair<DateTime, std::vector<std::optional<double>>>> expected = {
+        {at(2012, 12, 3, 10, 15, 30), values({1.2e-10, 3.5})},
+        {at(2012, 12, 3, 10, 15, 33), values({1.2e-10})},
+        {at(2012, 12, 3, 10, 15, 36), values({0, 0, 12.5})},
+        {at(2012, 12, 3, 10, 15, 39), values({1.083137e-11, 2000})},
+        {at(2012, 12, 3, 10, 15, 42), values({1})},
+        {at(2012, 12, 3, 10, 15, 51), values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
+        {at(2012, 12, 3, 10, 15, 57), values({7})},
+    };
+    ASSERT_EQ(stored.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(stored[i].time, expected[i].first) << "row " << i;
+        EXPECT_EQ(stored[i].values, expected[i].second) << "row " << i;
+    }
+    EXPECT_EQ(stored[0].text, QStringLiteral("2012/12/03  10:15:30,5,"));
+    EXPECT_EQ(stored[6].text, QStringLiteral("2012/12/03  10:15:57.25"));
+
+    EXPECT_EQ(columnFile(),
+              ("H2" + kBlanks + "[C]\r\nCO2" + kBlanks + "[D]\r\nm.z 32" + kBlanks + "[E]\r\n").toUtf8());
+    const QStringList expectedTranscript = {
+        question(file, 13),
+        QStringLiteral("Antall linjer importert: ") + countText(13),
+        QStringLiteral(
+            "3 linjer ble ikke lagret: 2 med feil antall felt (en datalinje skal ha fra 4 til 13 felt) "
+            "og 1 med dato og tid som ikke kan leses. Den første av dem er linje 9 i fila."),
+    };
+    EXPECT_EQ(program.window.transcript(), expectedTranscript);
+    EXPECT_EQ(program.window.icons().at(1), MessageIcon::None);
+    EXPECT_EQ(program.window.fileFilters(), QStringList{QStringLiteral("CSV-filer (*.CSV)|*.CSV")});
+    EXPECT_EQ(program.window.lineCounter(), countText(11));  // non-empty lines, the heading included
+    EXPECT_EQ(program.window.caption(), captionText(7));
+    EXPECT_EQ(program.window.columnEntries().size(), 3);
+    EXPECT_EQ(program.window.selectedColumn(), 1);
+    EXPECT_FALSE(program.window.busy());
+    EXPECT_FALSE(temporariesLeft());
+}
+
+TEST_F(Import, LineEndingsAndTheFirstNonEmptyLine) {
+    const struct {
+        const char* name;
+        QByteArray content;
+        qsizetype rows;
+        bool newColumnFile;
+    } cases[] = {
+        {"LF only", "Tid,ms,H2,CO2,\n2012/12/03 10:15:30,5,1,2,\n2012/12/03 10:15:33,5,1,2,\n", 2, true},
+        {"CR only", "Tid,ms,H2,CO2,\r2012/12/03 10:15:30,5,1,2,\r2012/12/03 10:15:33,5,1,2,", 2, true},
+        {"empty lines first", "\r\n\r\nTid,ms,H2,CO2,\r\n2012/12/03 10:15:30,5,1,2,\r\n", 1, true},
+        // A line of blanks is the heading: too few fields, so the old column file stays.
+        {"blank heading", "   \r\n2012/12/03 10:15:30,5,1,2,\r\n", 1, false},
+        {"heading only", "Tid,ms,H2,CO2,\r\n", 0, true},
+        {"empty file", "", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeColumnFile(program.folder, {QStringLiteral("Gammel")});
+        const QByteArray before = columnFile();
+        EXPECT_EQ(run(writeLog(c.content)), Outcome::Done);
+        const std::vector<StoredRow> stored = rows();
+        ASSERT_EQ(static_cast<qsizetype>(stored.size()), c.rows);
+        if (c.rows > 0) {
+            EXPECT_EQ(stored[0].values, values({1, 2}));
+        }
+        EXPECT_EQ(columnFile(),
+                  c.newColumnFile ? ("H2" + kBlanks + "[C]\r\nCO2" + kBlanks + "[D]\r\n").toUtf8() : before);
+    }
+}
+
+TEST_F(Import, TheSameFileAgainReplacesTheLines) {
+    const QString file = writeLog("Tid,ms,CO2,\r\n2012/12/03 10:15:30,5,1,\r\n2012/12/03 10:15:33,5,2,\r\n");
+    ASSERT_EQ(run(file), Outcome::Done);
+    ASSERT_EQ(run(file), Outcome::Done);
+    const std::vector<StoredRow> stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[1].values, values({2}));
+    EXPECT_EQ(program.window.caption(), captionText(2));
+}
+
+TEST_F(Import, NoFileOrNoChangesNothing) {
+    insertLines(program.session->connection(), {{at(2012, 1, 1, 0, 0, 0), {1.0}, {}}});
+    writeColumnFile(program.folder, {QStringLiteral("CO2")});
+    const QByteArray before = columnFile();
+
+    EXPECT_EQ(run(QString()), Outcome::Declined);
+    EXPECT_TRUE(program.window.transcript().isEmpty());
+    EXPECT_EQ(program.window.caption(), captionText(1));  // refreshed
+
+    program.window.setCaption(QString());
+    program.window.setQuestionAnswer(false);
+    const QString file = writeLog("Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n");
+    EXPECT_EQ(run(file), Outcome::Declined);
+    EXPECT_EQ(program.window.transcript(), QStringList{question(file, 2, false)});
+    EXPECT_EQ(program.window.caption(), QString());  // not refreshed after Nei
+    EXPECT_FALSE(program.window.busy());
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(columnFile(), before);
+}
+
+TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
+    const auto setUpBefore = [this] {
+        insertLines(program.session->connection(), {{at(2012, 1, 1, 0, 0, 0), {1.0}, {}}});
+        writeColumnFile(program.folder, {QStringLiteral("CO2")});
+    };
+    const QString good = writeLog("Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n", QStringLiteral("\\god.csv"));
+    // A line longer than the reader takes fails the import after rows have gone in.
+    QByteArray tooLong = "Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n";
+    tooLong += QByteArray((64 << 20) + 16, '1');
+    const QString broken = writeLog(tooLong, QStringLiteral("\\lang.csv"));
+    const struct {
+        const char* name;
+        QString file;
+        std::function<void()> breakIt;
+        const char* inMessage;
+    } cases[] = {
+        {"missing log", program.folder.file(QStringLiteral("\\finnes-ikke.csv")), [] {},
+         "Kan ikke åpne fila"},
+        {"line too long", broken, [] {}, "en linje er lengre enn 64 MB"},
+        {"missing template", good,
+         [this] { QFile::remove(program.folder.file(QStringLiteral("\\Template.mdb"))); },
+         "Kan ikke kopiere malen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.session->connection().execute(QStringLiteral("Delete from DataLinjer"));
+        setUpBefore();
+        const QByteArray columnsBefore = columnFile();
+        c.breakIt();
+        EXPECT_EQ(run(c.file), Outcome::Failed);
+        const QStringList transcript = program.window.transcript();
+        ASSERT_FALSE(transcript.isEmpty());
+        EXPECT_TRUE(transcript.last().startsWith(QLatin1String("Importen ble avbrutt: ")))
+            << transcript.last().toStdString();
+        EXPECT_TRUE(transcript.last().contains(QString::fromUtf8(c.inMessage)))
+            << transcript.last().toStdString();
+        EXPECT_TRUE(
+            transcript.last().endsWith(QStringLiteral("Databasen og kolonnelista er som før importen.")));
+        EXPECT_FALSE(program.window.busy());
+        EXPECT_EQ(rows().size(), 1u);
+        EXPECT_EQ(columnFile(), columnsBefore);
+        EXPECT_EQ(program.window.caption(), captionText(1));
+        EXPECT_EQ(program.window.columnEntries().size(), 1);
+        EXPECT_FALSE(temporariesLeft());
+    }
+    // A fresh start opens the database the failures left.
+    ScriptedWindow window;
+    Session again(program.folder.path(), Config::loadOrCreate(program.folder.path()),
+                  Regional(program.locale), window);
+    again.startUp();
+    EXPECT_EQ(window.caption(), captionText(1));
+}
+
+TEST_F(Import, LeftoversOfAKilledImportAreReplaced) {
+    program.folder.writeFile(QStringLiteral("\\Data.mdb.import"), "halvferdig");
+    program.folder.writeFile(QStringLiteral("\\Kolonner.txt.import"), "halvferdig");
+    EXPECT_EQ(run(writeLog("Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n")), Outcome::Done);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(columnFile(), ("H2" + kBlanks + "[C]\r\n").toUtf8());
+    EXPECT_FALSE(temporariesLeft());
+}
+
+TEST_F(Import, RealAnalyserLog) {
+    const QString file = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no shared test data";
+    EXPECT_EQ(run(file), Outcome::Done);
+    const std::vector<StoredRow> stored = rows();
+    const int lines = AntallLinjer(file);
+    ASSERT_EQ(static_cast<int>(stored.size()), lines - 1);
+    EXPECT_EQ(stored.front().time, at(2022, 11, 28, 13, 51, 12));
+    EXPECT_EQ(stored.front().values, values({1.083137e-11, 8.512007e-12, -1.415928e-13, 3.765051e-13,
+                                             2.359224e-13, 8.967970e-15, 7.596080e-14}));
+    // The last line is cut short after its third value.
+    EXPECT_EQ(stored.back().values, values({1.0671e-11, 8.718997e-12, 4.948199e-14}));
+    EXPECT_EQ(columnFile(), ("14" + kBlanks + "[C]\r\n16" + kBlanks + "[D]\r\nWater" + kBlanks +
+                             "[E]\r\nNitrogen.Carbonmonoxide" + kBlanks + "[F]\r\nOxygen" + kBlanks +
+                             "[G]\r\nArgon" + kBlanks + "[H]\r\nCarbondioxide" + kBlanks + "[I]\r\n")
+                                .toUtf8());
+    EXPECT_EQ(program.window.selectedColumn(), -1);    // no heading holds "CO2"
+    EXPECT_EQ(program.window.transcript().size(), 2);  // no line was left out
+}
+
+TEST(SkippedLinesText, OneLineAndAllReasons) {
+    LineTally one;
+    one.add(LineFault::DateTime, 7);
+    EXPECT_EQ(skippedLinesText(one),
+              QStringLiteral("1 linje ble ikke lagret: 1 med dato og tid som ikke kan leses. "
+                             "Den første av dem er linje 7 i fila."));
+    LineTally all;
+    all.add(LineFault::Number, 1500);
+    for (int i = 0; i < 1234; ++i) all.add(LineFault::FieldCount, 2000 + i);
+    all.add(LineFault::DateTime, 9000);
+    EXPECT_EQ(
+        skippedLinesText(all),
+        QStringLiteral(
+            "1 236 linjer ble ikke lagret: 1 234 med feil antall felt (en datalinje skal ha fra 4 til 13 "
+            "felt), 1 med dato og tid som ikke kan leses og 1 med et tall som er for stort. Den første "
+            "av dem er linje 1 500 i fila."));
+}
+
+}  // namespace

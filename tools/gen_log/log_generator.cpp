@@ -1,0 +1,168 @@
+#include "log_generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace bremlo::tools {
+namespace {
+
+// The levels of the ten gases, partial pressures of a mass spectrometer log.
+constexpr const char* kNames[] = {"H2", "CO2", "O2", "N2", "H2O", "Ar", "He", "CH4", "CO", "N2O"};
+constexpr double kLevels[] = {2.1e-10, 8.4e-11, 3.3e-9,  1.2e-8,  5.6e-10,
+                              1.4e-10, 7.7e-12, 2.9e-12, 4.1e-11, 6.3e-13};
+constexpr int kColumns = 10;
+// Readings scatter by this fraction around their level.
+constexpr double kNoise = 0.02;
+
+// A small generator with the same sequence on every platform.
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ULL + 1) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [-1, 1).
+    double symmetric() { return static_cast<double>(next() >> 11) * 0x1.0p-52 - 1.0; }
+
+  private:
+    std::uint64_t state_;
+};
+
+// Appends a positive value as "d.ddddddE-xx".
+char* writeValue(char* p, double value, char exponentLetter) {
+    int exponent = static_cast<int>(std::floor(std::log10(value)));
+    auto mantissa = static_cast<std::int64_t>(std::llround(value / std::pow(10.0, exponent) * 1e6));
+    if (mantissa >= 10000000) {
+        mantissa /= 10;
+        ++exponent;
+    } else if (mantissa < 1000000) {
+        mantissa *= 10;
+        --exponent;
+    }
+    char digits[8];
+    for (int i = 6; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + mantissa % 10);
+        mantissa /= 10;
+    }
+    *p++ = digits[0];
+    *p++ = '.';
+    std::memcpy(p, digits + 1, 6);
+    p += 6;
+    *p++ = exponentLetter;
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+    return p;
+}
+
+char* writeTwo(char* p, int value) {
+    *p++ = static_cast<char>('0' + value / 10);
+    *p++ = static_cast<char>('0' + value % 10);
+    return p;
+}
+
+char* writeTime(char* p, DateTime t) {
+    const CivilTime c = t.civil();
+    p = writeTwo(p, c.year / 100);
+    p = writeTwo(p, c.year % 100);
+    *p++ = '/';
+    p = writeTwo(p, c.month);
+    *p++ = '/';
+    p = writeTwo(p, c.day);
+    *p++ = ' ';
+    p = writeTwo(p, c.hour);
+    *p++ = ':';
+    p = writeTwo(p, c.minute);
+    *p++ = ':';
+    p = writeTwo(p, c.second);
+    return p;
+}
+
+// How far below its level the dip column is at a line: 0 outside the dips, 1 at the bottom.
+double dipFraction(std::int64_t line, const LogFacts& facts) {
+    if (facts.dips == 0) return 0;
+    const std::int64_t first = facts.periodLines / 2;
+    if (line < first) return 0;
+    const std::int64_t index = (line - first) / facts.periodLines;
+    if (index >= facts.dips) return 0;
+    const std::int64_t into = (line - first) % facts.periodLines;
+    if (into >= facts.dipLines) return 0;
+    // Steep edges over a few lines on each side, a flat bottom between them.
+    const int edge = std::max(1, std::min(3, facts.dipLines / 4));
+    const std::int64_t fromEnd = facts.dipLines - 1 - into;
+    const std::int64_t nearest = std::min(into, fromEnd);
+    return nearest >= edge ? 1.0 : static_cast<double>(nearest + 1) / (edge + 1);
+}
+
+}  // namespace
+
+QStringList valueColumns() {
+    QStringList names;
+    for (const char* name : kNames) names << QLatin1String(name);
+    return names;
+}
+
+LogFacts writeLog(const LogShape& shape, std::FILE* out) {
+    LogFacts facts;
+    facts.lines = shape.lines;
+    facts.column = static_cast<int>(valueColumns().indexOf(shape.column));
+    facts.level = kLevels[std::max(0, facts.column)];
+    facts.bottom = facts.level / shape.depth;
+    const double linesPerMinute = 60.0 / shape.stepSeconds;
+    if (shape.cycles >= 0) {
+        facts.dips = shape.cycles + 1;
+        facts.periodLines = std::max<std::int64_t>(1, shape.lines / facts.dips);
+    } else {
+        facts.periodLines = std::max<std::int64_t>(1, std::llround(shape.periodMinutes * linesPerMinute));
+        facts.dips =
+            static_cast<int>(std::clamp<std::int64_t>(shape.lines / facts.periodLines + 1, 0, 1 << 30));
+    }
+    facts.dipLines =
+        static_cast<int>(std::clamp<std::int64_t>(std::llround(shape.dipMinutes * linesPerMinute), 1,
+                                                  std::max<std::int64_t>(1, facts.periodLines / 2)));
+    // Only dips that end inside the log count; the first starts half a period in.
+    while (facts.dips > 0 &&
+           facts.periodLines / 2 + std::int64_t(facts.dips - 1) * facts.periodLines + facts.dipLines >
+               shape.lines)
+        --facts.dips;
+
+    std::fputs("\"Tid\",\"ms\"", out);
+    for (const char* name : kNames) std::fprintf(out, ",\"%s\"", name);
+    std::fputs(",\r\n", out);
+
+    Random random(shape.seed);
+    const char letter = shape.lowerCaseExponent ? 'e' : 'E';
+    std::vector<char> buffer(1 << 20);
+    std::size_t used = 0;
+    for (std::int64_t line = 0; line < shape.lines; ++line) {
+        if (buffer.size() - used < 512) {
+            std::fwrite(buffer.data(), 1, used, out);
+            used = 0;
+        }
+        char* p = buffer.data() + used;
+        const std::int64_t seconds = line * shape.stepSeconds;
+        p = writeTime(p, shape.start.addSeconds(seconds));
+        p += std::snprintf(p, 24, ",%lld", static_cast<long long>(seconds * 1000));
+        const double dip = dipFraction(line, facts);
+        for (int c = 0; c < kColumns; ++c) {
+            double value = kLevels[c] * (1.0 + kNoise * random.symmetric());
+            if (c == facts.column && dip > 0) value *= std::pow(shape.depth, -dip);
+            *p++ = ',';
+            p = writeValue(p, value, letter);
+        }
+        *p++ = ',';
+        *p++ = '\r';
+        *p++ = '\n';
+        used = static_cast<std::size_t>(p - buffer.data());
+    }
+    std::fwrite(buffer.data(), 1, used, out);
+    return facts;
+}
+
+}  // namespace bremlo::tools

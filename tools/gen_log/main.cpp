@@ -1,0 +1,109 @@
+// bremlo-gen-log: writes a realistic measurement log with a known number of cycles, for the tests,
+// the benchmark and demonstrations.
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <cstdio>
+
+#include "log_generator.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "bruk: bremlo-gen-log [valg] UT.csv\n"
+    "  --lines N           datalinjer (40000)\n"
+    "  --seed S            startverdi for tilfeldig støy (1)\n"
+    "  --step-seconds S    sekunder mellom to målinger (3; 130 minutter holder da 2 600 linjer)\n"
+    "  --cycles K          K + 1 dypp jevnt fordelt over fila, altså K sykluser\n"
+    "  --period-minutes M  minutter fra ett dypp til det neste når --cycles ikke er gitt (200)\n"
+    "  --dip-minutes M     lengden av et dypp (20)\n"
+    "  --depth F           kolonnens nivå delt på verdien i bunnen av et dypp (1000)\n"
+    "  --column NAVN       kolonnen med dypp: H2 CO2 O2 N2 H2O Ar He CH4 CO N2O (CO2, bokstav D)\n"
+    "  --lower-e           eksponent med liten e, som 1.083137e-11\n"
+    "Hvert dypp er én sammenhengende rekke verdier under nivået delt på 10; syklussøkets\n"
+    "standardterskel (100 x minste verdi etter start) ligger der når --depth er 1000, og enhver\n"
+    "terskel mellom 2 x bunnen og nivået delt på 6 skiller dyppene. K dypp gir K - 1 sykluser.\n"
+    "Skriver til slutt: linjer=N dypp=K sykluser=K-1 kolonne=NAVN bokstav=X nivå=... bunn=...\n";
+
+struct Usage {
+    QString text;
+};
+
+double number(const QStringList& args, qsizetype& i) {
+    if (i + 1 >= args.size()) throw Usage{args.at(i) + QStringLiteral(" trenger en verdi")};
+    bool ok = false;
+    const double value = args.at(++i).toDouble(&ok);
+    if (!ok || value < 0)
+        throw Usage{args.at(i - 1) + QStringLiteral(" trenger et tall, ikke ") + args.at(i)};
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments();
+    bremlo::tools::LogShape shape;
+    QString outFile;
+    try {
+        for (qsizetype i = 1; i < args.size(); ++i) {
+            const QString& a = args.at(i);
+            if (a == QLatin1String("--lines"))
+                shape.lines = static_cast<std::int64_t>(number(args, i));
+            else if (a == QLatin1String("--seed"))
+                shape.seed = static_cast<std::uint64_t>(number(args, i));
+            else if (a == QLatin1String("--step-seconds"))
+                shape.stepSeconds = static_cast<int>(number(args, i));
+            else if (a == QLatin1String("--cycles"))
+                shape.cycles = static_cast<int>(number(args, i));
+            else if (a == QLatin1String("--period-minutes"))
+                shape.periodMinutes = number(args, i);
+            else if (a == QLatin1String("--dip-minutes"))
+                shape.dipMinutes = number(args, i);
+            else if (a == QLatin1String("--depth"))
+                shape.depth = number(args, i);
+            else if (a == QLatin1String("--lower-e"))
+                shape.lowerCaseExponent = true;
+            else if (a == QLatin1String("--column")) {
+                if (i + 1 >= args.size()) throw Usage{QStringLiteral("--column trenger et navn")};
+                shape.column = args.at(++i);
+            } else if (a.startsWith(QLatin1String("--")) || !outFile.isEmpty()) {
+                throw Usage{QStringLiteral("ukjent argument: ") + a};
+            } else {
+                outFile = a;
+            }
+        }
+        if (outFile.isEmpty()) throw Usage{QStringLiteral("mangler UT.csv")};
+        if (!bremlo::tools::valueColumns().contains(shape.column))
+            throw Usage{QStringLiteral("ukjent kolonne: ") + shape.column};
+        if (shape.stepSeconds < 1) throw Usage{QStringLiteral("--step-seconds må være minst 1")};
+        if (shape.depth <= 1) throw Usage{QStringLiteral("--depth må være større enn 1")};
+    } catch (const Usage& usage) {
+        err << usage.text << "\n" << kUsage;
+        return 2;
+    }
+
+    std::FILE* out = std::fopen(QFile::encodeName(outFile).constData(), "wb");
+    if (out == nullptr) {
+        err << "Kan ikke skrive fila " << outFile << "\n";
+        return 1;
+    }
+    const bremlo::tools::LogFacts facts = bremlo::tools::writeLog(shape, out);
+    const bool written = std::ferror(out) == 0;
+    if (std::fclose(out) != 0 || !written) {
+        err << "Kan ikke skrive fila " << outFile << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << QStringLiteral(
+                               "linjer=%1 dypp=%2 sykluser=%3 kolonne=%4 bokstav=%5 nivå=%6 bunn=%7\n")
+                               .arg(facts.lines)
+                               .arg(facts.dips)
+                               .arg(qMax(0, facts.dips - 1))
+                               .arg(shape.column)
+                               .arg(QChar(u'C' + facts.column))
+                               .arg(facts.level, 0, 'E', 2)
+                               .arg(facts.bottom, 0, 'E', 2);
+    return 0;
+}
