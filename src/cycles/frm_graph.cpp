@@ -31,7 +31,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     exit_->setObjectName(QStringLiteral("Command1"));
     exit_->setGeometry(twipsRect(13320, 7560, 975, 375));
     whole_->setObjectName(QStringLiteral("HeleGrafen"));
-    whole_->setGeometry(twipsRect(12120, 7560, 1095, 375));
+    whole_->setGeometry(twipsRect(11880, 7560, 1335, 375));
 
     fillOverviewPlot(*plot_, chart_);
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
