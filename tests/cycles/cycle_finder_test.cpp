@@ -334,3 +334,17 @@ TEST(CycleFinder, QueryPlans) {
         << search.join(QLatin1Char('|')).toStdString();
     EXPECT_THROW(minimumQuery(QStringLiteral("c"), kStart), DbError);
 }
+
+TEST(CycleFinder, CycleCountStopsAt32767) {
+    // Single-line runs 20 s apart: n runs close n - 1 of them.
+    std::vector<Reading> readings;
+    for (int i = 0; i < 32768; ++i) readings.push_back({60 + 20 * i, 0.5});
+    CycleProgram program(readings);
+    EXPECT_EQ(program.find(QStringLiteral("0"), QStringLiteral("1")), Outcome::Done);
+    EXPECT_EQ(program.window.fieldText(Field::Text6), QStringLiteral("32767"));
+
+    insertLines(program.session->connection(), linesOf({{60 + 20 * 32768, 0.5}}));
+    EXPECT_EQ(program.find(QStringLiteral("0"), QStringLiteral("1")), Outcome::Failed);
+    EXPECT_EQ(program.window.transcript().last(), kFailure);
+    EXPECT_FALSE(program.hasTurningPointFile());
+}
