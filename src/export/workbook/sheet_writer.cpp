@@ -46,7 +46,7 @@ void appendNode(std::string& out, pugi::xml_node node) {
             return;
         }
         case pugi::node_pcdata:
-            xml::appendEscaped(out, node.value());
+            xml::appendEscapedText(out, node.value());
             return;
         case pugi::node_cdata:
             out += "<![CDATA[";
@@ -129,7 +129,7 @@ void SheetModel::writeCell(std::string& out, int row, const Cell& cell) const {
             out += "is><";
             out += prefix_;
             out += needsPreserve(text) ? "t xml:space=\"preserve\">" : "t>";
-            xml::appendEscaped(out, text);
+            xml::appendEscapedText(out, text);
             out += "</";
             out += prefix_;
             out += "t></";

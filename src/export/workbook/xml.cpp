@@ -63,33 +63,43 @@ std::string serialize(const pugi::xml_document& doc) {
     return out;
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
+namespace {
+
+void appendEscapedAs(std::string& out, std::string_view text, bool attribute) {
+    auto special = [attribute](char c) {
+        return c == '&' || c == '<' || c == '>' || (attribute && c == '"');
+    };
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const char* entity = nullptr;
+        if (!special(c)) continue;
+        out.append(text.data() + plain, i - plain);
         switch (c) {
             case '&':
-                entity = "&amp;";
+                out += "&amp;";
                 break;
             case '<':
-                entity = "&lt;";
+                out += "&lt;";
                 break;
             case '>':
-                entity = "&gt;";
-                break;
-            case '"':
-                entity = "&quot;";
+                out += "&gt;";
                 break;
             default:
+                out += "&quot;";
                 break;
         }
-        if (!entity) continue;
-        out.append(text.substr(plain, i - plain));
-        out += entity;
         plain = i + 1;
     }
-    out.append(text.substr(plain));
+    out.append(text.data() + plain, text.size() - plain);
+}
+
+}  // namespace
+
+void appendEscaped(std::string& out, std::string_view text) {
+    appendEscapedAs(out, text, true);
+}
+void appendEscapedText(std::string& out, std::string_view text) {
+    appendEscapedAs(out, text, false);
 }
 
 }  // namespace bremlo::xlsx::xml

@@ -25,7 +25,8 @@ pugi::xml_attribute attribute(pugi::xml_node node, std::string_view local);
 // The whole document as UTF-8 with its declaration, without reformatting.
 std::string serialize(const pugi::xml_document& doc);
 
-// Appends text escaped for element content or attribute values (quotes escaped too).
+// Appends text escaped for an attribute value (quotes escaped too) or for element content.
 void appendEscaped(std::string& out, std::string_view text);
+void appendEscapedText(std::string& out, std::string_view text);
 
 }  // namespace bremlo::xlsx::xml
