@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The import of generated logs of 100 000 and 1 000 000 lines by bremlo-batch, each against the
+# sqlite3 tool's .import of the same file into a plain table, with peak memory and the growth from
+# 100k to 1M. Each figure is the best of IMPORT_RUNS runs (3), ours and sqlite3's taken in turn.
+# Environment: BUILD (release build), OUT (scratch folder). Leaves $OUT/program-1M, a program
+# folder holding the 1M log, for the sections after this one.
+set -euo pipefail
+: "${BUILD:?}" "${OUT:?}"
+tools="$BUILD/tools-bin"
+batch="$BUILD/Bremlo/bremlo-batch"
+runs=${IMPORT_RUNS:-3}
+command -v sqlite3 >/dev/null || { echo "sqlite3 is missing (apt-get install sqlite3)" >&2; exit 1; }
+mkdir -p "$OUT"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
+
+echo "$(basename "$OUT")/log-100k.csv: $("$tools/bremlo-gen-log" --lines 100000 --cycles 3 "$OUT/log-100k.csv")"
+echo "$(basename "$OUT")/log-1M.csv: $("$tools/bremlo-gen-log" --lines 1000000 --cycles 30 "$OUT/log-1M.csv")"
+
+# Runs a command under /usr/bin/time; prints "<seconds> <peak MB>".
+timed() {
+  local report="$OUT/import.time"
+  if ! /usr/bin/time -f "%e %M" -o "$report" "$@" >"$OUT/import.out" 2>"$OUT/import.err"; then
+    echo "failed: $*" >&2
+    cat "$OUT/import.out" "$OUT/import.err" >&2
+    return 1
+  fi
+  awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$report"
+}
+
+# Best times of ours and sqlite3's, and our largest peak, over the runs on one log; the last
+# program folder stays as $2.
+measure() {
+  local log=$1 folder=$2 ours="" theirs="" peak=0 t m
+  for _ in $(seq "$runs"); do
+    rm -rf "$folder" && "$tools/bremlo-make-db" "$folder"
+    read -r t m < <(timed "$batch" --folder "$folder" import "$log")
+    grep -q "^Antall linjer importert" "$OUT/import.out" || { cat "$OUT/import.out" >&2; return 1; }
+    ours=$(awk -v a="$ours" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    peak=$(( m > peak ? m : peak ))
+    rm -f "$OUT/sqlite3-import.db"
+    read -r t _ < <(timed sqlite3 "$OUT/sqlite3-import.db" -cmd '.mode csv' ".import $log t")
+    theirs=$(awk -v a="$theirs" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  done
+  rm -f "$OUT/sqlite3-import.db"
+  echo "$ours $theirs $peak"
+}
+
+read -r small small_sqlite small_peak < <(measure "$OUT/log-100k.csv" "$OUT/program-100k")
+read -r large large_sqlite large_peak < <(measure "$OUT/log-1M.csv" "$OUT/program-1M")
+rm -rf "$OUT/program-100k"
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+echo "import 100k: $small s; sqlite3 .import: $small_sqlite s; ratio $(ratio "$small" "$small_sqlite")"
+echo "import 1M: $large s; sqlite3 .import: $large_sqlite s; ratio $(ratio "$large" "$large_sqlite") (target <= 0.8)"
+echo "peak memory: 1M $large_peak MB, 100k $small_peak MB (target < 150 MB)"
+echo "1M / 100k time: $(ratio "$large" "$small") (linear: 10)"
+echo "best of $runs runs each; $OUT/program-1M holds the 1M log"
