@@ -1,32 +1,35 @@
 // The text-file line reader: the lines it gives are the bytes between breaks (CR, CR LF or a lone LF),
 // their count is the line count of the file, and decoding keeps every character.
+//
+// An input whose first byte is odd is moved to the end of the reader's first block, behind a long
+// line, so that breaks (a CR LF above all) fall across the block's edge.
 
 #include <QList>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "app/textfiles.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
 
+constexpr qsizetype kReaderBlock = qsizetype(1) << 20;  // the reader's block size
+
 // The lines of the bytes by the break rules, written the plain way.
+// The lines of the bytes by the break rules, found with Qt's own search (fast on long lines).
 QList<QByteArray> expectedLines(const QByteArray& bytes) {
     QList<QByteArray> lines;
-    QByteArray current;
-    bool inLine = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes.at(i);
-        if (c == '\r' || c == '\n') {
-            lines.append(current);
-            current.clear();
-            inLine = false;
-            if (c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') ++i;
-        } else {
-            current.append(c);
-            inLine = true;
-        }
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype cr = bytes.indexOf('\r', start);
+        qsizetype lf = bytes.indexOf('\n', start);
+        if (cr < 0) cr = bytes.size();
+        if (lf < 0) lf = bytes.size();
+        const qsizetype end = std::min(cr, lf);
+        lines.append(bytes.mid(start, end - start));
+        if (end == bytes.size()) break;
+        start = end + (end == cr && end + 1 == lf ? 2 : 1);
     }
-    if (inLine) lines.append(current);
     return lines;
 }
 
@@ -40,7 +43,12 @@ bool isValidUtf8(const QByteArray& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 65536) return 0;
-    const QByteArray bytes = bremlo::fuzz::inputBytes(data, size);
+    QByteArray bytes = bremlo::fuzz::inputBytes(data, size);
+    const bool padded = size >= 2 && (data[0] & 1) != 0;
+    if (padded) {
+        const qsizetype before = kReaderBlock - (data[1] % 8);
+        bytes = QByteArray(before, 'x') + bytes.mid(2);
+    }
     const QString fileName = bremlo::fuzz::writeScratchFile(QStringLiteral("Lines.txt"), bytes);
 
     QList<QByteArray> lines;
@@ -58,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bremlo::AntallLinjer(fileName) == expected.size(),
         QStringLiteral("counted %1 lines, read %2").arg(bremlo::AntallLinjer(fileName)).arg(expected.size()));
 
+    if (padded) return 0;  // the long line is plain ASCII; decoding is tried on the short inputs
     for (const QByteArray& line : lines) {
         const QString text = bremlo::decodeLine(line);
         if (isValidUtf8(line)) {
