@@ -4,16 +4,18 @@
 # Environment: BUILD (release build), OUT (scratch folder; $OUT/program-1M is made when missing).
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"
+export QT_QPA_PLATFORM=offscreen
 folder="$OUT/program-1M"
 bench="$BUILD/tools-bin/bremlo-bench-cycles"
 
 if [ ! -f "$folder/Data.mdb" ] || [ ! -f "$folder/Kolonner.txt" ]; then
   echo "making $folder (1M lines, 30 cycles)"
-  mkdir -p "$folder"
-  cp "$BUILD/Bremlo/Template.mdb" "$BUILD/Bremlo/Data.mdb" "$folder/"
-  [ -f "$BUILD/Bremlo/Bremlo.ini" ] && cp "$BUILD/Bremlo/Bremlo.ini" "$folder/"
+  rm -rf "$folder" && "$BUILD/tools-bin/bremlo-make-db" "$folder"
   "$BUILD/tools-bin/bremlo-gen-log" --lines 1000000 --cycles 30 "$OUT/log-1M.csv" >/dev/null
-  "$BUILD/Bremlo/bremlo-batch" --folder "$folder" import "$OUT/log-1M.csv" >/dev/null 2>"$OUT/cycles-import.err"
+  if ! "$BUILD/Bremlo/bremlo-batch" --folder "$folder" import "$OUT/log-1M.csv" >/dev/null 2>"$OUT/cycles-import.err"; then
+    cat "$OUT/cycles-import.err" >&2
+    exit 1
+  fi
 fi
 
 # Runs one command under /usr/bin/time; prints "<seconds> <scan seconds> <peak MB> <detail>".
