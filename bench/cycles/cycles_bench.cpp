@@ -15,8 +15,7 @@ using namespace bremlo;
 
 namespace {
 
-double plainScanSeconds(Connection& db)
-{
+double plainScanSeconds(Connection& db) {
     QElapsedTimer timer;
     timer.start();
     RecordSet rs = db.openRecordSet(QStringLiteral("select max(E) from DataLinjer"));
@@ -26,8 +25,7 @@ double plainScanSeconds(Connection& db)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
@@ -40,8 +38,8 @@ int main(int argc, char** argv)
     QStringList messages;
     ScriptedWindow window([&messages](const QString& line) { messages.append(line); });
     try {
-        Session session(folder, Config::loadOrCreate(folder), Regional(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)),
-                        window);
+        Session session(folder, Config::loadOrCreate(folder),
+                        Regional(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)), window);
         session.startUp();
         window.clearTranscript();
         messages.clear();
@@ -69,7 +67,8 @@ int main(int argc, char** argv)
             outcome = Command8Click(session);
         }
         if (outcome != Outcome::Done) {
-            QTextStream(stderr) << "kommandoen endte uten resultat: " << messages.join(QLatin1String(" | ")) << "\n";
+            QTextStream(stderr) << "kommandoen endte uten resultat: " << messages.join(QLatin1String(" | "))
+                                << "\n";
             return 1;
         }
         out << QStringLiteral("scan=%1 command=%2 detail=%3\n")
