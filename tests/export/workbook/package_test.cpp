@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,9 +121,14 @@ TEST(WorkbookPackage, FailedSaveLeavesNoFileAndATemplateAsItWas) {
     QTemporaryDir dir;
     const QString source = wbtest::freshTemplate(dir.path(), QStringLiteral("Mal_Sykluser.xlsx"));
     const std::string before = wbtest::readFile(source);
-    const QString targets[] = {QDir(dir.path()).filePath(QStringLiteral("missing/Run_1.xlsx")),
-                               QStringLiteral("/proc/bremlo-workbook-test.xlsx"),  // a read-only file system
-                               dir.path()};                                        // a folder, not a file
+    QStringList targets = {QDir(dir.path()).filePath(QStringLiteral("missing/Run_1.xlsx")),
+                           QStringLiteral("/proc/bremlo-workbook-test.xlsx"),  // a read-only file system
+                           dir.path()};                                        // a folder, not a file
+    // A folder without write permission; root may write there all the same, so only for other users.
+    const QString locked = QDir(dir.path()).filePath(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (geteuid() != 0) targets << QDir(locked).filePath(QStringLiteral("Run_1.xlsx"));
     for (const QString& target : targets) {
         Workbook book = Workbook::open(source);
         book.worksheet(1).setNumber(2, 3, 1);
