@@ -61,15 +61,14 @@ void addRelationship(Package& package, const std::string& sourcePart, const std:
                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
     }
     pugi::xml_node root = doc.document_element();
-    int free = 1;
-    for (bool taken = true; taken; ++free) {
-        taken = false;
-        const std::string id = "rId" + std::to_string(free);
+    auto taken = [&root](const std::string& id) {
         for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
-            if (id == n.attribute("Id").value()) taken = true;
+            if (id == n.attribute("Id").value()) return true;
         }
-        if (!taken) break;
-    }
+        return false;
+    };
+    int free = 1;
+    while (taken("rId" + std::to_string(free))) ++free;
     pugi::xml_node rel = root.append_child((std::string(xml::prefixOf(root)) + "Relationship").c_str());
     rel.append_attribute("Id") = ("rId" + std::to_string(free)).c_str();
     rel.append_attribute("Type") = type.c_str();

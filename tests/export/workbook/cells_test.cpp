@@ -182,3 +182,22 @@ TEST(WorkbookCells, RowsAndCellsOutOfOrderAreWrittenInOrder) {
                   "<c r=\"B4\"><v>5</v></c></row></sheetData>"),
         std::string::npos);
 }
+
+TEST(WorkbookCells, DateTimeInAWorkbookWithoutStylesAddsThem) {
+    QTemporaryDir dir;
+    wbtest::Parts parts = wbtest::fixtureParts();
+    parts.erase("xl/styles.xml");
+    std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+    const size_t rel = rels.find("<Relationship Id=\"rId3\"");
+    rels.erase(rel, rels.find("/>", rel) + 2 - rel);
+    const QString path = wbtest::writeFixture(dir.path(), parts);
+    {
+        Workbook book = Workbook::open(path);
+        book.worksheet(1).setDateTime(5, 1, 45000.25);
+        book.save();
+    }
+    const QString spec = QStringLiteral("cells:1:A5:A5");
+    const QJsonArray date = cell(wbtest::readBack(path, {spec}), spec, QStringLiteral("A5"));
+    EXPECT_EQ(date[0].toString(), QStringLiteral("d"));
+    EXPECT_EQ(date[1].toString(), QStringLiteral("2023-03-15T06:00:00"));
+}
