@@ -4,24 +4,22 @@
 #include "cycles/cycle_finder.h"
 #include "cycles/frm_graph.h"
 #include "cycles/overview_chart.h"
-#ifdef BREMLO_HAS_EXPORTS
 #include "export/chart_titles.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
-#endif
+#include "store/import_command.h"
 
 namespace bremlo {
 
 std::vector<ButtonCommand> buttonCommands() {
     return {
+        {QStringLiteral("Command2"), Command2Click},
         {QStringLiteral("Command8"), Command8Click},
         {QStringLiteral("Command7"), Command7Click},
-#ifdef BREMLO_HAS_EXPORTS
         {QStringLiteral("Command4"), Command4Click},
         {QStringLiteral("Command5"), Command5Click},
         {QStringLiteral("Command9"), Command9Click},
         {QStringLiteral("Command3"), Command3Click},
-#endif
         {QStringLiteral("Command10"),
          [](Session& session) {
              session.Command10Click();
