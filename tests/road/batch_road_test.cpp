@@ -1,0 +1,162 @@
+// The whole road through bremlo-batch on a generated log, under Norwegian and American regional
+// settings: import, chart, cycle finder, both exports and both chart titles.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include "app/regional.h"
+#include "road/road_support.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+struct RoadLocale {
+    QString name;
+    QLocale locale;
+    QRegularExpression turningPoint;  // one date-time text of the turning-point file
+};
+
+// Runs one step and expects it to end well; returns its output.
+QString step(const TestProgram& program, const RoadLocale& road, const QStringList& args) {
+    const BatchRun run = runBatch(program.folder.path(), args, {road.name, {}, {}, {}, true});
+    EXPECT_EQ(run.status, 0) << args.join(' ').toStdString() << "\n"
+                             << run.out.toStdString() << run.err.toStdString();
+    return run.out;
+}
+
+// The smallest number in one column of a workbook's cells, and how many rows carry a time.
+std::pair<double, int> columnMinimum(const QJsonObject& cells, const QString& column) {
+    double minimum = 1e300;
+    int rows = 0;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        if (it.key().startsWith(column) && it.key().mid(column.size()).toInt() > 1 && it.value().isDouble())
+            minimum = std::min(minimum, it.value().toDouble());
+        if (it.key().startsWith(QLatin1Char('A')) && it.key().mid(1).toInt() > 1) ++rows;
+    }
+    return {minimum, rows};
+}
+
+}  // namespace
+
+TEST(BatchRoad, TheWholeRoadGivesTheSameResultsUnderBothRegionalSettings) {
+    const QList<RoadLocale> roads{
+        {QStringLiteral("nb_NO.UTF-8"), QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+         QRegularExpression(QStringLiteral("^03\\.12\\.2012 \\d\\d:\\d\\d:\\d\\d$"))},
+        {QStringLiteral("en_US.UTF-8"), QLocale(QLocale::English, QLocale::UnitedStates),
+         QRegularExpression(QStringLiteral("^12/3/2012 \\d{1,2}:\\d\\d:\\d\\d (AM|PM)$"))},
+    };
+    std::vector<std::vector<std::int64_t>> turningPointsByLocale;
+    for (const RoadLocale& road : roads) {
+        SCOPED_TRACE(road.name.toStdString());
+        TestProgram program(road.locale);
+        copyTemplates(program.folder);
+        tools::LogShape shape;
+        shape.lines = 6000;
+        shape.cycles = 3;
+        const QString log = program.folder.path() + QStringLiteral("/road.csv");
+        const tools::LogFacts facts = writeGeneratedLog(log, shape);
+
+        const QString imported = step(program, road, {QStringLiteral("import"), log});
+        EXPECT_TRUE(imported.contains(QStringLiteral("Antall linjer importert:  6 001")))
+            << imported.toStdString();
+        EXPECT_EQ(fileLines(program.folder, QStringLiteral("\\Kolonner.txt")),
+                  (QStringList{"H2                    [C]", "CO2                    [D]",
+                               "O2                    [E]", "N2                    [F]",
+                               "H2O                    [G]", "Ar                    [H]",
+                               "He                    [I]", "CH4                    [J]",
+                               "CO                    [K]", "N2O                    [L]"}));
+
+        const QString png = program.folder.path() + QStringLiteral("/oversikt.png");
+        EXPECT_TRUE(step(program, road, {QStringLiteral("graph"), QStringLiteral("--png"), png})
+                        .contains(QStringLiteral("Graf: 6000 punkter for 6000 linjer")));
+        EXPECT_TRUE(program.folder.readFile(QStringLiteral("\\oversikt.png")).startsWith("\x89PNG"));
+
+        const QString cycles = step(program, road, {"--mode", "adsorpsjon", "cycles", "--offset", "10"});
+        EXPECT_TRUE(cycles.contains(QStringLiteral("Det ble funnet 3 sykluser."))) << cycles.toStdString();
+        const QStringList turning =
+            fileLines(program.folder, QStringLiteral("\\SnuPunkter.txt")).value(0).split('!');
+        ASSERT_EQ(turning.size(), 3) << turning.join('!').toStdString();
+        const Regional regional(road.locale);
+        std::vector<std::int64_t> seconds;
+        for (const QString& text : turning) {
+            EXPECT_TRUE(road.turningPoint.match(text).hasMatch()) << text.toStdString();
+            const auto time = regional.parseDateTime(text);
+            ASSERT_TRUE(time.has_value()) << text.toStdString();
+            seconds.push_back(time->seconds());
+        }
+        turningPointsByLocale.push_back(seconds);
+        // The interval runs from the end of the second dip to the start of the third.
+        const qint64 gapMinutes = (facts.periodLines - facts.dipLines) * shape.stepSeconds / 60;
+        const QStringList settings =
+            fileLines(program.folder, QStringLiteral("\\Oppsett.txt")).value(0).split('!');
+        ASSERT_EQ(settings.size(), 6) << settings.join('!').toStdString();
+        // Saved as Text4!Text6!Text5!Text3!Text1!Text2: first and last cycle, interval, first start.
+        EXPECT_EQ(settings.at(0), QStringLiteral("1"));
+        EXPECT_EQ(settings.at(1), QStringLiteral("3"));
+        EXPECT_LE(std::abs(settings.at(2).toInt() - gapMinutes), 2) << settings.join('!').toStdString();
+
+        EXPECT_TRUE(step(program, road, {"--mode", "adsorpsjon", "export-single", "--name", "road"})
+                        .contains(QStringLiteral("Eksporten er ferdig!")));
+        EXPECT_TRUE(step(program, road, {"--mode", "adsorpsjon", "export-combined", "--name", "road"})
+                        .contains(QStringLiteral("Eksporten er ferdig")));
+        const QString output = program.folder.path() + QStringLiteral("/Data_Bearbeidet/");
+        EXPECT_EQ(QDir(output).entryList(QDir::Files, QDir::Name),
+                  (QStringList{"road_1.xlsx", "road_2.xlsx", "road_3.xlsx", "road_Samlefil.xlsm"}));
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            const QJsonObject cells = readWorkbookCells(output + QStringLiteral("road_%1.xlsx").arg(run),
+                                                        3000)[QStringLiteral("cells")]
+                                          .toObject();
+            EXPECT_EQ(cells[QStringLiteral("A1")].toString(), QStringLiteral("Time&Date"));
+            const auto [minimum, rows] = columnMinimum(cells, QStringLiteral("D"));
+            EXPECT_LT(minimum, facts.level / 10) << "the run's window holds its dip";
+            EXPECT_GT(rows, 1000);
+        }
+        const QJsonObject combined =
+            readWorkbookCells(output + QStringLiteral("road_Samlefil.xlsm"), 3)[QStringLiteral("cells")]
+                .toObject();
+        EXPECT_EQ(combined[QStringLiteral("C1")].toString(), QStringLiteral("Cycle nr.1"));
+        EXPECT_EQ(combined[QStringLiteral("E1")].toString(), QStringLiteral("Cycle nr.3"));
+        EXPECT_TRUE(combined[QStringLiteral("C2")].isDouble());
+        EXPECT_TRUE(combined[QStringLiteral("E2")].isDouble());
+        EXPECT_FALSE(combined.contains(QStringLiteral("F2"))) << "only three cycles were found";
+
+        step(program, road, {"--mode", "adsorpsjon", "title-combined", "--title", "Samlet løp"});
+        step(program, road, {"title-single", "--title", "Ett løp"});
+        EXPECT_EQ(
+            readWorkbookTitles(program.folder.path() + QStringLiteral("/Mal_Alle_Adsorpsjon.xlsm"))["titles"],
+            QJsonArray({"Samlet løp"}));
+        EXPECT_EQ(readWorkbookTitles(program.folder.path() + QStringLiteral("/Mal_Sykluser.xlsx"))["titles"],
+                  QJsonArray({"Ett løp", "Ett løp"}));
+
+        EXPECT_EQ(storedRows(program), 6000);
+        EXPECT_TRUE(program.window.caption().startsWith(QStringLiteral("Ravlin -  6 000 poster i databasen")))
+            << program.window.caption().toStdString();
+    }
+    ASSERT_EQ(turningPointsByLocale.size(), 2u);
+    EXPECT_EQ(turningPointsByLocale[0], turningPointsByLocale[1]);
+}
+
+// The real analyser log goes in whole; its last line, cut short, keeps the values it holds, so the
+// chart of its first column shows every line.
+TEST(BatchRoad, RealAnalyserLogImportsAndFindsItsColumns) {
+    const QString log = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
+    if (!QFile::exists(log)) GTEST_SKIP() << "no real analyser log in " << log.toStdString();
+    TestProgram program;
+    const RoadLocale road{QStringLiteral("nb_NO.UTF-8"), program.locale, {}};
+    const QString out = step(program, road, {QStringLiteral("import"), log});
+    EXPECT_TRUE(out.contains(QStringLiteral("Antall linjer importert:  1 367"))) << out.toStdString();
+    const QStringList columns = fileLines(program.folder, QStringLiteral("\\Kolonner.txt"));
+    ASSERT_FALSE(columns.isEmpty());
+    EXPECT_EQ(columns.first(), QStringLiteral("14                    [C]"));
+    EXPECT_EQ(columns.last(), QStringLiteral("Carbondioxide                    [I]"));
+    const qint64 rows = storedRows(program);
+    EXPECT_GE(rows, 1364);
+    EXPECT_LE(rows, 1366);
+    const QString graph =
+        step(program, road, {QStringLiteral("--letter"), QStringLiteral("C"), QStringLiteral("graph")});
+    EXPECT_TRUE(graph.startsWith(QStringLiteral("Graf: %1 punkter").arg(rows))) << graph.toStdString();
+}
