@@ -1,5 +1,8 @@
 #include "cycles/overview_chart.h"
 
+#include <cmath>
+#include <limits>
+
 #include "app/textfiles.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
@@ -62,17 +65,14 @@ Outcome drawChart(Session& session, BusyPointer& busy) {
         window.showMessage(QStringLiteral("Ingen graf kan vises"));
         return Outcome::Refused;
     }
-    // One walk: every value is kept, so the lines are counted and read at once.
+    // One walk: every value is kept, so the lines are counted and read at once. A line without a
+    // reading in this column (a log's cut-short last line) is kept as NaN and drawn as no point.
     QVector<float> values;
     const int column = lines.columnIndex(letter);
     for (; !lines.eof(); lines.moveNext()) {
-        if (lines.isNull(column))
-            throw ChartFailure(
-                QStringLiteral("Grafen kan ikke vises: linje %1 har ingen verdi i kolonnen «%2».")
-                    .arg(values.size() + 1)
-                    .arg(headingOf(entry)));
         // HentVerdi with the column looked up once.
-        values.append(static_cast<float>(lines.doubleValue(column)));
+        values.append(lines.isNull(column) ? std::numeric_limits<float>::quiet_NaN()
+                                           : static_cast<float>(lines.doubleValue(column)));
     }
 
     OverviewChart chart;
@@ -102,6 +102,7 @@ void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double
         x.reserve(n);
         y.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
+            if (std::isnan(values.at(i))) continue;
             x.append(static_cast<double>(i + 1));
             y.append(static_cast<double>(values.at(i)));
         }
@@ -114,8 +115,10 @@ void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double
         const qsizetype begin = s * n / stretches;
         const qsizetype end = (s + 1) * n / stretches;
         qsizetype low = begin;
-        qsizetype high = begin;
-        for (qsizetype i = begin + 1; i < end; ++i) {
+        while (low < end && std::isnan(values.at(low))) ++low;
+        if (low == end) continue;
+        qsizetype high = low;
+        for (qsizetype i = low + 1; i < end; ++i) {
             if (values.at(i) < values.at(low)) low = i;
             if (values.at(i) > values.at(high)) high = i;
         }

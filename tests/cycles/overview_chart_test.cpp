@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 #include <QFile>
 
 #include <algorithm>
@@ -145,6 +148,26 @@ TEST(OverviewChart, ReadsEveryValueColumn) {
     EXPECT_THROW(HentVerdi(QStringLiteral("M"), line), DbError);
 }
 
+TEST(OverviewChart, LinesWithoutAReadingAreLeftOut) {
+    ChartProgram program({{0.5}, {std::nullopt}, {0.7}}, {QStringLiteral("CO2")});
+    program.window.selectColumn(0);
+    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(program.chart.lineCount, 3);
+    EXPECT_EQ(program.chart.x, (QVector<double>{1, 3}));
+    EXPECT_EQ(program.chart.y, (QVector<double>{0.5, static_cast<double>(0.7f)}));
+    EXPECT_TRUE(program.window.transcript().isEmpty());
+
+    QVector<float> values(45000, 0.25f);
+    values[44999] = std::numeric_limits<float>::quiet_NaN();
+    values[100] = std::numeric_limits<float>::quiet_NaN();
+    values[101] = 0.1f;
+    QVector<double> x, y;
+    thinSeries(values, x, y);
+    for (const double v : y) EXPECT_FALSE(std::isnan(v));
+    EXPECT_GE(x.last(), 44997);  // the last stretch still gives its point
+    EXPECT_TRUE(y.contains(static_cast<double>(0.1f)));
+}
+
 TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
     struct FailureCase {
         const char* name;
@@ -163,12 +186,6 @@ TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
          0,
          Outcome::Refused,
          QStringLiteral("Ingen graf kan vises")},
-        {"a null value",
-         {{0.5}, {std::nullopt}},
-         {QStringLiteral("CO2")},
-         0,
-         Outcome::Failed,
-         QStringLiteral("Grafen kan ikke vises: linje 2 har ingen verdi i kolonnen «CO2».")},
         {"a column after L",
          {{0.5}},
          eleven,

@@ -42,12 +42,12 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
     EXPECT_EQ(chart.y.last(), static_cast<double>(1.0671e-11f));
     EXPECT_TRUE(program.window.transcript().isEmpty());
 
-    // "Carbondioxide" is column I; the cut-short last line has no value there.
+    // "Carbondioxide" is column I; the cut-short last line has no value there and is drawn as no point.
     program.window.selectColumn(columnOf(program.window, QStringLiteral("I")));
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Failed);
-    EXPECT_EQ(program.window.transcript().last(),
-              QStringLiteral("Grafen kan ikke vises: linje %1 har ingen verdi i kolonnen «Carbondioxide».")
-                  .arg(lines));
+    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(chart.lineCount, lines);
+    EXPECT_EQ(chart.x.size(), lines - 1);
+    EXPECT_EQ(chart.x.last(), lines - 1);
 
     // Argon reads below zero at times: the suggested threshold, 100 times its negative minimum, lies
     // below every line.
