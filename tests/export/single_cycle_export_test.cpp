@@ -138,18 +138,19 @@ TEST(SingleCycleExport, SameNameReplacesTheEarlierFile) {
     EXPECT_EQ(cell(book, "A2"), QJsonValue(program.lineText(cycleTurningPoint(1).addMinutes(-9))));
 }
 
-TEST(SingleCycleExport, OutputThatCannotBeWrittenFailsWithoutAPartialFile) {
-    {
-        ExportProgram program({"10", "120", "1", "1"});
-        program.insertCycles(1);
-        QDir(program.folder.path()).mkpath(QStringLiteral("Data_Bearbeidet/r_1.xlsx"));
-        program.window.clearTranscript();
-        EXPECT_EQ(program.run(Export::Single), Outcome::Failed);
-        EXPECT_EQ(program.window.transcript().last(), kFailed);
-        EXPECT_EQ(program.outputEntries(), QStringList{"r_1.xlsx"});
-        EXPECT_TRUE(QFileInfo(program.output(QStringLiteral("r_1.xlsx"))).isDir());
-        EXPECT_FALSE(program.window.busy());
-    }
+TEST(SingleCycleExport, FolderInTheOutputFilesPlaceFailsWithoutAPartialFile) {
+    ExportProgram program({"10", "120", "1", "1"});
+    program.insertCycles(1);
+    QDir(program.folder.path()).mkpath(QStringLiteral("Data_Bearbeidet/r_1.xlsx"));
+    program.window.clearTranscript();
+    EXPECT_EQ(program.run(Export::Single), Outcome::Failed);
+    EXPECT_EQ(program.window.transcript().last(), kFailed);
+    EXPECT_EQ(program.outputEntries(), QStringList{"r_1.xlsx"});
+    EXPECT_TRUE(QFileInfo(program.output(QStringLiteral("r_1.xlsx"))).isDir());
+    EXPECT_FALSE(program.window.busy());
+}
+
+TEST(SingleCycleExport, ReadOnlyOutputFolderFailsWithoutAPartialFile) {
     if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     ExportProgram program({"10", "120", "1", "1"});
     program.insertCycles(1);
@@ -157,6 +158,7 @@ TEST(SingleCycleExport, OutputThatCannotBeWrittenFailsWithoutAPartialFile) {
     QDir().mkdir(out);
     QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(program.run(Export::Single), Outcome::Failed);
+    EXPECT_EQ(program.window.transcript().last(), kFailed);
     EXPECT_TRUE(program.outputEntries().isEmpty());
     QFile::setPermissions(out, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
