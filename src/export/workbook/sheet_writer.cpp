@@ -21,40 +21,56 @@ void appendUnsigned(std::string& out, std::uint64_t value) {
     out.append(digits, result.ptr);
 }
 
-// A parsed node written back as it was read (elements, attributes, text and CDATA).
-void appendNode(std::string& out, pugi::xml_node node) {
-    switch (node.type()) {
-        case pugi::node_element: {
-            out += '<';
-            out += node.name();
-            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-                out += ' ';
-                out += a.name();
-                out += "=\"";
-                xml::appendEscaped(out, a.value());
-                out += '"';
-            }
-            if (!node.first_child()) {
+void appendAttributes(std::string& out, pugi::xml_node node) {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        out += ' ';
+        out += a.name();
+        out += "=\"";
+        xml::appendEscaped(out, a.value());
+        out += '"';
+    }
+}
+
+// A parsed node written back as it was read (elements, attributes, text and CDATA). It walks the tree
+// without recursion, so no nesting in a damaged file can exhaust the stack.
+void appendNode(std::string& out, pugi::xml_node root) {
+    pugi::xml_node n = root;
+    for (;;) {
+        switch (n.type()) {
+            case pugi::node_element:
+                out += '<';
+                out += n.name();
+                appendAttributes(out, n);
+                if (n.first_child()) {
+                    out += '>';
+                    n = n.first_child();
+                    continue;
+                }
                 out += "/>";
-                return;
-            }
-            out += '>';
-            for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) appendNode(out, c);
-            out += "</";
-            out += node.name();
-            out += '>';
-            return;
+                break;
+            case pugi::node_pcdata:
+                xml::appendEscapedText(out, n.value());
+                break;
+            case pugi::node_cdata:
+                out += "<![CDATA[";
+                out += n.value();
+                out += "]]>";
+                break;
+            default:
+                break;
         }
-        case pugi::node_pcdata:
-            xml::appendEscapedText(out, node.value());
-            return;
-        case pugi::node_cdata:
-            out += "<![CDATA[";
-            out += node.value();
-            out += "]]>";
-            return;
-        default:
-            return;
+        // Done with n: on to its next sibling, closing the elements left on the way up.
+        for (;;) {
+            if (n == root) return;
+            if (pugi::xml_node next = n.next_sibling()) {
+                n = next;
+                break;
+            }
+            n = n.parent();
+            out += "</";
+            out += n.name();
+            out += '>';
+        }
     }
 }
 

@@ -294,3 +294,23 @@ TEST(WorkbookPackage, EntitiesOfADocumentTypeAreNeverExpanded) {
         EXPECT_EQ(saved.find(host.substr(0, host.size() - 1)), std::string::npos);
     }
 }
+
+TEST(WorkbookPackage, DeeplyNestedCellContentIsWrittenBackWhole) {
+    QTemporaryDir dir;
+    wbtest::Parts parts = wbtest::fixtureParts();
+    std::string nested;
+    for (int i = 0; i < 200000; ++i) nested += "<x>";
+    nested += "deep";
+    for (int i = 0; i < 200000; ++i) nested += "</x>";
+    std::string& sheet = parts["xl/worksheets/sheet2.xml"];
+    sheet.insert(sheet.find("<v>1.5</v>"), nested);
+    const QString path = wbtest::writeFixture(dir.path(), parts);
+    {
+        Workbook book = Workbook::open(path);
+        book.worksheet(1).setNumber(9, 9, 1);
+        book.save();
+    }
+    const std::string saved = wbtest::readZip(path).at("xl/worksheets/sheet2.xml");
+    EXPECT_NE(saved.find("<x><x>deep</x></x>"), std::string::npos);
+    EXPECT_NO_THROW(Workbook::open(path).worksheet(1));
+}
