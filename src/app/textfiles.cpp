@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 
 #include "app/error.h"
 
@@ -65,32 +67,25 @@ int AntallLinjer(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file.errorString()));
+    // Every CR ends a line, a LF only when no CR stands before it, and characters after the last
+    // break make one more line. Counted a block at a time with the library's byte searches.
     qint64 lines = 0;
-    bool inLine = false;  // characters seen since the last break
-    bool lastCr = false;
+    char previous = '\n';  // the byte before the block
     QByteArray block(kBlockSize, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
         if (n < 0) throw FileError(fileErrorText(QStringLiteral("lese"), fileName, file.errorString()));
         if (n == 0) break;
-        const char* p = block.constData();
-        for (qint64 i = 0; i < n; ++i) {
-            const char c = p[i];
-            if (c == '\r') {
-                ++lines;
-                inLine = false;
-                lastCr = true;
-            } else if (c == '\n') {
-                if (!lastCr) ++lines;
-                inLine = false;
-                lastCr = false;
-            } else {
-                inLine = true;
-                lastCr = false;
-            }
+        const char* begin = block.constData();
+        const char* end = begin + n;
+        lines += std::count(begin, end, '\r');
+        for (const char* p = begin;
+             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p) {
+            if ((p == begin ? previous : p[-1]) != '\r') ++lines;
         }
+        previous = end[-1];
     }
-    if (inLine) ++lines;
+    if (previous != '\r' && previous != '\n') ++lines;
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
 }
 

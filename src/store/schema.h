@@ -8,7 +8,7 @@ class Connection;
 
 // Page layout of the encrypted files: given again on every open. Larger pages mean fewer
 // per-page cipher and HMAC rounds on the long scans.
-inline constexpr int kCipherPageSize = 8192;
+inline constexpr int kCipherPageSize = 65536;
 // Page cache of a connection, in KiB.
 inline constexpr int kCacheSizeKiB = 32768;
 
