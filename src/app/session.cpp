@@ -22,12 +22,29 @@ QString Session::connectionText() const
     return makeConnectionText(file(QStringLiteral("\\Data.mdb")), config_.password);
 }
 
+// A working database that cannot be opened or read stops the start; the text says how to recover.
+static DbError unusableDatabase(const DbError& e, const QString& folder)
+{
+    return DbError(e.text() + QStringLiteral("\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
+                                             "Template.mdb til Data.mdb i programmappen «%1» og importer loggen "
+                                             "på nytt.")
+                                  .arg(folder));
+}
+
 void Session::startUp()
 {
-    connection_.setConnectionText(connectionText());
-    connection_.open();
+    try {
+        connection_.setConnectionText(connectionText());
+        connection_.open();
+    } catch (const DbError& e) {
+        throw unusableDatabase(e, folder_.path());
+    }
     HentKolonner();
-    VisAntallPoster();
+    try {
+        VisAntallPoster();
+    } catch (const DbError& e) {
+        throw unusableDatabase(e, folder_.path());
+    }
     HentOppsett();
 }
 
