@@ -66,13 +66,13 @@ std::string serialize(const pugi::xml_document& doc) {
 namespace {
 
 void appendEscapedAs(std::string& out, std::string_view text, bool attribute) {
-    auto special = [attribute](char c) {
+    auto needsEntity = [attribute](char c) {
         return c == '&' || c == '<' || c == '>' || (attribute && c == '"');
     };
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (!special(c)) continue;
+        if (!needsEntity(c)) continue;
         out.append(text.data() + plain, i - plain);
         switch (c) {
             case '&':

@@ -15,8 +15,8 @@ using bremlo::xlsx::WorkbookError;
 
 namespace {
 
-QJsonArray cell(const QJsonObject& read, const QString& spec, const QString& ref) {
-    return read[spec].toObject()[ref].toArray();
+QJsonArray cell(const QJsonObject& read, const QString& query, const QString& ref) {
+    return read[query].toObject()[ref].toArray();
 }
 
 }  // namespace
@@ -38,27 +38,27 @@ TEST(WorkbookCells, ValuesOfEveryKindReadBackExactly) {
         sheet.setText(1, 1, QStringLiteral("Time&Date"));  // over the template's own header
         book.save();
     }
-    const QString spec = QStringLiteral("cells:1:A1:D14");
-    const QJsonObject read = wbtest::readBack(path, {spec});
+    const QString query = QStringLiteral("cells:1:A1:D14");
+    const QJsonObject read = wbtest::readBack(path, {query});
     for (int i = 0; i < static_cast<int>(std::size(numbers)); ++i) {
-        const QJsonArray c = cell(read, spec, QStringLiteral("C%1").arg(i + 2));
+        const QJsonArray c = cell(read, query, QStringLiteral("C%1").arg(i + 2));
         ASSERT_EQ(c.size(), 3) << i;
         EXPECT_EQ(c[0].toString(), QStringLiteral("n"));
         EXPECT_EQ(c[1].toDouble(), numbers[i]) << "row " << i + 2;
     }
     for (int i = 0; i < static_cast<int>(std::size(texts)); ++i) {
-        const QJsonArray c = cell(read, spec, QStringLiteral("A%1").arg(i + 2));
+        const QJsonArray c = cell(read, query, QStringLiteral("A%1").arg(i + 2));
         EXPECT_EQ(c[0].toString(), QStringLiteral("s"));
         EXPECT_EQ(c[1].toString(), texts[i]);
     }
-    EXPECT_EQ(cell(read, spec, QStringLiteral("A1"))[1].toString(), QStringLiteral("Time&Date"));
-    const QJsonArray date = cell(read, spec, QStringLiteral("D2"));
+    EXPECT_EQ(cell(read, query, QStringLiteral("A1"))[1].toString(), QStringLiteral("Time&Date"));
+    const QJsonArray date = cell(read, query, QStringLiteral("D2"));
     EXPECT_EQ(date[0].toString(), QStringLiteral("d"));
     EXPECT_EQ(date[1].toString(), QStringLiteral("2026-12-18T12:00:00"));
     EXPECT_TRUE(date[2].toString().contains(QStringLiteral("yyyy"))) << date[2].toString().toStdString();
-    EXPECT_EQ(cell(read, spec, QStringLiteral("D3"))[0].toString(), QStringLiteral("e"));
+    EXPECT_EQ(cell(read, query, QStringLiteral("D3"))[0].toString(), QStringLiteral("e"));
     // Column B keeps the template's formulas.
-    EXPECT_EQ(cell(read, spec, QStringLiteral("B5"))[0].toString(), QStringLiteral("f"));
+    EXPECT_EQ(cell(read, query, QStringLiteral("B5"))[0].toString(), QStringLiteral("f"));
 }
 
 TEST(WorkbookCells, DimensionStaysTrueAndWorkbookRecalculatesOnLoad) {
@@ -90,11 +90,11 @@ TEST(WorkbookCells, ValueKeepsFormatAndReplacesFormulaWithTheChainMended) {
         sheet.setNumber(2, 2, 4);  // B2 held a formula, first in the chain with the sheet's id
         book.save();
     }
-    const QString spec = QStringLiteral("cells:1:A1:C3");
-    const QJsonObject read = wbtest::readBack(path, {spec});
-    EXPECT_EQ(cell(read, spec, QStringLiteral("B1"))[2].toString(), QStringLiteral("0.00"));
-    EXPECT_EQ(cell(read, spec, QStringLiteral("B2"))[0].toString(), QStringLiteral("n"));
-    EXPECT_EQ(cell(read, spec, QStringLiteral("C3"))[0].toString(), QStringLiteral("f"));
+    const QString query = QStringLiteral("cells:1:A1:C3");
+    const QJsonObject read = wbtest::readBack(path, {query});
+    EXPECT_EQ(cell(read, query, QStringLiteral("B1"))[2].toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(read, query, QStringLiteral("B2"))[0].toString(), QStringLiteral("n"));
+    EXPECT_EQ(cell(read, query, QStringLiteral("C3"))[0].toString(), QStringLiteral("f"));
     const std::string chain = wbtest::readZip(path).at("xl/calcChain.xml");
     EXPECT_EQ(chain.find("B2"), std::string::npos);
     EXPECT_NE(chain.find("<c r=\"C2\" i=\"3\"/><c r=\"C3\"/>"), std::string::npos) << chain;
@@ -112,8 +112,8 @@ TEST(WorkbookCells, ClearRemovesValueFormatAndFormulasAndTheEmptyChain) {
         sheet.clear(90, 90);  // nothing there
         book.save();
     }
-    const QString spec = QStringLiteral("cells:1:A1:C3");
-    const QJsonObject cells = wbtest::readBack(path, {spec})[spec].toObject();
+    const QString query = QStringLiteral("cells:1:A1:C3");
+    const QJsonObject cells = wbtest::readBack(path, {query})[query].toObject();
     EXPECT_FALSE(cells.contains(QStringLiteral("B1")));
     EXPECT_FALSE(cells.contains(QStringLiteral("B2")));
     EXPECT_FALSE(cells.contains(QStringLiteral("C2")));
@@ -196,8 +196,8 @@ TEST(WorkbookCells, DateTimeInAWorkbookWithoutStylesAddsThem) {
         book.worksheet(1).setDateTime(5, 1, 45000.25);
         book.save();
     }
-    const QString spec = QStringLiteral("cells:1:A5:A5");
-    const QJsonArray date = cell(wbtest::readBack(path, {spec}), spec, QStringLiteral("A5"));
+    const QString query = QStringLiteral("cells:1:A5:A5");
+    const QJsonArray date = cell(wbtest::readBack(path, {query}), query, QStringLiteral("A5"));
     EXPECT_EQ(date[0].toString(), QStringLiteral("d"));
     EXPECT_EQ(date[1].toString(), QStringLiteral("2023-03-15T06:00:00"));
 }

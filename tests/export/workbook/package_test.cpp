@@ -165,9 +165,10 @@ TEST(WorkbookPackage, SaveRewritesItsOwnFileAndSaveAsReplacesAnExistingOne) {
         book.save();
         EXPECT_EQ(book.path(), target);
     }
-    const QString spec = QStringLiteral("cells:1:O1:O1");
-    EXPECT_EQ(wbtest::readBack(target, {spec})[spec].toObject()[QStringLiteral("O1")].toArray()[1].toDouble(),
-              13.0);
+    const QString query = QStringLiteral("cells:1:O1:O1");
+    EXPECT_EQ(
+        wbtest::readBack(target, {query})[query].toObject()[QStringLiteral("O1")].toArray()[1].toDouble(),
+        13.0);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 """Reads a workbook the way an independent program sees it, for the workbook layer's tests.
 
-read_workbook.py PATH SPEC...   prints one JSON object with an entry per SPEC:
+read_workbook.py PATH QUERY...   prints one JSON object with an entry per QUERY:
   sheets            titles of the worksheets, in workbook order
   cells:N:RANGE     {ref: [data_type, value, number_format]} of the non-empty cells of worksheet N (from 1)
   charts:N          [{"type", "title", "xmin"}] of the charts on worksheet N; title null when untitled
@@ -33,10 +33,10 @@ def main():
     book = openpyxl.load_workbook(path)
     sheets = [ws for ws in book.worksheets if isinstance(ws, openpyxl.worksheet.worksheet.Worksheet)]
     out = {}
-    for spec in sys.argv[2:]:
-        parts = spec.split(":", 2)
+    for query in sys.argv[2:]:
+        parts = query.split(":", 2)
         if parts[0] == "sheets":
-            out[spec] = [ws.title for ws in sheets]
+            out[query] = [ws.title for ws in sheets]
         elif parts[0] == "cells":
             ws = sheets[int(parts[1]) - 1]
             cells = {}
@@ -44,7 +44,7 @@ def main():
                 for cell in row:
                     if cell.value is not None:
                         cells[cell.coordinate] = [cell.data_type, value_of(cell), cell.number_format]
-            out[spec] = cells
+            out[query] = cells
         elif parts[0] == "charts":
             ws = sheets[int(parts[1]) - 1]
             charts = []
@@ -52,7 +52,7 @@ def main():
                 axis = getattr(chart, "x_axis", None)
                 xmin = axis.scaling.min if axis is not None else None
                 charts.append({"type": type(chart).__name__, "title": title_text(chart), "xmin": xmin})
-            out[spec] = charts
+            out[query] = charts
     json.dump(out, sys.stdout)
 
 

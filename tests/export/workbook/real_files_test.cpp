@@ -40,13 +40,13 @@ TEST(WorkbookRealFiles, EditingTheChartDataOfBook1KeepsEverythingElse) {
     EXPECT_NE(chart.find("<c:f>Sheet2!$B$2:$B$5</c:f></c:numRef>"), std::string::npos);
     EXPECT_NE(chart.find("<c:f>Sheet2!$A$2:$A$5</c:f><c:strCache>"), std::string::npos);  // A2:A5 unchanged
 
-    const QString spec = QStringLiteral("cells:2:A1:B12");
-    const QJsonObject cells = wbtest::readBack(target, {spec})[spec].toObject();
+    const QString query = QStringLiteral("cells:2:A1:B12");
+    const QJsonObject cells = wbtest::readBack(target, {query})[query].toObject();
     EXPECT_EQ(cells[QStringLiteral("B2")].toArray()[1].toDouble(), 99.25);
     EXPECT_EQ(cells[QStringLiteral("A12")].toArray()[1].toString(), QStringLiteral("Ny rad"));
     EXPECT_EQ(
         cells[QStringLiteral("A2")].toArray()[1].toString(),
-        wbtest::readBack(source, {spec})[spec].toObject()[QStringLiteral("A2")].toArray()[1].toString());
+        wbtest::readBack(source, {query})[query].toObject()[QStringLiteral("A2")].toArray()[1].toString());
 }
 
 TEST(WorkbookRealFiles, ClearingAFormulaOfCalcChainMendsItsChain) {
@@ -73,15 +73,15 @@ TEST(WorkbookRealFiles, InlineTextBesideSharedStrings) {
     REAL_WORKBOOK(source, "SharedStrings.xlsx");
     QTemporaryDir dir;
     const QString target = QDir(dir.path()).filePath(QStringLiteral("SharedStrings.xlsx"));
-    const QString spec = QStringLiteral("cells:2:A1:B2");
-    const QJsonObject before = wbtest::readBack(source, {spec})[spec].toObject();
+    const QString query = QStringLiteral("cells:2:A1:B2");
+    const QJsonObject before = wbtest::readBack(source, {query})[query].toObject();
     {
         Workbook book = Workbook::open(source);
         book.worksheet(2).setText(2, 2, QStringLiteral("ny"));
         book.saveAs(target);
     }
-    const QJsonObject after = wbtest::readBack(target, {spec, QStringLiteral("sheets")});
-    EXPECT_EQ(after[spec].toObject()[QStringLiteral("A1")], before[QStringLiteral("A1")]);
-    EXPECT_EQ(after[spec].toObject()[QStringLiteral("B2")].toArray()[1].toString(), QStringLiteral("ny"));
+    const QJsonObject after = wbtest::readBack(target, {query, QStringLiteral("sheets")});
+    EXPECT_EQ(after[query].toObject()[QStringLiteral("A1")], before[QStringLiteral("A1")]);
+    EXPECT_EQ(after[query].toObject()[QStringLiteral("B2")].toArray()[1].toString(), QStringLiteral("ny"));
     EXPECT_EQ(after[QStringLiteral("sheets")].toArray().size(), 2);
 }

@@ -54,10 +54,10 @@ void writeFile(const QString& path, const std::string& bytes) {
     file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-QJsonObject readBack(const QString& path, const QStringList& specs) {
+QJsonObject readBack(const QString& path, const QStringList& queries) {
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 QStringList{QStringLiteral(BREMLO_WORKBOOK_READER), path} + specs);
+                 QStringList{QStringLiteral(BREMLO_WORKBOOK_READER), path} + queries);
     if (!python.waitForFinished(120000) || python.exitCode() != 0)
         throw std::runtime_error("openpyxl could not read " + path.toStdString() + ": " +
                                  python.readAllStandardError().toStdString());

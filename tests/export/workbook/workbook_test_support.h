@@ -18,8 +18,8 @@ void writeZip(const QString& path, const Parts& parts);
 std::string readFile(const QString& path);
 void writeFile(const QString& path, const std::string& bytes);
 
-// openpyxl's view of the workbook; see read_workbook.py for the specs.
-QJsonObject readBack(const QString& path, const QStringList& specs);
+// openpyxl's view of the workbook; see read_workbook.py for the queries.
+QJsonObject readBack(const QString& path, const QStringList& queries);
 
 // A freshly generated template ("Mal_Sykluser.xlsx", ...), copied into `folder`; returns its path.
 QString freshTemplate(const QString& folder, const QString& name);
