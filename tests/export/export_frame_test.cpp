@@ -269,5 +269,10 @@ TEST(ExportFrame, RefusesBaseNamesThatNameNoFileInTheOutputFolder) {
             EXPECT_TRUE(program.outputEntries().isEmpty());
             EXPECT_FALSE(program.window.busy());
         }
+        // The longest name taken still leaves the save room for its temporary file beside the output.
+        const QString longest(kind == Export::Single ? 229 : 226, QLatin1Char('n'));
+        program.window.setInputAnswer(QStringLiteral("Filnavn"), longest);
+        EXPECT_EQ(program.run(kind), Outcome::Done);
+        EXPECT_EQ(program.outputEntries().size(), 1);
     }
 }
