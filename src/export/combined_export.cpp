@@ -17,7 +17,8 @@ constexpr int kSecondSearchFrom = 60;
 constexpr int kZeroBeforeSecondMaximum = 10;
 
 // The time of the first line, between the two times (both excluded), that holds the largest value
-// of the column there. A window without lines fails like reading past the end.
+// of the column there. "order by ID" makes the first of equal maxima the first stored, whatever
+// order the index hands them out in. A window without lines fails like reading past the end.
 DateTime firstMaximum(Connection& connection, const QString& letter, DateTime from, DateTime to) {
     requireValueColumn(letter);
     const QString window =
