@@ -29,7 +29,7 @@ std::unique_ptr<GuiProgram> GuiProgram::start(const QString& programFolder, cons
                                               ChartOpener chartOpener) {
     std::unique_ptr<GuiProgram> program(new GuiProgram(programFolder, std::move(chartOpener)));
     if (!program->lock_.acquire()) {
-        showStartUpFailure(InstanceLock::busyText(programFolder));
+        showStartUpFailure(program->lock_.failureText(programFolder));
         return nullptr;
     }
     try {

@@ -15,4 +15,11 @@ QString InstanceLock::busyText(const QString& programFolder)
     return QStringLiteral("Bremlo er allerede i gang i mappen «%1». Avslutt det andre vinduet først.").arg(programFolder);
 }
 
+QString InstanceLock::failureText(const QString& programFolder) const
+{
+    if (lock_->error() == QLockFile::LockFailedError) return busyText(programFolder);
+    return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
+        .arg(programFolder);
+}
+
 }  // namespace bremlo

@@ -13,6 +13,8 @@ public:
     // False when another instance holds the folder.
     bool acquire();
     static QString busyText(const QString& programFolder);
+    // Why acquire() failed: another instance, or a folder the program cannot write in.
+    QString failureText(const QString& programFolder) const;
 
 private:
     std::unique_ptr<QLockFile> lock_;

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         options.folder.isEmpty() ? locateProgramFolder(QCoreApplication::applicationDirPath()) : options.folder;
     InstanceLock lock(folder);
     if (!lock.acquire()) {
-        err << InstanceLock::busyText(folder) << "\n";
+        err << lock.failureText(folder) << "\n";
         return kExitStartUp;
     }
 
