@@ -98,3 +98,21 @@ TEST(WorkbookCharts, SheetWithoutDrawingHasNoChart) {
         EXPECT_TRUE(e.text().contains(QStringLiteral("diagram nummer 1"))) << e.text().toStdString();
     }
 }
+
+TEST(WorkbookCharts, TitleFromACellReadsItsCachedTextAndIsReplacedByText) {
+    QTemporaryDir dir;
+    wbtest::Parts parts = wbtest::fixtureParts();
+    std::string& chart = parts["xl/charts/chart2.xml"];
+    const size_t from = chart.find("<c:tx><c:rich>");
+    chart.replace(from, chart.find("</c:tx>") + 7 - from,
+                  "<c:tx><c:strRef><c:f>Ark1!$A$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\">"
+                  "<c:v>Tid</c:v></c:pt></c:strCache></c:strRef></c:tx>");
+    const QString path = wbtest::writeFixture(dir.path(), parts);
+    Workbook book = Workbook::open(path);
+    bremlo::xlsx::Chart& titled = book.worksheet(2).chart(1);
+    EXPECT_EQ(titled.title(), QStringLiteral("Tid"));
+    titled.setTitle(QStringLiteral("Egen tittel"));
+    EXPECT_EQ(titled.title(), QStringLiteral("Egen tittel"));
+    book.save();
+    EXPECT_EQ(wbtest::readZip(path).at("xl/charts/chart2.xml").find("strRef"), std::string::npos);
+}
