@@ -2,6 +2,9 @@
 // column-file entries and the reading of a data line.
 
 #include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/textfiles.h"
@@ -87,6 +90,30 @@ void checkDataLine(const std::string& cleaned) {
                QStringLiteral("time text is no UTF-8: ") + show(cleaned));
 }
 
+// Any date-time of years 1 to 9999 written in the log's form reads back, and its time key is its
+// civil parts in digits.
+void checkDateTimeRoundTrip(const std::uint8_t* data, std::size_t size) {
+    static const std::int64_t first = bremlo::DateTime::fromCivil(1, 1, 1)->seconds();
+    static const std::int64_t last = bremlo::DateTime::fromCivil(9999, 12, 31, 23, 59, 59)->seconds();
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, data, std::min(size, sizeof raw));
+    const auto t = bremlo::DateTime::fromSeconds(
+        first + static_cast<std::int64_t>(raw % (static_cast<std::uint64_t>(last - first) + 1)));
+    const bremlo::CivilTime c = t.civil();
+    char line[64];
+    std::snprintf(line, sizeof line, "%04d/%02d/%02d %02d:%02d:%02d,0.000,1.083137e-011,", c.year, c.month,
+                  c.day, c.hour, c.minute, c.second);
+    std::string cleaned;
+    bremlo::cleanLogLine(line, cleaned);
+    LogRow row;
+    FUZZ_CHECK(bremlo::parseDataLine(cleaned, row) == LineFault::None && row.time == t.seconds(),
+               QString::fromLatin1(line));
+    char key[16];
+    std::snprintf(key, sizeof key, "%04d%02d%02d%02d%02d%02d", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second);
+    FUZZ_CHECK(bremlo::timeKey(t) == QLatin1String(key), bremlo::timeKey(t) + QStringLiteral(" for ") + line);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -97,5 +124,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCleaning(raw, cleaned);
     checkHeading(raw, cleaned);
     checkDataLine(cleaned);
+    checkDateTimeRoundTrip(data, size);
     return 0;
 }
