@@ -1,5 +1,7 @@
 #include "export/workbook/xml.h"
 
+#include <array>
+
 namespace bremlo::xlsx::xml {
 
 std::string parse(pugi::xml_document& doc, std::string_view bytes) {
@@ -65,14 +67,21 @@ std::string serialize(const pugi::xml_document& doc) {
 
 namespace {
 
+// Characters written as entities: 1 in text and attributes, 2 in attributes only.
+constexpr std::array<unsigned char, 256> kEntityTable = [] {
+    std::array<unsigned char, 256> table{};
+    table['&'] = table['<'] = table['>'] = 1;
+    table['"'] = 2;
+    return table;
+}();
+
 void appendEscapedAs(std::string& out, std::string_view text, bool attribute) {
-    auto needsEntity = [attribute](char c) {
-        return c == '&' || c == '<' || c == '>' || (attribute && c == '"');
-    };
+    const unsigned char limit = attribute ? 2 : 1;
     size_t plain = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (!needsEntity(c)) continue;
+        const unsigned char kind = kEntityTable[static_cast<unsigned char>(c)];
+        if (kind == 0 || kind > limit) continue;
         out.append(text.data() + plain, i - plain);
         switch (c) {
             case '&':
