@@ -11,6 +11,13 @@
 namespace bremlo {
 namespace {
 
+// Up to this many lines the time-key index is built in one pass after the rows, the faster way;
+// that pass sorts through a temporary file the engine maps into memory, about 20 MB for each
+// million lines. Longer logs keep the index up to date row by row, in flat memory.
+constexpr qint64 kIndexAfterRowsUpTo = 2'000'000;
+// The import's own page cache, in KiB; the sort of the index pass keeps as much in memory.
+constexpr int kImportCacheKiB = 8192;
+
 QString insertStatement(int valueCount) {
     QString columns = QStringLiteral("DatoTid, DatoTid_Tekst");
     QString marks = QStringLiteral("?, ?");
@@ -23,8 +30,9 @@ QString insertStatement(int valueCount) {
 
 }  // namespace
 
-ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password)
-    : path_(path) {
+ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password,
+                               qint64 expectedLines)
+    : path_(path), indexAfterRows_(expectedLines <= kIndexAfterRowsUpTo) {
     QFile source(templateFile);
     if (!source.copy(path))
         throw DbError(
@@ -34,9 +42,12 @@ ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path,
     connection_.execute(QStringLiteral("PRAGMA journal_mode = OFF"));
     connection_.execute(QStringLiteral("PRAGMA synchronous = OFF"));
     connection_.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    connection_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kImportCacheKiB));
+    // The engine's default here keeps temporary files in memory, which would hold the whole sort.
+    connection_.execute(QStringLiteral("PRAGMA temp_store = FILE"));
     connection_.execute(QStringLiteral("Delete from Datalinjer"));
-    // The index is built in one pass after the rows, which is faster than keeping it up to date.
-    connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
+    if (indexAfterRows_)
+        connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
     connection_.execute(QStringLiteral("BEGIN"));
     for (int n = 1; n <= kMaxValues; ++n)
         inserts_[static_cast<std::size_t>(n - 1)] =
@@ -63,7 +74,7 @@ void ImportDatabase::insert(const LogRow& row) {
 void ImportDatabase::finish() {
     for (auto& insert : inserts_) insert.reset();
     connection_.execute(QStringLiteral("COMMIT"));
-    connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
+    if (indexAfterRows_) connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
     connection_.close();
     syncFile(path_);
 }

@@ -13,20 +13,23 @@ namespace bremlo {
 // not wait for the disk: a failed or killed import throws the copy away, so nothing needs them.
 class ImportDatabase {
   public:
-    // Copies the template to path, opens the copy keyed with password and empties its table.
-    // Throws Error.
-    ImportDatabase(const QString& templateFile, const QString& path, const QString& password);
+    // Copies the template to path, opens the copy keyed with password and empties its table; a
+    // log of about expectedLines lines goes in. Throws Error.
+    ImportDatabase(const QString& templateFile, const QString& path, const QString& password,
+                   qint64 expectedLines);
     ~ImportDatabase();
     ImportDatabase(const ImportDatabase&) = delete;
     ImportDatabase& operator=(const ImportDatabase&) = delete;
 
     // One row per data line, in file order.
     void insert(const LogRow& row);
-    // Commits the rows, builds the time-key index, closes the file and flushes it to the disk.
+    // Commits the rows, builds the time-key index if it waited for them, closes the file and
+    // flushes it to the disk.
     void finish();
 
   private:
     QString path_;
+    bool indexAfterRows_;
     Connection connection_;
     // The insert statement for each count of values, naming only the columns it fills.
     std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;

@@ -20,11 +20,11 @@ bool writeColumnFile(const QByteArray& heading, const QString& fileName) {
     return true;
 }
 
-ImportSummary fill(const QString& logFile, const ImportFiles& files, const QString& password,
-                   const ImportProgress& progress) {
+ImportSummary fill(const QString& logFile, qint64 lineCount, const ImportFiles& files,
+                   const QString& password, const ImportProgress& progress) {
     ImportSummary summary;
     LogReader reader(logFile);
-    ImportDatabase database(files.templateDatabase, files.newDatabase, password);
+    ImportDatabase database(files.templateDatabase, files.newDatabase, password, lineCount);
     QByteArray heading;
     if (reader.readHeading(heading)) {
         summary.columnsWritten = writeColumnFile(heading, files.newColumns);
@@ -53,11 +53,11 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
 
 }  // namespace
 
-ImportSummary importLog(const QString& logFile, const ImportFiles& files, const QString& password,
-                        const ImportProgress& progress) {
+ImportSummary importLog(const QString& logFile, qint64 lineCount, const ImportFiles& files,
+                        const QString& password, const ImportProgress& progress) {
     files.removeTemporaries();
     try {
-        return fill(logFile, files, password, progress);
+        return fill(logFile, lineCount, files, password, progress);
     } catch (...) {
         files.discardTemporaries();
         throw;

@@ -14,7 +14,9 @@
 #include "app/textfiles.h"
 #include "store/database.h"
 #include "store/import_command.h"
+#include "store/import_database.h"
 #include "store/import_reader.h"
+#include "store/schema.h"
 #include "support/test_program.h"
 
 using namespace bremlo;
@@ -297,6 +299,34 @@ TEST(SkippedLinesText, OneLineAndAllReasons) {
             "1 236 linjer ble ikke lagret: 1 234 med feil antall felt (en datalinje skal ha fra 4 til 13 "
             "felt), 1 med dato og tid som ikke kan leses og 1 med et tall som er for stort. Den første "
             "av dem er linje 1 500 i fila."));
+}
+
+TEST(ImportDatabase, HasTheTimeKeyIndexWhicheverWayItWasBuilt) {
+    for (const qint64 expectedLines : {qint64(10), qint64(3'000'000)}) {
+        SCOPED_TRACE(expectedLines);
+        const TestFolder folder;
+        const QString path = folder.file(QStringLiteral("\\Ny.mdb"));
+        {
+            ImportDatabase database(folder.file(QStringLiteral("\\Template.mdb")), path,
+                                    QStringLiteral("tekis7QF"), expectedLines);
+            LogRow row;
+            row.time = at(2012, 12, 3, 10, 15, 30).seconds();
+            row.valueCount = 1;
+            database.insert(row);
+            database.finish();
+        }
+        Connection connection;
+        connection.setConnectionText(makeConnectionText(path, QStringLiteral("tekis7QF")));
+        connection.open();
+        RecordSet index = connection.openRecordSet(
+            QStringLiteral("Select name from sqlite_master where type = 'index' and name = '%1'")
+                .arg(QLatin1String(kTimeKeyIndexName)));
+        EXPECT_FALSE(index.eof());
+        RecordSet lines =
+            connection.openRecordSet(QStringLiteral("Select count(*) as n from DataLinjer where "
+                                                    "format(DatoTid, 'YYYYMMDDHHNNSS') = '20121203101530'"));
+        EXPECT_EQ(lines.field(QStringLiteral("n")).toDouble(), 1.0);
+    }
 }
 
 }  // namespace
