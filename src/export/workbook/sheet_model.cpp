@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "export/workbook/formula_shift.h"
 #include "export/workbook/xml.h"
 
 namespace bremlo::xlsx {
@@ -168,26 +169,51 @@ void SheetModel::forgetOriginal(int row, const Cell& cell) {
     pugi::xml_node formula = formulaOf(node);
     if (!formula) return;
     removedFormulas_.push_back({row, cell.column});
-    // A shared formula keeps its text in its first cell only: the other cells of the group would be
-    // left without one, so they keep the values they show and lose the formula too.
     if (std::string_view(formula.attribute("t").value()) != "shared" || !formula.attribute("ref")) return;
+
+    // The first cell of a shared formula holds the group's text: the next cell of the group takes it over,
+    // moved to where it stands, so the rest of the group keeps its formulas.
     const std::string group = formula.attribute("si").value();
     const auto range = parseRange(formula.attribute("ref").value());
     if (!range) return;
+    struct Member {
+        int row;
+        int column;
+        pugi::xml_node f;
+    };
+    std::vector<Member> members;
     for (Row& r : rows_) {
         if (r.number < range->first.row || r.number > range->last.row) continue;
         for (Cell& c : r.cells) {
             if (c.kind != CellKind::Original || c.node == cell.node || !range->contains(r.number, c.column))
                 continue;
-            pugi::xml_node other(c.node);
-            pugi::xml_node f = formulaOf(other);
+            pugi::xml_node f = formulaOf(pugi::xml_node(c.node));
             if (f && std::string_view(f.attribute("t").value()) == "shared" &&
-                group == f.attribute("si").value()) {
-                other.remove_child(f);
-                removedFormulas_.push_back({r.number, c.column});
-                noteChange(r.number, c.column);
-            }
+                group == f.attribute("si").value())
+                members.push_back({r.number, c.column, f});
         }
+    }
+    if (members.empty()) return;
+    const Member& first = members.front();
+    bool fits = true;  // the new first cell must be the top left corner of all that is left
+    for (const Member& m : members) fits = fits && m.column >= first.column;
+    if (fits) {
+        const std::string text = formula.text().get();
+        pugi::xml_node f = first.f;
+        f.text().set(shiftFormula(text, first.row - row, first.column - cell.column).c_str());
+        std::string ref = cellRef(first.row, first.column);
+        ref += ':';
+        appendCellRef(ref, range->last.row, range->last.column);
+        if (!f.attribute("ref")) f.append_attribute("ref");
+        f.attribute("ref") = ref.c_str();
+        noteChange(first.row, first.column);
+        return;
+    }
+    // A block whose corner went: its other cells keep the values they show and lose the formula.
+    for (const Member& m : members) {
+        m.f.parent().remove_child(m.f);
+        removedFormulas_.push_back({m.row, m.column});
+        noteChange(m.row, m.column);
     }
 }
 

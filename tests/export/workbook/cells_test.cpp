@@ -108,7 +108,7 @@ TEST(WorkbookCells, ClearRemovesValueFormatAndFormulasAndTheEmptyChain) {
         auto& sheet = book.worksheet(1);
         sheet.clear(1, 2);    // a formatted value
         sheet.clear(2, 2);    // a formula
-        sheet.clear(2, 3);    // the first cell of a shared formula: C3 can no longer use its text
+        sheet.clear(2, 3);    // the first cell of a shared formula: C3 takes its text over
         sheet.clear(90, 90);  // nothing there
         book.save();
     }
@@ -117,13 +117,22 @@ TEST(WorkbookCells, ClearRemovesValueFormatAndFormulasAndTheEmptyChain) {
     EXPECT_FALSE(cells.contains(QStringLiteral("B1")));
     EXPECT_FALSE(cells.contains(QStringLiteral("B2")));
     EXPECT_FALSE(cells.contains(QStringLiteral("C2")));
-    EXPECT_EQ(cells[QStringLiteral("C3")].toArray()[0].toString(), QStringLiteral("n"));  // its value stays
-    EXPECT_EQ(cells[QStringLiteral("C3")].toArray()[1].toDouble(), 3.0);
-    const wbtest::Parts parts = wbtest::readZip(path);
+    EXPECT_EQ(cells[QStringLiteral("C3")].toArray()[1].toString(), QStringLiteral("=A3+1"));
+    wbtest::Parts parts = wbtest::readZip(path);
+    EXPECT_NE(parts.at("xl/worksheets/sheet2.xml").find("<f t=\"shared\" si=\"0\" ref=\"C3:C3\">A3+1</f>"),
+              std::string::npos);
+    EXPECT_NE(parts.at("xl/calcChain.xml").find("<c r=\"C3\" i=\"3\"/></calcChain>"), std::string::npos);
+    EXPECT_EQ(parts.at("xl/worksheets/sheet2.xml").find("<c r=\"B1\""), std::string::npos);
+
+    {
+        Workbook book = Workbook::open(path);
+        book.worksheet(1).setText(3, 3, QStringLiteral("no formula left"));
+        book.save();
+    }
+    parts = wbtest::readZip(path);
     EXPECT_EQ(parts.count("xl/calcChain.xml"), 0u);
     EXPECT_EQ(parts.at("xl/_rels/workbook.xml.rels").find("calcChain"), std::string::npos);
     EXPECT_EQ(parts.at("[Content_Types].xml").find("calcChain"), std::string::npos);
-    EXPECT_EQ(parts.at("xl/worksheets/sheet2.xml").find("<c r=\"B1\""), std::string::npos);
 }
 
 TEST(WorkbookCells, CellsOutsideTheSheetAreErrors) {
