@@ -1,0 +1,134 @@
+// The whole road through the main window on the offscreen platform: the buttons pressed in the
+// user's order (1, 3, 4, 9, 7, 6, 8, then Exit) with every box answered, and everything they leave
+// behind checked: the database, the column, turning-point and settings files, every workbook read
+// back with openpyxl and the templates' chart titles.
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "app/config.h"
+#include "app/regional.h"
+#include "road/road_support.h"
+#include "store/database.h"
+#include "store/schema.h"
+#include "support/form1_harness.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+TEST(Form1Road, TheButtonsInTheUsersOrderLeaveTheWorkbooksAndTheTitles) {
+    const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+    Form1Harness h(norwegian);
+    copyTemplates(h.folder);
+    tools::LogShape shape;
+    shape.lines = 6000;
+    shape.cycles = 3;
+    const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
+    const tools::LogFacts facts = writeGeneratedLog(log, shape);
+    ASSERT_TRUE(h.start());
+
+    // 1: import.
+    h.boxes.queue({Answer::file(log), Answer::yes(), Answer::ok()});
+    h.click(QStringLiteral("Command2"));
+    EXPECT_TRUE(h.window().windowTitle().startsWith(QStringLiteral("Ravlin -  6 000 poster i databasen")))
+        << h.window().windowTitle().toStdString();
+    EXPECT_EQ(h.find<QComboBox>(QStringLiteral("Combo1"))->currentText(),
+              QStringLiteral("CO2                    [D]"));
+    EXPECT_TRUE(h.find<QLabel>(QStringLiteral("Label4"))->text().contains(QStringLiteral("6 001")));
+
+    // 3: the chart window shows the whole column.
+    QString chartTitle;
+    h.boxes.queue(Answer::handle([&](QWidget* chart) {
+        chartTitle = chart->windowTitle();
+        static_cast<QDialog*>(chart)->reject();
+    }));
+    h.click(QStringLiteral("Command8"));
+    EXPECT_EQ(chartTitle, QStringLiteral("Graf"));
+
+    // 4: the cycles in adsorption mode, with a threshold inside the dips, taken into the fields.
+    h.find<QRadioButton>(QStringLiteral("Option1"))->click();
+    const QString threshold = Regional(norwegian).numberText(facts.level / 20);
+    h.boxes.queue({Answer::type(QStringLiteral("10")), Answer::type(threshold), Answer::yes()});
+    h.click(QStringLiteral("Command7"));
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("Text4"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(h.find<QLineEdit>(QStringLiteral("Text6"))->text(), QStringLiteral("3"));
+
+    // 9 and 7: both exports.
+    h.boxes.queue({Answer::yes(), Answer::type(QStringLiteral("vindu")), Answer::ok()});
+    h.click(QStringLiteral("Command3"));
+    h.boxes.queue({Answer::yes(), Answer::type(QStringLiteral("vindu")), Answer::ok()});
+    h.click(QStringLiteral("Command5"));
+
+    // 6 and 8: the chart titles of the templates.
+    h.boxes.queue(Answer::type(QStringLiteral("Alle sykluser fra vinduet")));
+    h.click(QStringLiteral("Command4"));
+    h.boxes.queue(Answer::type(QStringLiteral("Én syklus fra vinduet")));
+    h.click(QStringLiteral("Command9"));
+
+    const QStringList said = h.boxes.lines();
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << said.join('\n').toStdString();
+    EXPECT_EQ(h.boxes.pending(), 0);
+    ASSERT_EQ(said.size(), 15) << said.join('\n').toStdString();
+    EXPECT_EQ(said.at(0), QStringLiteral("Fil: ") + log);
+    EXPECT_EQ(said.at(1),
+              QStringLiteral("? Fila %1 består av  6 001 linjer. Vil du starte importen? -> Ja").arg(log));
+    EXPECT_EQ(said.at(2), QStringLiteral("Antall linjer importert:  6 001"));
+    EXPECT_EQ(said.at(4), QStringLiteral("? Start søking: Start søking etter X minutter [50] -> 10"));
+    EXPECT_TRUE(said.at(6).startsWith(
+        QStringLiteral("? Det ble funnet 3 sykluser. Den første syklusen med en verdi mindre enn ")))
+        << said.at(6).toStdString();
+    EXPECT_EQ(said.at(7), QStringLiteral("? Vil du lage excel-filer for 3 run? -> Ja"));
+    EXPECT_EQ(said.at(9), QStringLiteral("Eksporten er ferdig!"));
+    EXPECT_EQ(said.at(10), QStringLiteral("? Vil du lage en samlefil for 3 run? -> Ja"));
+    EXPECT_EQ(said.at(12), QStringLiteral("Eksporten er ferdig"));
+    EXPECT_EQ(said.at(3), QStringLiteral("[bremlo::frm_Graph] Graf"));
+    EXPECT_EQ(
+        said.at(13),
+        QStringLiteral("? Tittel: Angi tittel [Adsorpsjon – alle sykluser] -> Alle sykluser fra vinduet"));
+    EXPECT_EQ(said.at(14), QStringLiteral("? Tittel: Angi tittel [Syklus] -> Én syklus fra vinduet"));
+
+    // Exit writes the settings file and ends the program.
+    h.click(QStringLiteral("Command1"));
+    EXPECT_TRUE(h.finished());
+    h.stop();
+
+    Connection connection;
+    connection.setConnectionText(makeConnectionText(h.folder.file(QStringLiteral("\\Data.mdb")),
+                                                    Config::loadOrCreate(h.folder.path()).password));
+    connection.open();
+    RecordSet rows = connection.openRecordSet(QStringLiteral(
+        "select count(*) as n, count(L) as filled, min(DatoTid_Tekst) as first from DataLinjer"));
+    EXPECT_EQ(rows.field(QStringLiteral("n")).toDouble(), 6000.0);
+    EXPECT_EQ(rows.field(QStringLiteral("filled")).toDouble(), 6000.0) << "every line holds ten values";
+    EXPECT_EQ(rows.field(QStringLiteral("first")).toText(), QStringLiteral("2012/12/03  10:15:30,0,"));
+    connection.close();
+
+    const QStringList settings = fileLines(h.folder, QStringLiteral("\\Oppsett.txt")).value(0).split('!');
+    ASSERT_EQ(settings.size(), 6);
+    EXPECT_EQ(settings.at(0), QStringLiteral("1"));
+    EXPECT_EQ(settings.at(1), QStringLiteral("3"));
+    EXPECT_EQ(fileLines(h.folder, QStringLiteral("\\Kolonner.txt")).size(), 10);
+    const QStringList turning = fileLines(h.folder, QStringLiteral("\\SnuPunkter.txt")).value(0).split('!');
+    ASSERT_EQ(turning.size(), 3);
+    for (const QString& text : turning)
+        EXPECT_TRUE(Regional(norwegian).parseDateTime(text).has_value()) << text.toStdString();
+
+    const QString output = h.folder.path() + QStringLiteral("/Data_Bearbeidet/");
+    EXPECT_EQ(QDir(output).entryList(QDir::Files, QDir::Name),
+              (QStringList{"vindu_1.xlsx", "vindu_2.xlsx", "vindu_3.xlsx", "vindu_Samlefil.xlsm"}));
+    for (const QString& name : QDir(output).entryList(QDir::Files, QDir::Name)) {
+        SCOPED_TRACE(name.toStdString());
+        const QJsonObject cells = readWorkbookCells(output + name, 3)[QStringLiteral("cells")].toObject();
+        EXPECT_EQ(cells[QStringLiteral("A1")].toString(), QStringLiteral("Time&Date"));
+        EXPECT_TRUE(cells[QStringLiteral("C2")].isDouble());
+    }
+    EXPECT_EQ(readWorkbookTitles(h.folder.path() + QStringLiteral("/Mal_Alle_Adsorpsjon.xlsm"))["titles"],
+              QJsonArray({"Alle sykluser fra vinduet"}));
+    EXPECT_EQ(readWorkbookTitles(h.folder.path() + QStringLiteral("/Mal_Sykluser.xlsx"))["titles"],
+              QJsonArray({"Én syklus fra vinduet", "Én syklus fra vinduet"}));
+}
