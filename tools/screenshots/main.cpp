@@ -1,0 +1,80 @@
+// bremlo-screenshots: pictures of the main window and of the chart window for the README, taken on a
+// program folder that already holds an import. Run it on a display (Xvfb will do).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextStream>
+#include <QThread>
+
+#include "app/gui_program.h"
+#include "cycles/frm_graph.h"
+
+namespace {
+
+// Lets the window system map and paint the windows.
+void settle() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 700) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+// The widget as drawn, under a title bar with its caption, as a desktop would frame it.
+QImage framed(QWidget& widget) {
+    const QPixmap content = widget.grab();
+    const int bar = 30;
+    QImage image(content.width(), content.height() + bar, QImage::Format_RGB32);
+    image.fill(QColor(0x2b, 0x4a, 0x6f));
+    QPainter painter(&image);
+    QFont font = widget.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(10, 0, image.width() - 20, bar), Qt::AlignVCenter | Qt::AlignLeft,
+                     widget.windowTitle());
+    painter.drawPixmap(0, bar, content);
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
+    QTextStream err(stderr);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        err << "bruk: bremlo-screenshots PROGRAMMAPPE UTMAPPE\n";
+        return 2;
+    }
+    const QString out = args.at(2);
+    bool chartSaved = false;
+    auto opener = [&](const bremlo::OverviewChart& chart, QWidget* parent) {
+        bremlo::frm_Graph window(chart, parent);
+        window.show();
+        settle();
+        chartSaved = framed(window).save(out + QStringLiteral("/chart-window.png"));
+    };
+    std::unique_ptr<bremlo::GuiProgram> program =
+        bremlo::GuiProgram::start(args.at(1), QLocale(QLocale::NorwegianBokmal, QLocale::Norway), opener);
+    if (!program) return 1;
+    bremlo::Form1& window = program->window();
+    window.show();
+    settle();
+    if (!framed(window).save(out + QStringLiteral("/main-window.png"))) {
+        err << "kan ikke lagre " << out << "/main-window.png\n";
+        return 1;
+    }
+    window.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
+    if (!chartSaved) {
+        err << "kan ikke lagre " << out << "/chart-window.png\n";
+        return 1;
+    }
+    return 0;
+}
