@@ -31,7 +31,9 @@ std::string columnPart(bool absolute, int column) {
 }
 
 std::string rowPart(bool absolute, int row) {
-    return (absolute ? "$" : "") + std::to_string(row);
+    std::string out = absolute ? "$" : "";
+    out += std::to_string(row);
+    return out;
 }
 
 // A column token: "$AB" or "AB" (1 to 3 letters); fills `absolute` and `column`.
@@ -144,7 +146,9 @@ class Shifter {
             bool a1 = false, a2 = false;
             int r1 = 0, r2 = 0;
             if (k > digits && readRow(token(start, j), a1, r1) && readRow(token(j + 1, k), a2, r2)) {
-                out_ += movedRow(a1, r1) + ":" + movedRow(a2, r2);
+                out_ += movedRow(a1, r1);
+                out_ += ':';
+                out_ += movedRow(a2, r2);
                 i_ = k;
                 return;
             }
@@ -187,7 +191,9 @@ class Shifter {
             bool absolute2 = false;
             int number2 = 0;
             if (readColumn(token(j + 1, k), absolute2, number2)) {
-                out_ += movedColumn(absolute, number) + ":" + movedColumn(absolute2, number2);
+                out_ += movedColumn(absolute, number);
+                out_ += ':';
+                out_ += movedColumn(absolute2, number2);
                 i_ = k;
                 return;
             }
@@ -213,7 +219,9 @@ class Shifter {
         const int newColumn = columnAbsolute ? column : column + columns_;
         const int newRow = rowAbsolute ? row : row + rows_;
         if (newColumn > kMaxColumns || newRow > kMaxRows) return "#REF!";
-        return columnPart(columnAbsolute, newColumn) + rowPart(rowAbsolute, newRow);
+        std::string out = columnPart(columnAbsolute, newColumn);
+        out += rowPart(rowAbsolute, newRow);
+        return out;
     }
 
     std::string_view text_;
