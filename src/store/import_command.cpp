@@ -99,7 +99,9 @@ Outcome Command2Click(Session& session) {
                            MessageIcon::None);
         if (summary.skipped.total() > 0)
             window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
-        session.VisAntallPoster();
+        // The caption with the table's count: the table was fresh, so it holds the rows just stored,
+        // and walking a large table once more only to count it again would add a second or more.
+        window.setCaption(captionText(summary.stored));
         return Outcome::Done;
     } catch (const Error& e) {
         busy.clear();

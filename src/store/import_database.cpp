@@ -74,6 +74,8 @@ void ImportDatabase::insert(const LogRow& row) {
 void ImportDatabase::finish() {
     for (auto& insert : inserts_) insert.reset();
     connection_.execute(QStringLiteral("COMMIT"));
+    // The rows go to the disk while the index is built.
+    startWriteBack(path_);
     if (indexAfterRows_) connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
     connection_.close();
     syncFile(path_);

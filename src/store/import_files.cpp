@@ -67,6 +67,17 @@ void replaceFile(const QString& from, const QString& to) {
         throw FileError(fileErrorText(QStringLiteral("erstatte"), to, systemReason()));
 }
 
+void startWriteBack(const QString& path) noexcept {
+#ifdef __linux__
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0) return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+#else
+    (void)path;
+#endif
+}
+
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
     if (fd < 0) throw FileError(fileErrorText(QStringLiteral("åpne"), path, systemReason()));

@@ -31,5 +31,7 @@ struct ImportFiles {
 void replaceFile(const QString& from, const QString& to);
 // Flushes a file's content to the disk. Throws FileError.
 void syncFile(const QString& path);
+// Starts writing a file's content to the disk without waiting, so that a later syncFile waits less.
+void startWriteBack(const QString& path) noexcept;
 
 }  // namespace bremlo
