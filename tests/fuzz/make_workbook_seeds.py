@@ -3,6 +3,8 @@
 
 Seed "package.xlsx" is the whole package; seed "part-NN-<name>" is the content of one part, led by
 the byte that makes the target put it into the package in place of that part (parts in sorted order).
+Seeds it does not write are kept as they are: "part-04-template-chart" is the first chart of
+Mal_Sykluser.xlsx as tools/make_templates writes it, "chart-part-not-a-chart" a reproducer.
 """
 import pathlib
 import zipfile
