@@ -45,13 +45,16 @@ measure() {
   echo "$ours $theirs $peak"
 }
 
+printf '"Tid","ms","H2",\r\n2012/12/03 10:15:30,0,1.5E-10,\r\n' >"$OUT/log-1.csv"
+read -r fixed _ _ < <(measure "$OUT/log-1.csv" "$OUT/program-1")
 read -r small small_sqlite small_peak < <(measure "$OUT/log-100k.csv" "$OUT/program-100k")
 read -r large large_sqlite large_peak < <(measure "$OUT/log-1M.csv" "$OUT/program-1M")
-rm -rf "$OUT/program-100k"
+rm -rf "$OUT/program-100k" "$OUT/program-1" "$OUT/log-1.csv"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo "import 100k: $small s; sqlite3 .import: $small_sqlite s; ratio $(ratio "$small" "$small_sqlite")"
 echo "import 1M: $large s; sqlite3 .import: $large_sqlite s; ratio $(ratio "$large" "$large_sqlite") (target <= 0.8)"
 echo "peak memory: 1M $large_peak MB, 100k $small_peak MB (target < 150 MB)"
-echo "1M / 100k time: $(ratio "$large" "$small") (linear: 10)"
+net() { awk -v a="$1" -v b="$2" -v f="$fixed" 'BEGIN { printf "%.2f", (b - f > 0 ? (a - f) / (b - f) : 0) }'; }
+echo "1M / 100k time: $(ratio "$large" "$small"), $(net "$large" "$small") without the $fixed s of a one-line import (linear: 10)"
 echo "best of $runs runs each; $OUT/program-1M holds the 1M log"
