@@ -1,4 +1,4 @@
-// bremlo-batch import on a generated log, run as the built executable.
+// bremlo-batch import on a generated log, run as the built executable, and the dips the generator makes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,6 +6,8 @@
 #include "app/regional.h"
 #include "app/session.h"
 #include "log_generator.h"
+#include "store/database.h"
+#include "store/import_command.h"
 #include "support/test_program.h"
 
 using namespace bremlo;
@@ -17,13 +19,13 @@ BatchRun runBatch(const TestFolder& folder, const QStringList& args) {
     return runBatchTool(QStringLiteral(BREMLO_BATCH), folder.path(), args, QStringLiteral("nb_NO.UTF-8"));
 }
 
-QString generateLog(const TestFolder& folder, std::int64_t lines) {
+QString generateLog(const TestFolder& folder, std::int64_t lines, int cycles = 2) {
     const QString file = folder.file(QStringLiteral("\\generert.csv"));
     std::FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");
     tools::LogShape shape;
     shape.lines = lines;
-    shape.cycles = 2;
-    tools::writeLog(shape, out);
+    shape.cycles = cycles;
+    EXPECT_EQ(tools::writeLog(shape, out).dips, cycles + 1);
     std::fclose(out);
     return file;
 }
@@ -50,6 +52,28 @@ TEST(ImportBatch, ImportsTheFileAndNoLeavesTheDatabase) {
     EXPECT_TRUE(
         status.out.contains(QStringLiteral("*CO2") + QString(20, QLatin1Char(' ')) + QStringLiteral("[D]\n")))
         << status.out.toStdString();
+}
+
+// The generator's promise: under 100 times the smallest value, each dip is one run of lines.
+TEST(GeneratedLog, EachDipIsOneRunBelowTheDefaultThreshold) {
+    TestProgram program;
+    program.start();
+    const QString log = generateLog(program.folder, 20000, 5);
+    program.window.setOpenFileAnswer(log);
+    ASSERT_EQ(Command2Click(*program.session), Outcome::Done);
+    Connection& db = program.session->connection();
+    const double threshold = 100 * db.openRecordSet(QStringLiteral("Select min(D) as m from DataLinjer"))
+                                       .field(QStringLiteral("m"))
+                                       .toDouble();
+    int runs = 0;
+    bool below = false;
+    for (RecordSet rs = db.openRecordSet(QStringLiteral("Select D from DataLinjer order by ID")); !rs.eof();
+         rs.moveNext()) {
+        const bool now = rs.doubleValue(0) < threshold;
+        runs += now && !below;
+        below = now;
+    }
+    EXPECT_EQ(runs, 6);
 }
 
 TEST(ImportBatch, AMissingFileFailsWithItsMessage) {
