@@ -18,7 +18,8 @@ if ! command -v soffice >/dev/null; then
   echo "  soffice missing: installing Debian's libreoffice-calc"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
-  $sudo apt-get install -y -q --no-install-recommends libreoffice-calc >/dev/null
+  $sudo apt-get install -y -q --no-install-recommends libreoffice-calc >/dev/null ||
+    { $sudo apt-get update -q >/dev/null && $sudo apt-get install -y -q --no-install-recommends libreoffice-calc >/dev/null; }
 fi
 cp "$work/filled/layer_1.xlsx" "$work/check.xlsx"
 cp "$work/filled/layer_datetime.xlsx" "$work/check_datetime.xlsx"
