@@ -42,7 +42,11 @@ void replaceWorkingDatabase(Session& session, const ImportFiles& files, bool col
         if (columnsWritten) files.replaceColumns();
     } catch (const Error&) {
         files.discardTemporaries();
-        connection.open();
+        try {
+            connection.open();
+        } catch (const Error&) {
+            // The failure path tries again and reports what still fails.
+        }
         throw;
     }
     connection.open();
@@ -51,6 +55,7 @@ void replaceWorkingDatabase(Session& session, const ImportFiles& files, bool col
 }  // namespace
 
 QString skippedLinesText(const LineTally& skipped) {
+    if (skipped.total() == 0) return QString();
     QStringList reasons;
     if (skipped.fieldCount > 0)
         reasons << QStringLiteral("%1 med feil antall felt (en datalinje skal ha fra 4 til 13 felt)")

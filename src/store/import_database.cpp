@@ -17,6 +17,9 @@ namespace {
 constexpr qint64 kIndexAfterRowsUpTo = 2'000'000;
 // The import's own page cache, in KiB; the sort of the index pass keeps as much in memory.
 constexpr int kImportCacheKiB = 8192;
+// While the engine commits and builds the index, the window gets its events this often.
+constexpr qint64 kTickMilliseconds = 50;
+constexpr int kProgressSteps = 100000;  // engine steps between two looks at the clock
 
 QString insertStatement(int valueCount) {
     QString columns = QStringLiteral("DatoTid, DatoTid_Tekst");
@@ -71,12 +74,25 @@ void ImportDatabase::insert(const LogRow& row) {
     sqlite3_reset(stmt);
 }
 
-void ImportDatabase::finish() {
+int ImportDatabase::onProgress(void* self) {
+    auto* database = static_cast<ImportDatabase*>(self);
+    if (database->sinceTick_.elapsed() >= kTickMilliseconds) {
+        database->tick_();
+        database->sinceTick_.restart();
+    }
+    return 0;
+}
+
+void ImportDatabase::finish(const std::function<void()>& tick) {
     for (auto& insert : inserts_) insert.reset();
+    tick_ = tick;
+    sinceTick_.start();
+    sqlite3_progress_handler(connection_.handle(), kProgressSteps, &ImportDatabase::onProgress, this);
     connection_.execute(QStringLiteral("COMMIT"));
     // The rows go to the disk while the index is built.
     startWriteBack(path_);
     if (indexAfterRows_) connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
+    sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr);
     connection_.close();
     syncFile(path_);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "store/database.h"
@@ -24,11 +26,15 @@ class ImportDatabase {
     // One row per data line, in file order.
     void insert(const LogRow& row);
     // Commits the rows, builds the time-key index if it waited for them, closes the file and
-    // flushes it to the disk.
-    void finish();
+    // flushes it to the disk. While the engine works, tick is called about every 50 ms.
+    void finish(const std::function<void()>& tick);
 
   private:
+    static int onProgress(void* self);
+
     QString path_;
+    std::function<void()> tick_;
+    QElapsedTimer sinceTick_;
     bool indexAfterRows_;
     Connection connection_;
     // The insert statement for each count of values, naming only the columns it fills.

@@ -45,9 +45,10 @@ ImportSummary fill(const QString& logFile, qint64 lineCount, const ImportFiles& 
             }
         } while (!batch.last);
     }
+    const qint64 size = reader.size();
     reader.close();
-    database.finish();
-    progress(summary.handled, reader.size(), reader.size());
+    progress(summary.handled, size, size);
+    database.finish([&] { progress(summary.handled, size, size); });
     return summary;
 }
 

@@ -313,7 +313,8 @@ TEST(ImportDatabase, HasTheTimeKeyIndexWhicheverWayItWasBuilt) {
             row.time = at(2012, 12, 3, 10, 15, 30).seconds();
             row.valueCount = 1;
             database.insert(row);
-            database.finish();
+            int ticks = 0;
+            database.finish([&ticks] { ++ticks; });
         }
         Connection connection;
         connection.setConnectionText(makeConnectionText(path, QStringLiteral("tekis7QF")));
