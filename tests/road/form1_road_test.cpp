@@ -3,6 +3,7 @@
 // behind checked: the database, the column, turning-point and settings files, every workbook read
 // back with openpyxl and the templates' chart titles.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -131,4 +132,49 @@ TEST(Form1Road, TheButtonsInTheUsersOrderLeaveTheWorkbooksAndTheTitles) {
               QJsonArray({"Alle sykluser fra vinduet"}));
     EXPECT_EQ(readWorkbookTitles(h.folder.path() + QStringLiteral("/Mal_Sykluser.xlsx"))["titles"],
               QJsonArray({"Én syklus fra vinduet", "Én syklus fra vinduet"}));
+}
+
+// Failures met in the window end in their message box, with the busy pointer cleared and the
+// earlier data in place.
+TEST(Form1Road, FailuresEndInAMessageWithTheBusyPointerCleared) {
+    Form1Harness h;
+    copyTemplates(h.folder);
+    tools::LogShape shape;
+    shape.lines = 2000;
+    shape.cycles = 2;
+    shape.periodMinutes = 30;
+    const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
+    writeGeneratedLog(log, shape);
+    const QString longLine = h.folder.path() + QStringLiteral("/lang.csv");
+    {
+        QFile f(longLine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"Tid\",\"ms\",\"H2\",\"CO2\",\r\n2012/12/03 10:15:30,0,");
+        ASSERT_TRUE(f.resize(qint64(65) << 20));  // sparse: one line past 64 MB
+    }
+    h.folder.writeFile(QStringLiteral("\\Mal_Sykluser.xlsx"), "ikke en arbeidsbok");
+    ASSERT_TRUE(h.start());
+    h.boxes.queue({Answer::file(log), Answer::yes(), Answer::ok()});
+    h.click(QStringLiteral("Command2"));
+    h.boxes.queue({Answer::type(QStringLiteral("1")), Answer::ok(), Answer::yes()});
+    h.click(QStringLiteral("Command7"));
+    const QString caption = h.window().windowTitle();
+    h.boxes.clear();
+
+    h.boxes.queue({Answer::file(longLine), Answer::yes(), Answer::ok()});
+    h.click(QStringLiteral("Command2"));
+    h.boxes.queue({Answer::yes(), Answer::type(QStringLiteral("brutt")), Answer::ok()});
+    h.click(QStringLiteral("Command3"));
+
+    const QStringList said = h.boxes.lines();
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << said.join('\n').toStdString();
+    EXPECT_TRUE(said.join('\n').contains(QStringLiteral("en linje er lengre enn 64 MB")))
+        << said.join('\n').toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral(
+        "Det har oppstått en feil. Sjekk at du har oppgitt gyldige intervaller og tidspunkt.")))
+        << said.join('\n').toStdString();
+    EXPECT_EQ(h.window().windowTitle(), caption);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(h.window().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(QDir(h.folder.path() + QStringLiteral("/Data_Bearbeidet")).entryList(QDir::Files).isEmpty());
 }
