@@ -47,14 +47,25 @@ QString finish(lxw_workbook* book) {
     return error == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(error));
 }
 
-// Column B: minutes of each row, from the time text or date-time in column A (VALUE reads a text by the
-// regional settings it was written with, and takes a date-time as it is); #N/A on empty rows so the
-// charts draw nothing below a run. `offset` is added (the start offset cell, or nothing).
+// The time of column A in a row as a serial date-time: a date-time as it is, or the time text of the
+// log's fixed form ("yyyy/mm/dd  hh:mm:ss...") read by character positions, so that no regional
+// setting of the spreadsheet program decides whether it can be read.
+std::string rowTime(const std::string& cell) {
+    auto part = [&cell](int start, int length) {
+        return "VALUE(MID(" + cell + "," + std::to_string(start) + "," + std::to_string(length) + "))";
+    };
+    return "IF(ISNUMBER(" + cell + ")," + cell + ",DATE(" + part(1, 4) + "," + part(6, 2) + "," + part(9, 2) +
+           ")+TIME(" + part(13, 2) + "," + part(16, 2) + "," + part(19, 2) + "))";
+}
+
+// Column B: minutes of each row since row 2, from column A; #N/A on empty rows so the charts draw
+// nothing below a run. `offset` is added (the start offset cell, or nothing).
 void writeMinuteFormulas(lxw_worksheet* sheet, const std::string& offset, lxw_format* format) {
+    const std::string first = rowTime("$A$2");
     for (int row = 2; row <= kLastRow; ++row) {
         const std::string r = std::to_string(row);
         const std::string formula =
-            "=IF(A" + r + "=\"\",NA()," + offset + "(VALUE(A" + r + ")-VALUE($A$2))*1440)";
+            "=IF(A" + r + "=\"\",NA()," + offset + "(" + rowTime("A" + r) + "-" + first + ")*1440)";
         worksheet_write_formula(sheet, static_cast<lxw_row_t>(row - 1), 1, formula.c_str(), format);
     }
 }
