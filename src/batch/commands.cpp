@@ -32,18 +32,10 @@ const BatchCommand kCommands[] = {
     {"import", "import FIL [--no]", runImport},
     {"graph", "graph [--png FIL] [--points FIL]", runGraph},
     {"cycles", "cycles [--offset TEKST] [--threshold TEKST] [--no]", runCycles},
-#ifdef BREMLO_HAS_TITLES
     {"title-combined", "title-combined [--title TEKST | --cancel]", runTitleCombined},
     {"title-single", "title-single [--title TEKST | --cancel]", runTitleSingle},
-#endif
-#ifdef BREMLO_HAS_EXPORTS
     {"export-single", "export-single [--name TEKST] [--no]", runExportSingle},
     {"export-combined", "export-combined [--name TEKST] [--period TEKST] [--no]", runExportCombined},
-#endif
-#ifdef BREMLO_HAS_EXPORTS
-    {"export-single", "export-single [--name TEKST] [--no]", runExportSingle},
-    {"export-combined", "export-combined [--name TEKST] [--period TEKST] [--no]", runExportCombined},
-#endif
 };
 
 }  // namespace
