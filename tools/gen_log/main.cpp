@@ -21,9 +21,11 @@ constexpr char kUsage[] =
     "  --depth F           kolonnens nivå delt på verdien i bunnen av et dypp (1000)\n"
     "  --column NAVN       kolonnen med dypp: H2 CO2 O2 N2 H2O Ar He CH4 CO N2O (CO2, bokstav D)\n"
     "  --lower-e           eksponent med liten e, som 1.083137e-11\n"
-    "Hvert dypp er én sammenhengende rekke verdier under nivået delt på 10; syklussøkets\n"
-    "standardterskel (100 x minste verdi etter start) ligger der når --depth er 1000, og enhver\n"
-    "terskel mellom 2 x bunnen og nivået delt på 6 skiller dyppene. K dypp gir K - 1 sykluser.\n"
+    "Hvert dypp har bratte kanter og en flat bunn, så enhver terskel mellom 2 x bunnen og nivået\n"
+    "delt på F^(1/4) (6 når F er 1000) skiller dyppene: hvert blir én sammenhengende rekke under\n"
+    "terskelen. Syklussøkets standardterskel, 100 x minste verdi etter start, ligger der når F er\n"
+    "1000 (den er da nivået delt på 10); gi en startforskyvning før første dypp, som kommer en halv\n"
+    "periode ut i fila. K dypp gir K - 1 sykluser.\n"
     "Skriver til slutt: linjer=N dypp=K sykluser=K-1 kolonne=NAVN bokstav=X nivå=... bunn=...\n";
 
 struct Usage {
