@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +164,10 @@ TEST(Form1Road, FailuresEndInAMessageWithTheBusyPointerCleared) {
 
     h.boxes.queue({Answer::file(longLine), Answer::yes(), Answer::ok()});
     h.click(QStringLiteral("Command2"));
+    // Lets the closed box go before the next command's boxes come.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QApplication::processEvents();
     h.boxes.queue({Answer::yes(), Answer::type(QStringLiteral("brutt")), Answer::ok()});
     h.click(QStringLiteral("Command3"));
 
