@@ -38,7 +38,7 @@ measure() {
     ours=$(awk -v a="$ours" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
     peak=$(( m > peak ? m : peak ))
     rm -f "$OUT/sqlite3-import.db"
-    read -r t _ < <(timed sqlite3 "$OUT/sqlite3-import.db" -cmd '.mode csv' ".import $log t")
+    read -r t _ < <(timed sqlite3 "$OUT/sqlite3-import.db" -cmd '.mode csv' ".import '$log' t")
     theirs=$(awk -v a="$theirs" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
   done
   rm -f "$OUT/sqlite3-import.db"
