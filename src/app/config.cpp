@@ -9,16 +9,17 @@
 
 namespace bremlo {
 
-Config Config::loadOrCreate(const QString& programFolder)
-{
-    const QString fileName = ProgramFolder(programFolder).file(QLatin1Char('\\') + QLatin1String(kConfigFileName));
+Config Config::loadOrCreate(const QString& programFolder) {
+    const QString fileName =
+        ProgramFolder(programFolder).file(QLatin1Char('\\') + QLatin1String(kConfigFileName));
     Config config;
     const bool existed = QFile::exists(fileName);
     QSettings settings(fileName, QSettings::IniFormat);
     if (existed) {
         config.password = settings.value(QStringLiteral("database/password"), config.password).toString();
         config.author = settings.value(QStringLiteral("about/author"), config.author).toString();
-        config.organisation = settings.value(QStringLiteral("about/organisation"), config.organisation).toString();
+        config.organisation =
+            settings.value(QStringLiteral("about/organisation"), config.organisation).toString();
         config.email = settings.value(QStringLiteral("about/email"), config.email).toString();
         return config;
     }

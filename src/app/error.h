@@ -7,17 +7,17 @@ namespace bremlo {
 
 // Base of every failure the program reports to the user: carries a text fit for a message box.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
     const QString& text() const noexcept { return text_; }
 
-private:
+  private:
     QString text_;
 };
 
 // A text file that exists but cannot be opened, read or written.
 class FileError : public Error {
-public:
+  public:
     using Error::Error;
 };
 

@@ -3,22 +3,23 @@
 namespace bremlo {
 
 InstanceLock::InstanceLock(const QString& programFolder)
-    : lock_(std::make_unique<QLockFile>(programFolder + QStringLiteral("/.bremlo.lock")))
-{
+    : lock_(std::make_unique<QLockFile>(programFolder + QStringLiteral("/.bremlo.lock"))) {
     lock_->setStaleLockTime(0);
 }
 
-bool InstanceLock::acquire() { return lock_->tryLock(0); }
-
-QString InstanceLock::busyText(const QString& programFolder)
-{
-    return QStringLiteral("Bremlo er allerede i gang i mappen «%1». Avslutt det andre vinduet først.").arg(programFolder);
+bool InstanceLock::acquire() {
+    return lock_->tryLock(0);
 }
 
-QString InstanceLock::failureText(const QString& programFolder) const
-{
+QString InstanceLock::busyText(const QString& programFolder) {
+    return QStringLiteral("Bremlo er allerede i gang i mappen «%1». Avslutt det andre vinduet først.")
+        .arg(programFolder);
+}
+
+QString InstanceLock::failureText(const QString& programFolder) const {
     if (lock_->error() == QLockFile::LockFailedError) return busyText(programFolder);
-    return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
+    return QStringLiteral(
+               "Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
         .arg(programFolder);
 }
 

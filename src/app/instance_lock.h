@@ -8,7 +8,7 @@ namespace bremlo {
 
 // Only one instance of the program works on one program folder at a time.
 class InstanceLock {
-public:
+  public:
     explicit InstanceLock(const QString& programFolder);
     // False when another instance holds the folder.
     bool acquire();
@@ -16,7 +16,7 @@ public:
     // Why acquire() failed: another instance, or a folder the program cannot write in.
     QString failureText(const QString& programFolder) const;
 
-private:
+  private:
     std::unique_ptr<QLockFile> lock_;
 };
 

@@ -9,17 +9,18 @@ namespace bremlo {
 
 ProgramFolder::ProgramFolder(const QString& path) : path_(QDir::cleanPath(QDir(path).absolutePath())) {}
 
-QString ProgramFolder::file(const QString& name) const
-{
+QString ProgramFolder::file(const QString& name) const {
     QString resolved = path_;
-    const QStringList parts = QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
+    const QStringList parts =
+        QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')).split(QLatin1Char('\\'));
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts.at(i);
         if (part.isEmpty()) continue;
         QString match = part;
         const QDir dir(resolved);
         if (!QFileInfo::exists(resolved + QLatin1Char('/') + part)) {
-            const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
             for (const QString& entry : entries) {
                 if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                     match = entry;
@@ -32,8 +33,7 @@ QString ProgramFolder::file(const QString& name) const
     return resolved;
 }
 
-QString locateProgramFolder(const QString& executableFolder)
-{
+QString locateProgramFolder(const QString& executableFolder) {
     const ProgramFolder own(executableFolder);
     if (QFileInfo(own.file(QStringLiteral("\\Template.mdb"))).isFile()) return own.path();
 
@@ -41,7 +41,8 @@ QString locateProgramFolder(const QString& executableFolder)
     QDir().mkpath(userFolder);
     const QString share = QDir::cleanPath(executableFolder + QStringLiteral("/../share/bremlo"));
     const ProgramFolder user(userFolder);
-    for (const char* name : {"Template.mdb", "Mal_Sykluser.xlsx", "Mal_Alle_Adsorpsjon.xlsm", "Mal_Alle_Desorpsjon.xlsm"}) {
+    for (const char* name :
+         {"Template.mdb", "Mal_Sykluser.xlsx", "Mal_Alle_Adsorpsjon.xlsm", "Mal_Alle_Desorpsjon.xlsm"}) {
         const QString target = user.file(QLatin1Char('\\') + QLatin1String(name));
         if (!QFileInfo::exists(target)) QFile::copy(share + QLatin1Char('/') + QLatin1String(name), target);
     }

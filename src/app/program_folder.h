@@ -8,13 +8,13 @@ namespace bremlo {
 // backslash ("\Oppsett.txt", "\Data_Bearbeidet\"); every part of it is matched against the existing
 // entries without regard to letter case, so "\SnuPunkter.txt" and "\Snupunkter.txt" reach one file.
 class ProgramFolder {
-public:
+  public:
     explicit ProgramFolder(const QString& path);
 
     const QString& path() const { return path_; }
     QString file(const QString& name) const;
 
-private:
+  private:
     QString path_;
 };
 

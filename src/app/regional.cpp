@@ -1,8 +1,8 @@
 #include "app/regional.h"
 
 #include <QDate>
-#include <QTime>
 #include <QRegularExpression>
+#include <QTime>
 #include <cmath>
 #include <cstdio>
 
@@ -10,22 +10,19 @@ namespace bremlo {
 namespace {
 
 // Qt's short dates may have two-digit years; the text is read back later, so write four.
-QString fourDigitYear(QString format)
-{
+QString fourDigitYear(QString format) {
     if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return format;
 }
 
 // Qt's long time formats end in a time-zone name; date-times here have no time zone.
-QString withoutTimeZone(QString format)
-{
+QString withoutTimeZone(QString format) {
     format.remove(QRegularExpression(QStringLiteral("\\s*t+")));
     return format.trimmed();
 }
 
 // Mantissa digits and decimal exponent of |value| to `digits` significant digits, trailing zeros cut.
-void decompose(double value, int digits, QString& mantissa, int& exponent)
-{
+void decompose(double value, int digits, QString& mantissa, int& exponent) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
     const QString text = QString::fromLatin1(buffer);
@@ -36,8 +33,7 @@ void decompose(double value, int digits, QString& mantissa, int& exponent)
     exponent = text.mid(e + 1).toInt();
 }
 
-QString formatNumber(double value, int digits, QChar decimalPoint)
-{
+QString formatNumber(double value, int digits, QChar decimalPoint) {
     if (std::isnan(value)) return QStringLiteral("NaN");
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-Inf") : QStringLiteral("Inf");
     if (value == 0) return QStringLiteral("0");
@@ -69,13 +65,11 @@ QString formatNumber(double value, int digits, QChar decimalPoint)
 Regional::Regional(const QLocale& locale)
     : locale_(locale),
       dateFormat_(fourDigitYear(locale.dateFormat(QLocale::ShortFormat))),
-      timeFormat_(withoutTimeZone(locale.timeFormat(QLocale::LongFormat)))
-{
+      timeFormat_(withoutTimeZone(locale.timeFormat(QLocale::LongFormat))) {
     locale_.setNumberOptions(QLocale::OmitGroupSeparator);
 }
 
-QString Regional::dateTimeText(DateTime t) const
-{
+QString Regional::dateTimeText(DateTime t) const {
     const CivilTime c = t.civil();
     const QString time = locale_.toString(QTime(c.hour, c.minute, c.second), timeFormat_);
     if (t.isZeroDate()) return time;
@@ -84,15 +78,15 @@ QString Regional::dateTimeText(DateTime t) const
     return date + QLatin1Char(' ') + time;
 }
 
-std::optional<DateTime> Regional::parseDateTime(const QString& text) const
-{
+std::optional<DateTime> Regional::parseDateTime(const QString& text) const {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return std::nullopt;
     const auto fromParts = [](const QDate& d, const QTime& t) -> std::optional<DateTime> {
         return DateTime::fromCivil(d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
     };
     // The date's own blanks decide where the time starts: try every split point.
-    for (qsizetype i = trimmed.indexOf(QLatin1Char(' ')); i >= 0; i = trimmed.indexOf(QLatin1Char(' '), i + 1)) {
+    for (qsizetype i = trimmed.indexOf(QLatin1Char(' ')); i >= 0;
+         i = trimmed.indexOf(QLatin1Char(' '), i + 1)) {
         const QDate d = locale_.toDate(trimmed.left(i).trimmed(), dateFormat_);
         const QTime t = locale_.toTime(trimmed.mid(i + 1).trimmed(), timeFormat_);
         if (d.isValid() && t.isValid()) return fromParts(d, t);
@@ -104,14 +98,12 @@ std::optional<DateTime> Regional::parseDateTime(const QString& text) const
     return std::nullopt;
 }
 
-QString Regional::numberText(double value, int digits) const
-{
+QString Regional::numberText(double value, int digits) const {
     QString text = formatNumber(value, digits, locale_.decimalPoint().at(0));
     return text;
 }
 
-std::optional<double> Regional::parseNumber(const QString& text) const
-{
+std::optional<double> Regional::parseNumber(const QString& text) const {
     QString t = text.trimmed();
     t.replace(QChar(0x2212), QLatin1Char('-'));
     if (t.isEmpty()) return std::nullopt;
@@ -127,10 +119,11 @@ std::optional<double> Regional::parseNumber(const QString& text) const
     return value;
 }
 
-QString Regional::queryNumber(double value, int digits) { return formatNumber(value, digits, QLatin1Char('.')); }
+QString Regional::queryNumber(double value, int digits) {
+    return formatNumber(value, digits, QLatin1Char('.'));
+}
 
-QString countText(qint64 count)
-{
+QString countText(qint64 count) {
     const bool negative = count < 0;
     QString digits = count == 0 ? QString() : QString::number(negative ? -count : count);
     // Places of "# ### ###" from the right: three, blank, three, blank, the first place with the rest.
@@ -147,6 +140,8 @@ QString countText(qint64 count)
     return negative ? QLatin1Char('-') + out : out;
 }
 
-double roundHalfEven(double value) { return std::nearbyint(value); }
+double roundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 }  // namespace bremlo

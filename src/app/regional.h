@@ -10,7 +10,7 @@ namespace bremlo {
 
 // The one place that turns values into text and back by the user's regional settings.
 class Regional {
-public:
+  public:
     explicit Regional(const QLocale& locale = QLocale::system());
 
     const QLocale& locale() const { return locale_; }
@@ -32,7 +32,7 @@ public:
     // A number as it goes into a query text: "." as decimal separator and an ASCII exponent.
     static QString queryNumber(double value, int digits = 15);
 
-private:
+  private:
     QLocale locale_;
     QString dateFormat_;
     QString timeFormat_;

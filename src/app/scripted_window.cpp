@@ -2,61 +2,57 @@
 
 namespace bremlo {
 
-ScriptedWindow::ScriptedWindow(Sink sink) : sink_(std::move(sink))
-{
-    for (int i = 0; i < 6; ++i) fields_[static_cast<std::size_t>(i)] = defaultFieldText(static_cast<Field>(i));
+ScriptedWindow::ScriptedWindow(Sink sink) : sink_(std::move(sink)) {
+    for (int i = 0; i < 6; ++i)
+        fields_[static_cast<std::size_t>(i)] = defaultFieldText(static_cast<Field>(i));
 }
 
-void ScriptedWindow::record(const QString& line, const QString& title, MessageIcon icon)
-{
+void ScriptedWindow::record(const QString& line, const QString& title, MessageIcon icon) {
     transcript_.append(line);
     titles_.append(title.isEmpty() ? QStringLiteral("Bremlo") : title);
     icons_.append(icon);
     if (sink_) sink_(line);
 }
 
-void ScriptedWindow::showMessage(const QString& text, MessageIcon icon, const QString& title)
-{
+void ScriptedWindow::showMessage(const QString& text, MessageIcon icon, const QString& title) {
     ++messages_;
     record(text, title, icon);
 }
 
-bool ScriptedWindow::askYesNo(const QString& text, const QString& title)
-{
-    record(QStringLiteral("? ") + text + (questionAnswer_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nei")), title,
-           MessageIcon::Question);
+bool ScriptedWindow::askYesNo(const QString& text, const QString& title) {
+    record(QStringLiteral("? ") + text +
+               (questionAnswer_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nei")),
+           title, MessageIcon::Question);
     return questionAnswer_;
 }
 
-std::optional<QString> ScriptedWindow::inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer)
-{
+std::optional<QString> ScriptedWindow::inputBox(const QString& prompt, const QString& title,
+                                                const QString& defaultAnswer) {
     const auto found = inputAnswers_.constFind(title);
-    const std::optional<QString> answer = found != inputAnswers_.constEnd() ? *found : std::optional<QString>(defaultAnswer);
-    record(QStringLiteral("? %1: %2 [%3] -> %4").arg(title, prompt, defaultAnswer, answer ? *answer : QStringLiteral("(Avbryt)")),
+    const std::optional<QString> answer =
+        found != inputAnswers_.constEnd() ? *found : std::optional<QString>(defaultAnswer);
+    record(QStringLiteral("? %1: %2 [%3] -> %4")
+               .arg(title, prompt, defaultAnswer, answer ? *answer : QStringLiteral("(Avbryt)")),
            title, MessageIcon::None);
     return answer;
 }
 
-QString ScriptedWindow::chooseOpenFile(const QString& filter)
-{
+QString ScriptedWindow::chooseOpenFile(const QString& filter) {
     fileFilters_.append(filter);
     return openFile_;
 }
 
-void ScriptedWindow::setBusy(bool busy, BusyScope)
-{
+void ScriptedWindow::setBusy(bool busy, BusyScope) {
     busyDepth_ += busy ? 1 : -1;
     if (busyDepth_ < 0) busyDepth_ = 0;
 }
 
-void ScriptedWindow::setColumnEntries(const QStringList& entries, int selected)
-{
+void ScriptedWindow::setColumnEntries(const QStringList& entries, int selected) {
     columns_ = entries;
     selected_ = selected;
 }
 
-void ScriptedWindow::showOverviewChart(const OverviewChart& chart)
-{
+void ScriptedWindow::showOverviewChart(const OverviewChart& chart) {
     if (chartHandler_) chartHandler_(chart);
 }
 

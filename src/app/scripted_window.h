@@ -16,16 +16,20 @@ namespace bremlo {
 //   a message as its text; a question as "? " + text + " -> Ja" / " -> Nei";
 //   an input box as "? " + title + ": " + prompt + " [" + default + "] -> " + answer, or " -> (Avbryt)".
 class ScriptedWindow : public WindowPort {
-public:
+  public:
     using Sink = std::function<void(const QString& line)>;
     explicit ScriptedWindow(Sink sink = {});
 
     // Answers: a question is answered Ja unless set; an input box takes its default unless an answer
     // is set for its title (nullopt answers Cancel); the file dialog returns the file set.
     void setQuestionAnswer(bool yes) { questionAnswer_ = yes; }
-    void setInputAnswer(const QString& title, std::optional<QString> answer) { inputAnswers_.insert(title, answer); }
+    void setInputAnswer(const QString& title, std::optional<QString> answer) {
+        inputAnswers_.insert(title, answer);
+    }
     void setOpenFileAnswer(const QString& path) { openFile_ = path; }
-    void setChartHandler(std::function<void(const OverviewChart&)> handler) { chartHandler_ = std::move(handler); }
+    void setChartHandler(std::function<void(const OverviewChart&)> handler) {
+        chartHandler_ = std::move(handler);
+    }
     void setAdsorption(bool adsorption) { adsorption_ = adsorption; }
 
     const QStringList& transcript() const { return transcript_; }
@@ -41,12 +45,15 @@ public:
 
     void showMessage(const QString& text, MessageIcon icon, const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultAnswer) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultAnswer) override;
     QString chooseOpenFile(const QString& filter) override;
     void processEvents() override {}
     void setBusy(bool busy, BusyScope scope) override;
     QString fieldText(Field field) const override { return fields_[static_cast<std::size_t>(field)]; }
-    void setFieldText(Field field, const QString& text) override { fields_[static_cast<std::size_t>(field)] = text; }
+    void setFieldText(Field field, const QString& text) override {
+        fields_[static_cast<std::size_t>(field)] = text;
+    }
     QStringList columnEntries() const override { return columns_; }
     void setColumnEntries(const QStringList& entries, int selected) override;
     int selectedColumn() const override { return selected_; }
@@ -57,7 +64,7 @@ public:
     void setCaption(const QString& caption) override { caption_ = caption; }
     void showOverviewChart(const OverviewChart& chart) override;
 
-private:
+  private:
     void record(const QString& line, const QString& title, MessageIcon icon);
 
     Sink sink_;

@@ -6,33 +6,29 @@
 
 namespace bremlo {
 
-QString captionText(qint64 count)
-{
-    return QStringLiteral("Ravlin - ") + countText(count) + QStringLiteral(" poster i databasen  [Versjon: ") +
-           QLatin1String(kVersionText) + QLatin1Char(']');
+QString captionText(qint64 count) {
+    return QStringLiteral("Ravlin - ") + countText(count) +
+           QStringLiteral(" poster i databasen  [Versjon: ") + QLatin1String(kVersionText) + QLatin1Char(']');
 }
 
-Session::Session(const QString& programFolder, const Config& config, const Regional& regional, WindowPort& window)
-    : folder_(programFolder), config_(config), regional_(regional), window_(window)
-{
-}
+Session::Session(const QString& programFolder, const Config& config, const Regional& regional,
+                 WindowPort& window)
+    : folder_(programFolder), config_(config), regional_(regional), window_(window) {}
 
-QString Session::connectionText() const
-{
+QString Session::connectionText() const {
     return makeConnectionText(file(QStringLiteral("\\Data.mdb")), config_.password);
 }
 
 // A working database that cannot be opened or read stops the start; the text says how to recover.
-static DbError unusableDatabase(const DbError& e, const QString& folder)
-{
-    return DbError(e.text() + QStringLiteral("\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
-                                             "Template.mdb til Data.mdb i programmappen «%1» og importer loggen "
-                                             "på nytt.")
-                                  .arg(folder));
+static DbError unusableDatabase(const DbError& e, const QString& folder) {
+    return DbError(e.text() +
+                   QStringLiteral("\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
+                                  "Template.mdb til Data.mdb i programmappen «%1» og importer loggen "
+                                  "på nytt.")
+                       .arg(folder));
 }
 
-void Session::startUp()
-{
+void Session::startUp() {
     try {
         connection_.setConnectionText(connectionText());
         connection_.open();
@@ -48,8 +44,7 @@ void Session::startUp()
     HentOppsett();
 }
 
-void Session::VisAntallPoster()
-{
+void Session::VisAntallPoster() {
     RecordSet lines = connection_.openRecordSet(QStringLiteral("Select * from dataLinjer"));
     qint64 count = 0;
     while (!lines.eof()) {
@@ -59,8 +54,7 @@ void Session::VisAntallPoster()
     window_.setCaption(captionText(count));
 }
 
-void Session::HentKolonner()
-{
+void Session::HentKolonner() {
     window_.setColumnEntries({}, -1);
     const QString fileName = file(QStringLiteral("\\Kolonner.txt"));
     if (!FilFinnes(fileName)) return;
@@ -78,8 +72,7 @@ void Session::HentKolonner()
     window_.setColumnEntries(entries, selected);
 }
 
-void Session::HentOppsett()
-{
+void Session::HentOppsett() {
     const QString fileName = file(QStringLiteral("\\Oppsett.txt"));
     if (!FilFinnes(fileName)) return;
     const QStringList pieces = HentFraFil(fileName).split(QLatin1Char('!'));
@@ -87,26 +80,29 @@ void Session::HentOppsett()
     for (int i = 0; i < 6; ++i) window_.setFieldText(kSettingsOrder[i], pieces.at(i));
 }
 
-QString Session::settingsLine() const
-{
+QString Session::settingsLine() const {
     QStringList pieces;
     for (const Field field : kSettingsOrder) pieces.append(window_.fieldText(field));
     return pieces.join(QLatin1Char('!'));
 }
 
-void Session::Command1Click() { SkrivTilFil(file(QStringLiteral("\\Oppsett.txt")), settingsLine()); }
+void Session::Command1Click() {
+    SkrivTilFil(file(QStringLiteral("\\Oppsett.txt")), settingsLine());
+}
 
-QString Session::aboutText() const
-{
-    return QStringLiteral("Dette programmet er utviklet av %1 (%2).\nFor spørsmål og kommentarer, ta kontakt på '%3'")
+QString Session::aboutText() const {
+    return QStringLiteral(
+               "Dette programmet er utviklet av %1 (%2).\nFor spørsmål og kommentarer, ta kontakt på '%3'")
         .arg(config_.author, config_.organisation, config_.email);
 }
 
-void Session::Command10Click() { window_.showMessage(aboutText(), MessageIcon::Information); }
+void Session::Command10Click() {
+    window_.showMessage(aboutText(), MessageIcon::Information);
+}
 
-void Session::Combo1Click()
-{
-    if (window_.currentColumnText().trimmed().isEmpty() && !window_.columnEntries().isEmpty()) window_.selectColumn(0);
+void Session::Combo1Click() {
+    if (window_.currentColumnText().trimmed().isEmpty() && !window_.columnEntries().isEmpty())
+        window_.selectColumn(0);
 }
 
 }  // namespace bremlo

@@ -15,7 +15,7 @@ inline constexpr char kVersionText[] = "1.6 (06.01.2013)";
 // The state of the main window that every command works on: the program folder, the one database
 // connection, the regional settings and the window itself.
 class Session {
-public:
+  public:
     Session(const QString& programFolder, const Config& config, const Regional& regional, WindowPort& window);
 
     // Opens the working database, fills the column list, sets the caption and loads the settings.
@@ -46,7 +46,7 @@ public:
     Connection& connection() { return connection_; }
     QString connectionText() const;
 
-private:
+  private:
     ProgramFolder folder_;
     Config config_;
     Regional regional_;
@@ -59,6 +59,6 @@ QString captionText(qint64 count);
 
 // The order of the fields in the settings line.
 inline constexpr Field kSettingsOrder[] = {Field::Text4, Field::Text6, Field::Text5,
-                                          Field::Text3, Field::Text1, Field::Text2};
+                                           Field::Text3, Field::Text1, Field::Text2};
 
 }  // namespace bremlo

@@ -16,13 +16,12 @@ constexpr qsizetype kBlockSize = 1 << 20;
 constexpr qsizetype kMaxLineLength = qsizetype(64) << 20;
 
 // Windows-1252 code points of the bytes 0x80 to 0x9F; the rest equal Latin-1.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode mode)
-{
+void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode mode) {
     QFile file(fileName);
     if (!file.open(mode))
         throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
@@ -33,37 +32,31 @@ void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode
 
 }  // namespace
 
-QString fileErrorText(const QString& action, const QString& fileName, const QString& reason)
-{
+QString fileErrorText(const QString& action, const QString& fileName, const QString& reason) {
     return QStringLiteral("Kan ikke %1 fila «%2»: %3").arg(action, fileName, reason);
 }
 
-bool FilFinnes(const QString& fileName)
-{
+bool FilFinnes(const QString& fileName) {
     const QFileInfo info(fileName);
     return info.exists() && info.isFile() && !info.isHidden();
 }
 
-void SkrivTilFil(const QString& fileName, const QString& text)
-{
+void SkrivTilFil(const QString& fileName, const QString& text) {
     writeFileAtomically(fileName, text.toUtf8() + kLineBreak);
 }
 
-void SkrivTilFilAppend(const QString& fileName, const QString& text)
-{
+void SkrivTilFilAppend(const QString& fileName, const QString& text) {
     writeLine(fileName, text, QIODevice::WriteOnly | QIODevice::Append);
 }
 
-QString HentFraFil(const QString& fileName)
-{
+QString HentFraFil(const QString& fileName) {
     if (!QFileInfo::exists(fileName)) return QString();
     LineReader reader(fileName);
     QByteArray line;
     return reader.next(line) ? decodeLine(line) : QString();
 }
 
-int AntallLinjer(const QString& fileName)
-{
+int AntallLinjer(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file.errorString()));
@@ -89,16 +82,14 @@ int AntallLinjer(const QString& fileName)
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
 }
 
-QString HentKode(const QString& text)
-{
+QString HentKode(const QString& text) {
     const qsizetype open = text.lastIndexOf(QLatin1Char('['));
     const qsizetype close = text.lastIndexOf(QLatin1Char(']'));
     if (open < 0 || close < 0 || close < open) return QString();
     return text.mid(open + 1, close - open - 1);
 }
 
-QString decodeLine(const QByteArray& bytes)
-{
+QString decodeLine(const QByteArray& bytes) {
     bool ascii = true;
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {
@@ -119,20 +110,22 @@ QString decodeLine(const QByteArray& bytes)
     return text;
 }
 
-LineReader::LineReader(const QString& fileName) : file_(fileName)
-{
+LineReader::LineReader(const QString& fileName) : file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
         throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file_.errorString()));
 }
 
 LineReader::~LineReader() = default;
 
-qint64 LineReader::size() const { return file_.size(); }
+qint64 LineReader::size() const {
+    return file_.size();
+}
 
-void LineReader::close() { file_.close(); }
+void LineReader::close() {
+    file_.close();
+}
 
-bool LineReader::fill()
-{
+bool LineReader::fill() {
     if (eof_) return false;
     if (start_ > 0) {
         buffer_.remove(0, start_);
@@ -150,8 +143,7 @@ bool LineReader::fill()
     return n > 0;
 }
 
-bool LineReader::next(QByteArray& line)
-{
+bool LineReader::next(QByteArray& line) {
     for (;;) {
         if (pendingCr_) {
             // A CR ended the last line; a LF right after it belongs to that break.
@@ -182,8 +174,9 @@ bool LineReader::next(QByteArray& line)
         }
         scanned_ = available;
         if (available > kMaxLineLength)
-            throw FileError(fileErrorText(QStringLiteral("lese"), file_.fileName(),
-                                          QStringLiteral("en linje er lengre enn %1 MB").arg(kMaxLineLength >> 20)));
+            throw FileError(
+                fileErrorText(QStringLiteral("lese"), file_.fileName(),
+                              QStringLiteral("en linje er lengre enn %1 MB").arg(kMaxLineLength >> 20)));
         if (!fill()) {
             scanned_ = 0;
             if (available == 0) return false;
@@ -195,8 +188,7 @@ bool LineReader::next(QByteArray& line)
     }
 }
 
-void writeFileAtomically(const QString& fileName, const QByteArray& content)
-{
+void writeFileAtomically(const QString& fileName, const QByteArray& content) {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));

@@ -23,7 +23,7 @@ QString decodeLine(const QByteArray& bytes);
 
 // Reads a file line by line in large blocks, with the line rules above.
 class LineReader {
-public:
+  public:
     explicit LineReader(const QString& fileName);  // throws FileError when the file cannot be opened
     ~LineReader();
     LineReader(const LineReader&) = delete;
@@ -36,7 +36,7 @@ public:
     qint64 size() const;
     void close();
 
-private:
+  private:
     bool fill();
 
     QFile file_;

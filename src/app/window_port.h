@@ -23,7 +23,7 @@ enum class BusyScope { Application, MainWindow };
 // Everything a command needs from its window. The Qt main window, the batch tool and the tests
 // implement it, so that all of them drive the very same command code.
 class WindowPort {
-public:
+  public:
     virtual ~WindowPort() = default;
 
     // A message box with one OK button; an empty title shows the application title "Bremlo".
@@ -62,8 +62,7 @@ public:
     virtual void showOverviewChart(const OverviewChart& chart) = 0;
 
     // The text of the current column-list entry; empty when none is selected.
-    QString currentColumnText() const
-    {
+    QString currentColumnText() const {
         const int index = selectedColumn();
         const QStringList entries = columnEntries();
         return index >= 0 && index < entries.size() ? entries.at(index) : QString();
@@ -72,18 +71,19 @@ public:
 
 // Shows the busy pointer for its lifetime, so that every way out of a command clears it.
 class BusyPointer {
-public:
-    BusyPointer(WindowPort& window, BusyScope scope) : window_(window), scope_(scope) { window_.setBusy(true, scope_); }
+  public:
+    BusyPointer(WindowPort& window, BusyScope scope) : window_(window), scope_(scope) {
+        window_.setBusy(true, scope_);
+    }
     ~BusyPointer() { clear(); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
-    void clear()
-    {
+    void clear() {
         if (on_) window_.setBusy(false, scope_);
         on_ = false;
     }
 
-private:
+  private:
     WindowPort& window_;
     BusyScope scope_;
     bool on_ = true;

@@ -2,8 +2,7 @@
 
 namespace bremlo::batch {
 
-std::optional<QString> BatchContext::takeOption(const QString& name)
-{
+std::optional<QString> BatchContext::takeOption(const QString& name) {
     const qsizetype i = args_.indexOf(name);
     if (i < 0) return std::nullopt;
     if (i + 1 >= args_.size()) throw UsageError(QStringLiteral("%1 trenger en verdi").arg(name));
@@ -12,16 +11,14 @@ std::optional<QString> BatchContext::takeOption(const QString& name)
     return value;
 }
 
-bool BatchContext::takeFlag(const QString& name)
-{
+bool BatchContext::takeFlag(const QString& name) {
     const qsizetype i = args_.indexOf(name);
     if (i < 0) return false;
     args_.remove(i);
     return true;
 }
 
-QString BatchContext::takeArgument(const QString& what)
-{
+QString BatchContext::takeArgument(const QString& what) {
     for (qsizetype i = 0; i < args_.size(); ++i) {
         if (!args_.at(i).startsWith(QLatin1String("--"))) {
             const QString value = args_.at(i);
@@ -32,13 +29,12 @@ QString BatchContext::takeArgument(const QString& what)
     throw UsageError(QStringLiteral("mangler %1").arg(what));
 }
 
-void BatchContext::finish() const
-{
-    if (!args_.isEmpty()) throw UsageError(QStringLiteral("ukjent argument: %1").arg(args_.join(QLatin1Char(' '))));
+void BatchContext::finish() const {
+    if (!args_.isEmpty())
+        throw UsageError(QStringLiteral("ukjent argument: %1").arg(args_.join(QLatin1Char(' '))));
 }
 
-int exitStatus(Outcome outcome)
-{
+int exitStatus(Outcome outcome) {
     return outcome == Outcome::Done || outcome == Outcome::Declined ? kExitDone : kExitFailed;
 }
 

@@ -10,23 +10,22 @@
 namespace bremlo::batch {
 
 // Exit statuses of bremlo-batch.
-inline constexpr int kExitDone = 0;       // the command ran to its end, or an answer ended it
-inline constexpr int kExitFailed = 1;     // failure path or precondition message
-inline constexpr int kExitUsage = 2;      // the call's words are off
-inline constexpr int kExitStartUp = 3;    // the program could not start
+inline constexpr int kExitDone = 0;     // the command ran to its end, or an answer ended it
+inline constexpr int kExitFailed = 1;   // failure path or precondition message
+inline constexpr int kExitUsage = 2;    // the call's words are off
+inline constexpr int kExitStartUp = 3;  // the program could not start
 
 // What a batch command gets: the started session, its window, and its own arguments.
 class BatchContext {
-public:
+  public:
     BatchContext(Session& session, ScriptedWindow& window, QStringList args)
-        : session_(session), window_(window), args_(std::move(args))
-    {
-    }
+        : session_(session), window_(window), args_(std::move(args)) {}
 
     Session& session() { return session_; }
     ScriptedWindow& window() { return window_; }
 
-    // Takes "--name VALUE" from the arguments; nullopt when absent. Throws UsageError when the value is missing.
+    // Takes "--name VALUE" from the arguments; nullopt when absent. Throws UsageError when the value is
+    // missing.
     std::optional<QString> takeOption(const QString& name);
     bool takeFlag(const QString& name);
     // Takes the next positional argument; throws UsageError when there is none.
@@ -34,14 +33,14 @@ public:
     // Throws UsageError when arguments are left over.
     void finish() const;
 
-private:
+  private:
     Session& session_;
     ScriptedWindow& window_;
     QStringList args_;
 };
 
 class UsageError : public Error {
-public:
+  public:
     using Error::Error;
 };
 

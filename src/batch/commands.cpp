@@ -6,8 +6,7 @@
 namespace bremlo::batch {
 namespace {
 
-int runStatus(BatchContext& context)
-{
+int runStatus(BatchContext& context) {
     context.finish();
     ScriptedWindow& window = context.window();
     QString out;
@@ -40,20 +39,20 @@ const BatchCommand kCommands[] = {
 
 }  // namespace
 
-const BatchCommand* findCommand(const QString& name)
-{
+const BatchCommand* findCommand(const QString& name) {
     for (const BatchCommand& command : kCommands)
         if (name == QLatin1String(command.name)) return &command;
     return nullptr;
 }
 
-QString usageText()
-{
+QString usageText() {
     QString text = QStringLiteral(
-        "bruk: bremlo-batch [--folder MAPPE] [--column OVERSKRIFT | --letter X] [--mode adsorpsjon|desorpsjon]\n"
+        "bruk: bremlo-batch [--folder MAPPE] [--column OVERSKRIFT | --letter X] [--mode "
+        "adsorpsjon|desorpsjon]\n"
         "                   [--set TextN=TEKST]... KOMMANDO [valg]\n"
         "kommandoer:\n");
-    for (const BatchCommand& command : kCommands) text += QStringLiteral("  %1\n").arg(QLatin1String(command.usage));
+    for (const BatchCommand& command : kCommands)
+        text += QStringLiteral("  %1\n").arg(QLatin1String(command.usage));
     return text;
 }
 

@@ -30,8 +30,7 @@ struct GlobalOptions {
     QStringList commandArgs;
 };
 
-GlobalOptions parseGlobal(const QStringList& args)
-{
+GlobalOptions parseGlobal(const QStringList& args) {
     GlobalOptions options;
     qsizetype i = 1;
     auto value = [&](const QString& name) {
@@ -40,9 +39,12 @@ GlobalOptions parseGlobal(const QStringList& args)
     };
     for (; i < args.size(); ++i) {
         const QString& a = args.at(i);
-        if (a == QLatin1String("--folder")) options.folder = value(a);
-        else if (a == QLatin1String("--column")) options.column = value(a);
-        else if (a == QLatin1String("--letter")) options.letter = value(a);
+        if (a == QLatin1String("--folder"))
+            options.folder = value(a);
+        else if (a == QLatin1String("--column"))
+            options.column = value(a);
+        else if (a == QLatin1String("--letter"))
+            options.letter = value(a);
         else if (a == QLatin1String("--mode")) {
             options.mode = value(a);
             if (*options.mode != QLatin1String("adsorpsjon") && *options.mode != QLatin1String("desorpsjon"))
@@ -61,19 +63,20 @@ GlobalOptions parseGlobal(const QStringList& args)
             break;
         }
     }
-    if (options.column && options.letter) throw UsageError(QStringLiteral("--column og --letter kan ikke brukes sammen"));
+    if (options.column && options.letter)
+        throw UsageError(QStringLiteral("--column og --letter kan ikke brukes sammen"));
     if (options.command.isEmpty()) throw UsageError(QStringLiteral("mangler kommando"));
     return options;
 }
 
 // Selects the first entry matching; false when there is none.
-bool selectColumn(ScriptedWindow& window, const GlobalOptions& options)
-{
+bool selectColumn(ScriptedWindow& window, const GlobalOptions& options) {
     const QStringList entries = window.columnEntries();
     for (int i = 0; i < entries.size(); ++i) {
         const QString& entry = entries.at(i);
-        const bool match = options.column ? entry.left(entry.lastIndexOf(QLatin1Char('['))).trimmed() == *options.column
-                                          : HentKode(entry) == *options.letter;
+        const bool match = options.column
+                               ? entry.left(entry.lastIndexOf(QLatin1Char('['))).trimmed() == *options.column
+                               : HentKode(entry) == *options.letter;
         if (match) {
             window.selectColumn(i);
             return true;
@@ -84,8 +87,7 @@ bool selectColumn(ScriptedWindow& window, const GlobalOptions& options)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Charts are drawn offscreen: the tool runs on machines without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -106,8 +108,9 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
 
-    const QString folder =
-        options.folder.isEmpty() ? locateProgramFolder(QCoreApplication::applicationDirPath()) : options.folder;
+    const QString folder = options.folder.isEmpty()
+                               ? locateProgramFolder(QCoreApplication::applicationDirPath())
+                               : options.folder;
     InstanceLock lock(folder);
     if (!lock.acquire()) {
         err << lock.failureText(folder) << "\n";
@@ -130,7 +133,8 @@ int main(int argc, char** argv)
     window.clearTranscript();
 
     if ((options.column || options.letter) && !selectColumn(window, options)) {
-        err << "Finner ingen kolonne " << (options.column ? *options.column : *options.letter) << " i kolonnelista.\n";
+        err << "Finner ingen kolonne " << (options.column ? *options.column : *options.letter)
+            << " i kolonnelista.\n";
         return kExitUsage;
     }
     if (options.mode) window.setAdsorption(*options.mode == QLatin1String("adsorpsjon"));

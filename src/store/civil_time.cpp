@@ -8,8 +8,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kZeroDateEpochDays = -25569;
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
-constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
@@ -23,8 +22,7 @@ struct Ymd {
     unsigned m, d;
 };
 
-constexpr Ymd civilFromDays(std::int64_t z)
-{
+constexpr Ymd civilFromDays(std::int64_t z) {
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto doe = static_cast<unsigned>(z - era * 146097);
@@ -37,23 +35,22 @@ constexpr Ymd civilFromDays(std::int64_t z)
     return {y + (m <= 2), m, d};
 }
 
-constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leapYear(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
-int daysInMonth(int y, int m)
-{
+int daysInMonth(int y, int m) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && leapYear(y) ? 29 : days[m - 1];
 }
 
 }  // namespace
 
-std::optional<DateTime> DateTime::fromCivil(int year, int month, int day, int hour, int minute, int second)
-{
+std::optional<DateTime> DateTime::fromCivil(int year, int month, int day, int hour, int minute, int second) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) ||
         hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
@@ -62,22 +59,19 @@ std::optional<DateTime> DateTime::fromCivil(int year, int month, int day, int ho
     return DateTime(days * kSecondsPerDay + hour * 3600 + minute * 60 + second);
 }
 
-std::int64_t DateTime::secondOfDay() const
-{
+std::int64_t DateTime::secondOfDay() const {
     return seconds_ - floorDiv(seconds_, kSecondsPerDay) * kSecondsPerDay;
 }
 
-CivilTime DateTime::civil() const
-{
+CivilTime DateTime::civil() const {
     const std::int64_t days = floorDiv(seconds_, kSecondsPerDay);
     const std::int64_t sod = seconds_ - days * kSecondsPerDay;
     const Ymd ymd = civilFromDays(days + kZeroDateEpochDays);
-    return {static_cast<int>(ymd.y), static_cast<int>(ymd.m), static_cast<int>(ymd.d),
+    return {static_cast<int>(ymd.y),      static_cast<int>(ymd.m),         static_cast<int>(ymd.d),
             static_cast<int>(sod / 3600), static_cast<int>(sod / 60 % 60), static_cast<int>(sod % 60)};
 }
 
-bool writeTimeKey(std::int64_t seconds, char* out)
-{
+bool writeTimeKey(std::int64_t seconds, char* out) {
     const std::int64_t days = floorDiv(seconds, kSecondsPerDay);
     const auto sod = static_cast<unsigned>(seconds - days * kSecondsPerDay);
     const Ymd ymd = civilFromDays(days + kZeroDateEpochDays);
@@ -92,18 +86,18 @@ bool writeTimeKey(std::int64_t seconds, char* out)
     return true;
 }
 
-QString timeKey(DateTime t)
-{
+QString timeKey(DateTime t) {
     char key[14];
     if (!writeTimeKey(t.seconds(), key)) return QString();
     return QString::fromLatin1(key, 14);
 }
 
-std::int64_t minuteCount(DateTime a, DateTime b)
-{
+std::int64_t minuteCount(DateTime a, DateTime b) {
     return floorDiv(b.seconds(), 60) - floorDiv(a.seconds(), 60);
 }
 
-std::int64_t secondCount(DateTime a, DateTime b) { return b.seconds() - a.seconds(); }
+std::int64_t secondCount(DateTime a, DateTime b) {
+    return b.seconds() - a.seconds();
+}
 
 }  // namespace bremlo

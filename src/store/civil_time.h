@@ -14,7 +14,7 @@ struct CivilTime {
 // A date and time in whole seconds, without time zone or daylight saving: calendar arithmetic only.
 // Counted in seconds from the zero date-time, 30 December 1899 00:00:00, which DateTime() is.
 class DateTime {
-public:
+  public:
     constexpr DateTime() = default;
     static constexpr DateTime fromSeconds(std::int64_t seconds) { return DateTime(seconds); }
     // nullopt when the parts do not form a valid date and time (years 1 to 9999).
@@ -33,7 +33,7 @@ public:
 
     constexpr auto operator<=>(const DateTime&) const = default;
 
-private:
+  private:
     constexpr explicit DateTime(std::int64_t seconds) : seconds_(seconds) {}
     std::int64_t seconds_ = 0;
 };

@@ -14,8 +14,7 @@ namespace bremlo {
 namespace {
 
 // format(value, 'YYYYMMDDHHNNSS'): the 14-digit time key of a date-time held in whole seconds.
-void formatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
-{
+void formatFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (argc != 2) {
         sqlite3_result_error(context, "format() takes a value and a pattern", -1);
         return;
@@ -26,22 +25,24 @@ void formatFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         return;
     }
     switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL: sqlite3_result_null(context); return;
-    case SQLITE_INTEGER: {
-        char key[14];
-        if (writeTimeKey(sqlite3_value_int64(argv[0]), key)) {
-            sqlite3_result_text(context, key, 14, SQLITE_TRANSIENT);
+        case SQLITE_NULL:
+            sqlite3_result_null(context);
             return;
+        case SQLITE_INTEGER: {
+            char key[14];
+            if (writeTimeKey(sqlite3_value_int64(argv[0]), key)) {
+                sqlite3_result_text(context, key, 14, SQLITE_TRANSIENT);
+                return;
+            }
+            break;
         }
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     sqlite3_result_error(context, "format() needs a date-time", -1);
 }
 
-QString quoteIfNeeded(const QString& value)
-{
+QString quoteIfNeeded(const QString& value) {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) && value.trimmed() == value)
         return value;
     QString quoted = value;
@@ -53,8 +54,7 @@ QString quoteIfNeeded(const QString& value)
 
 // ---------------------------------------------------------------- connection text
 
-ConnectionText ConnectionText::parse(const QString& text)
-{
+ConnectionText ConnectionText::parse(const QString& text) {
     ConnectionText result;
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -86,32 +86,36 @@ ConnectionText ConnectionText::parse(const QString& text)
             value = text.mid(j, (semi < 0 ? n : semi) - j).trimmed();
             i = semi < 0 ? n : semi + 1;
         }
-        if (key.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0) result.provider = value;
-        else if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0) result.dataSource = value;
-        else if (key.compare(QLatin1String("User ID"), Qt::CaseInsensitive) == 0) result.userId = value;
-        else if (key.compare(QLatin1String("Database Password"), Qt::CaseInsensitive) == 0) result.password = value;
+        if (key.compare(QLatin1String("Provider"), Qt::CaseInsensitive) == 0)
+            result.provider = value;
+        else if (key.compare(QLatin1String("Data Source"), Qt::CaseInsensitive) == 0)
+            result.dataSource = value;
+        else if (key.compare(QLatin1String("User ID"), Qt::CaseInsensitive) == 0)
+            result.userId = value;
+        else if (key.compare(QLatin1String("Database Password"), Qt::CaseInsensitive) == 0)
+            result.password = value;
     }
     if (result.provider.compare(QLatin1String(kProviderName), Qt::CaseInsensitive) != 0)
-        throw DbError(QStringLiteral("Ukjent databasemotor i tilkoblingsteksten: «%1».").arg(result.provider));
+        throw DbError(
+            QStringLiteral("Ukjent databasemotor i tilkoblingsteksten: «%1».").arg(result.provider));
     if (result.dataSource.isEmpty()) throw DbError(QStringLiteral("Tilkoblingsteksten mangler Data Source."));
     return result;
 }
 
-QString ConnectionText::toString() const
-{
+QString ConnectionText::toString() const {
     return QStringLiteral("Provider=%1; Data Source=%2; User ID=%3; Database Password=%4")
-        .arg(quoteIfNeeded(provider), quoteIfNeeded(dataSource), quoteIfNeeded(userId), quoteIfNeeded(password));
+        .arg(quoteIfNeeded(provider), quoteIfNeeded(dataSource), quoteIfNeeded(userId),
+             quoteIfNeeded(password));
 }
 
-QString makeConnectionText(const QString& dataSource, const QString& password)
-{
-    return ConnectionText{QLatin1String(kProviderName), dataSource, QStringLiteral("Admin"), password}.toString();
+QString makeConnectionText(const QString& dataSource, const QString& password) {
+    return ConnectionText{QLatin1String(kProviderName), dataSource, QStringLiteral("Admin"), password}
+        .toString();
 }
 
 // ---------------------------------------------------------------- field values
 
-double FieldValue::toDouble() const
-{
+double FieldValue::toDouble() const {
     if (const auto* i = std::get_if<std::int64_t>(&value_)) return static_cast<double>(*i);
     if (const auto* d = std::get_if<double>(&value_)) return *d;
     if (const auto* s = std::get_if<QString>(&value_)) {
@@ -123,8 +127,7 @@ double FieldValue::toDouble() const
     throw DbError(QStringLiteral("Feltet har ingen verdi (null)."));
 }
 
-DateTime FieldValue::toDateTime() const
-{
+DateTime FieldValue::toDateTime() const {
     if (const auto* i = std::get_if<std::int64_t>(&value_)) return DateTime::fromSeconds(*i);
     if (const auto* d = std::get_if<double>(&value_); d != nullptr && std::isfinite(*d))
         return DateTime::fromSeconds(static_cast<std::int64_t>(std::floor(*d)));
@@ -132,8 +135,7 @@ DateTime FieldValue::toDateTime() const
     throw DbError(QStringLiteral("Verdien «%1» er ikke et tidspunkt.").arg(toText()));
 }
 
-QString FieldValue::toText() const
-{
+QString FieldValue::toText() const {
     if (const auto* i = std::get_if<std::int64_t>(&value_)) return QString::number(*i);
     if (const auto* d = std::get_if<double>(&value_)) return QString::number(*d, 'g', 17);
     if (const auto* s = std::get_if<QString>(&value_)) return *s;
@@ -142,11 +144,10 @@ QString FieldValue::toText() const
 
 // ---------------------------------------------------------------- statements
 
-Statement::Statement(Connection& connection, const QString& sql) : connection_(connection)
-{
+Statement::Statement(Connection& connection, const QString& sql) : connection_(connection) {
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(connection.handle(), text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(connection.handle(), text.constData(), static_cast<int>(text.size()), &stmt_,
+                           nullptr) != SQLITE_OK) {
         const QString error = connection.lastErrorText();
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
@@ -154,18 +155,24 @@ Statement::Statement(Connection& connection, const QString& sql) : connection_(c
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
-void Statement::bindNull(int index) { sqlite3_bind_null(stmt_, index); }
-void Statement::bind(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
-void Statement::bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-void Statement::bindText(int index, const char* utf8, int length)
-{
+void Statement::bindNull(int index) {
+    sqlite3_bind_null(stmt_, index);
+}
+void Statement::bind(int index, double value) {
+    sqlite3_bind_double(stmt_, index, value);
+}
+void Statement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(stmt_, index, value);
+}
+void Statement::bindText(int index, const char* utf8, int length) {
     sqlite3_bind_text(stmt_, index, utf8, length, SQLITE_TRANSIENT);
 }
 
-bool Statement::step()
-{
+bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -174,8 +181,7 @@ bool Statement::step()
     throw DbError(QStringLiteral("Databasefeil: %1").arg(error));
 }
 
-void Statement::reset()
-{
+void Statement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
 }
@@ -183,24 +189,21 @@ void Statement::reset()
 // ---------------------------------------------------------------- record sets
 
 RecordSet::RecordSet(Connection& connection, const QString& sql, CursorType cursor)
-    : statement_(std::make_unique<Statement>(connection, sql)), cursor_(cursor)
-{
+    : statement_(std::make_unique<Statement>(connection, sql)), cursor_(cursor) {
     const int columns = sqlite3_column_count(statement_->handle());
     for (int c = 0; c < columns; ++c)
         names_.append(QString::fromUtf8(sqlite3_column_name(statement_->handle(), c)));
     eof_ = !statement_->step();
 }
 
-RecordSet::Row RecordSet::currentRow() const
-{
+RecordSet::Row RecordSet::currentRow() const {
     Row row;
     row.reserve(static_cast<std::size_t>(names_.size()));
     for (int c = 0; c < names_.size(); ++c) row.push_back(value(c).storage());
     return row;
 }
 
-void RecordSet::moveNext()
-{
+void RecordSet::moveNext() {
     if (steppedBack_) {
         steppedBack_.reset();
         return;
@@ -210,55 +213,55 @@ void RecordSet::moveNext()
     eof_ = !statement_->step();
 }
 
-void RecordSet::moveFirst()
-{
+void RecordSet::moveFirst() {
     statement_->reset();
     previous_.reset();
     steppedBack_.reset();
     eof_ = !statement_->step();
 }
 
-void RecordSet::movePrevious()
-{
+void RecordSet::movePrevious() {
     if (cursor_ != CursorType::Dynamic || !previous_ || steppedBack_)
         throw DbError(QStringLiteral("Databasefeil: kan ikke gå tilbake en linje her."));
     // The statement stays where it is; the next moveNext() returns to it.
     steppedBack_ = previous_;
 }
 
-int RecordSet::columnIndex(const QString& name) const
-{
+int RecordSet::columnIndex(const QString& name) const {
     for (int c = 0; c < names_.size(); ++c)
         if (names_.at(c).compare(name, Qt::CaseInsensitive) == 0) return c;
     throw DbError(QStringLiteral("Databasefeil: spørringen har ikke feltet «%1».").arg(name));
 }
 
-FieldValue RecordSet::value(int column) const
-{
-    if (column < 0 || column >= names_.size()) throw DbError(QStringLiteral("Databasefeil: feltnummer utenfor spørringen."));
+FieldValue RecordSet::value(int column) const {
+    if (column < 0 || column >= names_.size())
+        throw DbError(QStringLiteral("Databasefeil: feltnummer utenfor spørringen."));
     if (steppedBack_) return FieldValue(steppedBack_->at(static_cast<std::size_t>(column)));
     if (eof_) throw DbError(QStringLiteral("Databasefeil: ingen gjeldende linje."));
     sqlite3_stmt* stmt = statement_->handle();
     switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER: return FieldValue(sqlite3_column_int64(stmt, column));
-    case SQLITE_FLOAT: return FieldValue(sqlite3_column_double(stmt, column));
-    case SQLITE_TEXT:
-        return FieldValue(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                            sqlite3_column_bytes(stmt, column)));
-    case SQLITE_NULL: return FieldValue();
-    default: return FieldValue(QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
-                                                 sqlite3_column_bytes(stmt, column)));
+        case SQLITE_INTEGER:
+            return FieldValue(sqlite3_column_int64(stmt, column));
+        case SQLITE_FLOAT:
+            return FieldValue(sqlite3_column_double(stmt, column));
+        case SQLITE_TEXT:
+            return FieldValue(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                  sqlite3_column_bytes(stmt, column)));
+        case SQLITE_NULL:
+            return FieldValue();
+        default:
+            return FieldValue(QString::fromUtf8(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                                sqlite3_column_bytes(stmt, column)));
     }
 }
 
-bool RecordSet::isNull(int column) const
-{
+bool RecordSet::isNull(int column) const {
     if (steppedBack_ || eof_ || column < 0 || column >= names_.size()) return value(column).isNull();
     return sqlite3_column_type(statement_->handle(), column) == SQLITE_NULL;
 }
 
-double RecordSet::doubleValue(int column) const
-{
+double RecordSet::doubleValue(int column) const {
     if (steppedBack_ || eof_ || column < 0 || column >= names_.size()) return value(column).toDouble();
     sqlite3_stmt* stmt = statement_->handle();
     const int type = sqlite3_column_type(stmt, column);
@@ -266,9 +269,9 @@ double RecordSet::doubleValue(int column) const
     return value(column).toDouble();
 }
 
-std::int64_t RecordSet::integerValue(int column) const
-{
-    if (steppedBack_ || eof_ || column < 0 || column >= names_.size()) return value(column).toDateTime().seconds();
+std::int64_t RecordSet::integerValue(int column) const {
+    if (steppedBack_ || eof_ || column < 0 || column >= names_.size())
+        return value(column).toDateTime().seconds();
     sqlite3_stmt* stmt = statement_->handle();
     if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) return sqlite3_column_int64(stmt, column);
     return value(column).toDateTime().seconds();
@@ -276,30 +279,32 @@ std::int64_t RecordSet::integerValue(int column) const
 
 // ---------------------------------------------------------------- connection
 
-Connection::~Connection() { close(); }
+Connection::~Connection() {
+    close();
+}
 
-sqlite3* Connection::handle() const
-{
+sqlite3* Connection::handle() const {
     if (db_ == nullptr) throw DbError(QStringLiteral("Databasen er ikke åpen."));
     return db_;
 }
 
-QString Connection::lastErrorText() const
-{
+QString Connection::lastErrorText() const {
     return db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("databasen er ikke åpen");
 }
 
-void Connection::fail(const QString& what) const
-{
+void Connection::fail(const QString& what) const {
     throw DbError(QStringLiteral("%1: %2").arg(what, lastErrorText()));
 }
 
-void Connection::open() { openFile(false); }
+void Connection::open() {
+    openFile(false);
+}
 
-void Connection::create() { openFile(true); }
+void Connection::create() {
+    openFile(true);
+}
 
-void Connection::openFile(bool create)
-{
+void Connection::openFile(bool create) {
     if (db_ != nullptr) return;
     const ConnectionText text = ConnectionText::parse(text_);
     const QString what = QStringLiteral("Kan ikke åpne databasen «%1»").arg(text.dataSource);
@@ -317,8 +322,8 @@ void Connection::openFile(bool create)
         if (sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) fail(what);
         execute(QStringLiteral("PRAGMA cipher_page_size = %1").arg(kCipherPageSize));
         // Registered before any statement touches the table: the time-key index depends on it.
-        if (sqlite3_create_function_v2(db_, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, formatFunction,
-                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_create_function_v2(db_, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                       formatFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
             fail(what);
         sqlite3_busy_timeout(db_, 2000);
         // Reading the schema proves the key.
@@ -327,20 +332,19 @@ void Connection::openFile(bool create)
         execute(QStringLiteral("PRAGMA cache_size = %1").arg(kCacheSizeKiB * -1));
     } catch (const DbError& e) {
         close();
-        const QString engine = e.text().startsWith(QLatin1String("Databasefeil: ")) ? e.text().mid(14) : e.text();
+        const QString engine =
+            e.text().startsWith(QLatin1String("Databasefeil: ")) ? e.text().mid(14) : e.text();
         throw DbError(QStringLiteral("%1: %2").arg(what, engine));
     }
 }
 
-void Connection::close()
-{
+void Connection::close() {
     if (db_ == nullptr) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
-void Connection::execute(const QString& sql)
-{
+void Connection::execute(const QString& sql) {
     char* message = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_exec(handle(), text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {

@@ -18,7 +18,7 @@ namespace bremlo {
 
 // Every failure of the database layer, carrying the engine's description.
 class DbError : public Error {
-public:
+  public:
     using Error::Error;
 };
 
@@ -39,18 +39,18 @@ QString makeConnectionText(const QString& dataSource, const QString& password);
 
 // One field value as the engine holds it; null stays distinct from 0.
 class FieldValue {
-public:
+  public:
     using Storage = std::variant<std::monostate, std::int64_t, double, QString>;
     FieldValue() = default;
     explicit FieldValue(Storage value) : value_(std::move(value)) {}
 
     bool isNull() const { return std::holds_alternative<std::monostate>(value_); }
-    double toDouble() const;        // throws DbError for null or text that is no number
-    DateTime toDateTime() const;    // throws DbError unless a whole count of seconds
-    QString toText() const;         // null gives empty text
+    double toDouble() const;      // throws DbError for null or text that is no number
+    DateTime toDateTime() const;  // throws DbError unless a whole count of seconds
+    QString toText() const;       // null gives empty text
     const Storage& storage() const { return value_; }
 
-private:
+  private:
     Storage value_;
 };
 
@@ -58,7 +58,7 @@ class Connection;
 
 // A prepared statement with parameters bound by position from 1; reused by reset().
 class Statement {
-public:
+  public:
     Statement(Connection& connection, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -74,7 +74,7 @@ public:
     sqlite3_stmt* handle() const { return stmt_; }
     Connection& connection() const { return connection_; }
 
-private:
+  private:
     Connection& connection_;
     sqlite3_stmt* stmt_ = nullptr;
 };
@@ -84,7 +84,7 @@ enum class CursorType { ForwardOnly, Dynamic };
 // The lines of one query: positioned on the first line, or at its end when there is none. It steps
 // forward, back to the first line, and (dynamic cursor) back one line.
 class RecordSet {
-public:
+  public:
     RecordSet(Connection& connection, const QString& sql, CursorType cursor = CursorType::ForwardOnly);
 
     bool eof() const { return eof_ && !steppedBack_; }
@@ -101,7 +101,7 @@ public:
     double doubleValue(int column) const;
     std::int64_t integerValue(int column) const;
 
-private:
+  private:
     using Row = std::vector<FieldValue::Storage>;
     Row currentRow() const;
 
@@ -116,7 +116,7 @@ private:
 
 // The one connection to the working database.
 class Connection {
-public:
+  public:
     Connection() = default;
     ~Connection();
     Connection(const Connection&) = delete;
@@ -134,8 +134,7 @@ public:
 
     // Runs a statement that returns no lines (parameters bound in order).
     void execute(const QString& sql);
-    RecordSet openRecordSet(const QString& sql, CursorType cursor = CursorType::ForwardOnly)
-    {
+    RecordSet openRecordSet(const QString& sql, CursorType cursor = CursorType::ForwardOnly) {
         return RecordSet(*this, sql, cursor);
     }
 
@@ -143,7 +142,7 @@ public:
     QString lastErrorText() const;
     [[noreturn]] void fail(const QString& what) const;
 
-private:
+  private:
     void openFile(bool create);
 
     QString text_;

@@ -6,20 +6,17 @@
 
 namespace bremlo {
 
-bool isValueColumn(const QString& code)
-{
+bool isValueColumn(const QString& code) {
     for (const char* column : kValueColumns)
         if (code == QLatin1String(column)) return true;
     return false;
 }
 
-void requireValueColumn(const QString& code)
-{
+void requireValueColumn(const QString& code) {
     if (!isValueColumn(code)) throw DbError(QStringLiteral("Databasefeil: no such column: %1").arg(code));
 }
 
-void createTemplateDatabase(const QString& path, const QString& password)
-{
+void createTemplateDatabase(const QString& path, const QString& password) {
     const QString temporary = path + QStringLiteral(".ny");
     QFile::remove(temporary);
     {

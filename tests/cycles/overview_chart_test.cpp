@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cmath>
 #include <limits>
-#include <QFile>
 
 #include <algorithm>
 

@@ -4,8 +4,7 @@
 
 using namespace bremlo;
 
-TEST(DateTime, CivilRoundTripAcrossTheRange)
-{
+TEST(DateTime, CivilRoundTripAcrossTheRange) {
     struct Case {
         int y, m, d, h, n, s;
         const char* key;
@@ -27,8 +26,7 @@ TEST(DateTime, CivilRoundTripAcrossTheRange)
     EXPECT_EQ(DateTime::fromCivil(1899, 12, 30)->seconds(), 0);
 }
 
-TEST(DateTime, InvalidPartsAreRefused)
-{
+TEST(DateTime, InvalidPartsAreRefused) {
     EXPECT_FALSE(DateTime::fromCivil(2013, 2, 29));
     EXPECT_FALSE(DateTime::fromCivil(2012, 13, 1));
     EXPECT_FALSE(DateTime::fromCivil(2012, 1, 1, 24, 0, 0));
@@ -36,8 +34,7 @@ TEST(DateTime, InvalidPartsAreRefused)
     EXPECT_TRUE(DateTime::fromCivil(2012, 2, 29));
 }
 
-TEST(DateTime, MinuteCountsCutBothSides)
-{
+TEST(DateTime, MinuteCountsCutBothSides) {
     const DateTime a = *DateTime::fromCivil(2012, 1, 1, 10, 0, 59);
     EXPECT_EQ(minuteCount(a, *DateTime::fromCivil(2012, 1, 1, 10, 1, 0)), 1);
     EXPECT_EQ(minuteCount(a, *DateTime::fromCivil(2012, 1, 1, 9, 59, 59)), -1);

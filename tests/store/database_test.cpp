@@ -1,5 +1,5 @@
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 #include "store/civil_time.h"
 #include "store/database.h"
@@ -11,8 +11,7 @@ using namespace bremlo::test;
 
 namespace {
 
-void openData(const TestFolder& folder, const QString& password = QStringLiteral("tekis7QF"))
-{
+void openData(const TestFolder& folder, const QString& password = QStringLiteral("tekis7QF")) {
     Connection connection;
     connection.setConnectionText(makeConnectionText(folder.file(QStringLiteral("\\Data.mdb")), password));
     connection.open();
@@ -20,8 +19,7 @@ void openData(const TestFolder& folder, const QString& password = QStringLiteral
 
 }  // namespace
 
-TEST(ConnectionText, RoundTripsValuesWithSeparators)
-{
+TEST(ConnectionText, RoundTripsValuesWithSeparators) {
     const QString text = makeConnectionText(QStringLiteral("/tmp/a;b/Data.mdb"), QStringLiteral("p\"w;x"));
     const ConnectionText parsed = ConnectionText::parse(text);
     EXPECT_EQ(parsed.dataSource, QStringLiteral("/tmp/a;b/Data.mdb"));
@@ -30,35 +28,32 @@ TEST(ConnectionText, RoundTripsValuesWithSeparators)
     EXPECT_THROW(ConnectionText::parse(QStringLiteral("Provider=Other; Data Source=x")), DbError);
 }
 
-TEST(Connection, WrongPasswordFailsWithTheEngineText)
-{
+TEST(Connection, WrongPasswordFailsWithTheEngineText) {
     TestFolder folder;
     try {
         openData(folder, QStringLiteral("feil"));
         FAIL() << "opened with a wrong password";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("file is encrypted or is not a database"))) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QLatin1String("file is encrypted or is not a database")))
+            << e.text().toStdString();
         EXPECT_FALSE(e.text().contains(QLatin1String("feil")));
     }
 }
 
-TEST(Connection, MissingFileFailsAndIsNotCreated)
-{
+TEST(Connection, MissingFileFailsAndIsNotCreated) {
     TestFolder folder;
     QFile::remove(folder.file(QStringLiteral("\\Data.mdb")));
     EXPECT_THROW(openData(folder), DbError);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("\\Data.mdb"))));
 }
 
-TEST(Connection, FileIsEncrypted)
-{
+TEST(Connection, FileIsEncrypted) {
     TestFolder folder;
     const QByteArray bytes = folder.readFile(QStringLiteral("\\Template.mdb"));
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
 }
 
-TEST(TimeKey, LastSecondOfAYearAndItsWindow)
-{
+TEST(TimeKey, LastSecondOfAYearAndItsWindow) {
     TestProgram program;
     program.start();
     Connection& db = program.session->connection();
@@ -76,13 +71,14 @@ TEST(TimeKey, LastSecondOfAYearAndItsWindow)
     EXPECT_TRUE(rs.eof());
 }
 
-TEST(RecordSet, NullStaysDistinctFromZeroAndStepsBackOnce)
-{
+TEST(RecordSet, NullStaysDistinctFromZeroAndStepsBackOnce) {
     TestProgram program;
     program.start();
     Connection& db = program.session->connection();
-    insertLines(db, {{at(2012, 1, 1, 0, 0, 0), {0.0, std::nullopt}, {}}, {at(2012, 1, 1, 0, 0, 1), {5.0}, {}}});
-    RecordSet rs = db.openRecordSet(QStringLiteral("Select * from dataLinjer order by ID"), CursorType::Dynamic);
+    insertLines(db,
+                {{at(2012, 1, 1, 0, 0, 0), {0.0, std::nullopt}, {}}, {at(2012, 1, 1, 0, 0, 1), {5.0}, {}}});
+    RecordSet rs =
+        db.openRecordSet(QStringLiteral("Select * from dataLinjer order by ID"), CursorType::Dynamic);
     EXPECT_FALSE(rs.field(QStringLiteral("C")).isNull());
     EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 0.0);
     EXPECT_TRUE(rs.field(QStringLiteral("D")).isNull());
@@ -97,13 +93,13 @@ TEST(RecordSet, NullStaysDistinctFromZeroAndStepsBackOnce)
     EXPECT_EQ(rs.field(QStringLiteral("C")).toDouble(), 0.0);
     EXPECT_THROW(rs.field(QStringLiteral("X")), DbError);
 
-    RecordSet none = db.openRecordSet(QStringLiteral("Select min(C) as Minimum from DataLinjer where C > 99"));
+    RecordSet none =
+        db.openRecordSet(QStringLiteral("Select min(C) as Minimum from DataLinjer where C > 99"));
     ASSERT_FALSE(none.eof());
     EXPECT_TRUE(none.field(QStringLiteral("minimum")).isNull());
 }
 
-TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd)
-{
+TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd) {
     TestProgram program;
     program.start();
     RecordSet rs = program.session->connection().openRecordSet(
@@ -111,8 +107,7 @@ TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd)
     EXPECT_TRUE(rs.eof());
 }
 
-TEST(QueryPlan, WindowedStatementsSearchTheTimeKeyIndex)
-{
+TEST(QueryPlan, WindowedStatementsSearchTheTimeKeyIndex) {
     TestProgram program;
     program.start();
     const char* statements[] = {
@@ -124,17 +119,18 @@ TEST(QueryPlan, WindowedStatementsSearchTheTimeKeyIndex)
         "'20120102000000'",
     };
     for (const char* sql : statements) {
-        RecordSet plan =
-            program.session->connection().openRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
+        RecordSet plan = program.session->connection().openRecordSet(QStringLiteral("EXPLAIN QUERY PLAN ") +
+                                                                     QLatin1String(sql));
         QStringList details;
         for (; !plan.eof(); plan.moveNext()) details << plan.field(QStringLiteral("detail")).toText();
-        EXPECT_FALSE(details.filter(QLatin1String(kTimeKeyIndexName)).isEmpty()) << details.join('\n').toStdString();
-        EXPECT_TRUE(details.filter(QLatin1String("SCAN TABLE")).isEmpty()) << details.join('\n').toStdString();
+        EXPECT_FALSE(details.filter(QLatin1String(kTimeKeyIndexName)).isEmpty())
+            << details.join('\n').toStdString();
+        EXPECT_TRUE(details.filter(QLatin1String("SCAN TABLE")).isEmpty())
+            << details.join('\n').toStdString();
     }
 }
 
-TEST(FormatFunction, RejectsOtherPatternsAndNonDates)
-{
+TEST(FormatFunction, RejectsOtherPatternsAndNonDates) {
     TestProgram program;
     program.start();
     Connection& db = program.session->connection();
@@ -144,9 +140,9 @@ TEST(FormatFunction, RejectsOtherPatternsAndNonDates)
     EXPECT_EQ(rs.field(QStringLiteral("k")).toText(), QStringLiteral("18991230000000"));
 }
 
-TEST(ValueColumn, OnlyCToLEnterAQuery)
-{
+TEST(ValueColumn, OnlyCToLEnterAQuery) {
     for (const char* ok : {"C", "H", "I", "L"}) EXPECT_TRUE(isValueColumn(QLatin1String(ok))) << ok;
-    for (const char* bad : {"", "B", "M", "c", "C;", "ID"}) EXPECT_FALSE(isValueColumn(QLatin1String(bad))) << bad;
+    for (const char* bad : {"", "B", "M", "c", "C;", "ID"})
+        EXPECT_FALSE(isValueColumn(QLatin1String(bad))) << bad;
     EXPECT_THROW(requireValueColumn(QStringLiteral("M")), DbError);
 }

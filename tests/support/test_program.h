@@ -16,20 +16,20 @@ namespace bremlo::test {
 // A program folder in a temporary directory with the configuration, a real encrypted template
 // and a working database copied from it.
 class TestFolder {
-public:
+  public:
     TestFolder();
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const;
     void writeFile(const QString& name, const QByteArray& content) const;
     QByteArray readFile(const QString& name) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
 // A started program on a test folder, driven through a scripted window.
 class TestProgram {
-public:
+  public:
     explicit TestProgram(const QLocale& locale = QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
     // Starts the session (opens the database, reads the column and settings files).
     void start();

@@ -9,8 +9,7 @@
 #include "app/program_folder.h"
 #include "store/schema.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     if (argc != 2) {
