@@ -8,7 +8,7 @@
 namespace bremlo::tools {
 namespace {
 
-// The levels of the ten gases, partial pressures of a mass spectrometer log.
+// The levels of the ten gases: partial pressures as the analyser logs them.
 constexpr const char* kNames[] = {"H2", "CO2", "O2", "N2", "H2O", "Ar", "He", "CH4", "CO", "N2O"};
 constexpr double kLevels[] = {2.1e-10, 8.4e-11, 3.3e-9,  1.2e-8,  5.6e-10,
                               1.4e-10, 7.7e-12, 2.9e-12, 4.1e-11, 6.3e-13};
