@@ -32,12 +32,8 @@ class Prepared {
   public:
     Prepared() {
         copyTemplates(program.folder);
-        tools::LogShape shape;
-        shape.lines = 1500;
-        shape.cycles = 2;
-        shape.periodMinutes = 20;
         const QString log = program.folder.path() + QStringLiteral("/first.csv");
-        writeGeneratedLog(log, shape);
+        writeGeneratedLog(log, 1500, 2);
         EXPECT_EQ(batch({QStringLiteral("import"), log}).status, 0);
         EXPECT_EQ(batch({"--mode", "adsorpsjon", "cycles", "--offset", "1"}).status, 0);
         kept = snapshot();
@@ -312,10 +308,8 @@ TEST(Faults, ReadOnlyOutputFolderFailsTheExportWithItsMessage) {
 TEST(Faults, FullDiskDuringImportAndSaveKeepsWhatWasThere) {
     Prepared folder;
     const QString before = folder.caption();
-    tools::LogShape shape;
-    shape.lines = 30000;
     const QString log = folder.path(QStringLiteral("big.csv"));
-    writeGeneratedLog(log, shape);
+    writeGeneratedLog(log, 30000);
     const ChildSetup full{QStringLiteral("nb_NO.UTF-8"), fileSizeLimit(1 << 20), {}, {}, true};
 
     const BatchRun imported = folder.batch({QStringLiteral("import"), log}, full);
@@ -343,10 +337,8 @@ TEST(Faults, FullDiskDuringImportAndSaveKeepsWhatWasThere) {
 TEST(Faults, ImportKilledHalfWayLeavesTheEarlierDatabase) {
     Prepared folder;
     const QString before = folder.caption();
-    tools::LogShape shape;
-    shape.lines = 600000;
     const QString log = folder.path(QStringLiteral("large.csv"));
-    writeGeneratedLog(log, shape);
+    writeGeneratedLog(log, 600000);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

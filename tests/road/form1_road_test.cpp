@@ -27,11 +27,8 @@ TEST(Form1Road, TheButtonsInTheUsersOrderLeaveTheWorkbooksAndTheTitles) {
     const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
     Form1Harness h(norwegian);
     copyTemplates(h.folder);
-    tools::LogShape shape;
-    shape.lines = 6000;
-    shape.cycles = 3;
     const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
-    const tools::LogFacts facts = writeGeneratedLog(log, shape);
+    const tools::LogFacts facts = writeGeneratedLog(log, 6000, 3);
     ASSERT_TRUE(h.start());
 
     // 1: import.
@@ -140,12 +137,8 @@ TEST(Form1Road, TheButtonsInTheUsersOrderLeaveTheWorkbooksAndTheTitles) {
 TEST(Form1Road, FailuresEndInAMessageWithTheBusyPointerCleared) {
     Form1Harness h;
     copyTemplates(h.folder);
-    tools::LogShape shape;
-    shape.lines = 2000;
-    shape.cycles = 2;
-    shape.periodMinutes = 30;
     const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
-    writeGeneratedLog(log, shape);
+    writeGeneratedLog(log, 2000, 2);
     const QString longLine = h.folder.path() + QStringLiteral("/lang.csv");
     {
         QFile f(longLine);

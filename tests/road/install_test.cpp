@@ -67,12 +67,8 @@ TEST(InstalledProgram, InstallsTheProgramItsTemplatesAndItsMenuEntryAndWorksPerU
     QTemporaryDir homeDir;
     const QString home = homeDir.path();
     const ChildSetup user = userOf(prefix, home);
-    tools::LogShape shape;
-    shape.lines = 3000;
-    shape.cycles = 2;
-    shape.periodMinutes = 40;
     const QString log = home + QStringLiteral("/logg.csv");
-    writeGeneratedLog(log, shape);
+    writeGeneratedLog(log, 3000, 2);
     const BatchRun imported = runBatch({}, {QStringLiteral("import"), log}, user);
     ASSERT_EQ(imported.status, 0) << imported.out.toStdString() << imported.err.toStdString();
     EXPECT_EQ(runBatch({}, {"--mode", "adsorpsjon", "cycles", "--offset", "1"}, user).status, 0);

@@ -36,6 +36,13 @@ tools::LogFacts writeGeneratedLog(const QString& path, const tools::LogShape& sh
     return facts;
 }
 
+tools::LogFacts writeGeneratedLog(const QString& path, std::int64_t lines, int cycles) {
+    tools::LogShape shape;
+    shape.lines = lines;
+    shape.cycles = cycles;
+    return writeGeneratedLog(path, shape);
+}
+
 BatchRun runBatch(const QString& folder, const QStringList& args, const ChildSetup& setup) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -16,6 +16,8 @@ void copyTemplates(const TestFolder& folder);
 
 // Writes a generated log to path; fails the test when it cannot.
 tools::LogFacts writeGeneratedLog(const QString& path, const tools::LogShape& shape);
+// The same for a log of `lines` lines with `cycles` cycles spread over it (-1: the default spacing).
+tools::LogFacts writeGeneratedLog(const QString& path, std::int64_t lines, int cycles = -1);
 
 // How a child batch tool runs: its regional settings, a command in front of it (prlimit, setpriv)
 // and extra environment.
