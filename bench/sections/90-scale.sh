@@ -38,6 +38,8 @@ steps=(import graph cycles export-single export-combined)
 # The road on a log of $1 lines with $2 cycles; prints one "<step> <seconds> <peak MB>" per step.
 road() {
   local lines=$1 cycles=$2 folder="$OUT/scale-$1" log="$OUT/scale-log-$1.csv"
+  # The import section's 1M log has this very shape.
+  [ "$lines" = 1000000 ] && [ "$cycles" = 30 ] && [ -f "$OUT/log-1M.csv" ] && log="$OUT/log-1M.csv"
   [ -f "$log" ] || "$tools/bremlo-gen-log" --lines "$lines" --cycles "$cycles" "$log" >/dev/null
   fresh_folder "$folder"
   echo "import $(step "$folder" "import-$lines" import "$log")"
@@ -53,7 +55,7 @@ road() {
 small=$(road 1000000 30)
 large=$(road "$large_lines" $((30 * large_lines / 1000000)))
 
-echo "log: $large_lines lines against 1 000 000 (ratio 5 is linear); peak memory target < 250 MB"
+echo "log: $large_lines lines against 1 000 000 (linear growth: ratio $(awk -v n="$large_lines" 'BEGIN { print n / 1000000 }')); peak memory target < 250 MB"
 for name in "${steps[@]}"; do
   read -r _ t1 m1 < <(grep "^$name " <<<"$small")
   read -r _ t5 m5 < <(grep "^$name " <<<"$large")
@@ -64,4 +66,4 @@ for name in "${steps[@]}"; do
 done
 awk -v a="$(awk '{ s += $2 } END { print s }' <<<"$small")" -v b="$(awk '{ s += $2 } END { print s }' <<<"$large")" \
   'BEGIN { printf "whole road: %.1f s, 1M: %.1f s, ratio %.2f\n", b, a, (a > 0 ? b / a : 0) }'
-rm -rf "$OUT/scale-1000000" "$OUT/scale-$large_lines"
+rm -rf "$OUT/scale-1000000" "$OUT/scale-$large_lines" "$OUT/scale-log-$large_lines.csv"
