@@ -141,7 +141,7 @@ TEST(BatchRoad, TheWholeRoadGivesTheSameResultsUnderBothRegionalSettings) {
 }
 
 // The real analyser log goes in whole; its last line, cut short, keeps the values it holds, so the
-// chart of its first column shows every line.
+// chart of its first column shows every line and the chart of its last column all but the cut one.
 TEST(BatchRoad, RealAnalyserLogImportsAndFindsItsColumns) {
     const QString log = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
     if (!QFile::exists(log)) GTEST_SKIP() << "no real analyser log in " << log.toStdString();
@@ -159,4 +159,9 @@ TEST(BatchRoad, RealAnalyserLogImportsAndFindsItsColumns) {
     const QString graph =
         step(program, road, {QStringLiteral("--letter"), QStringLiteral("C"), QStringLiteral("graph")});
     EXPECT_TRUE(graph.startsWith(QStringLiteral("Graf: %1 punkter").arg(rows))) << graph.toStdString();
+    // The cut line lacks the last column: the chart of that column leaves the line out.
+    const QString lacking =
+        step(program, road, {QStringLiteral("--letter"), QStringLiteral("I"), QStringLiteral("graph")});
+    EXPECT_TRUE(lacking.startsWith(QStringLiteral("Graf: %1 punkter for %2 linjer").arg(rows - 1).arg(rows)))
+        << lacking.toStdString();
 }
