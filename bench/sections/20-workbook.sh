@@ -63,7 +63,7 @@ for r in range(2, 2402):
         if not math.isclose(ours, theirs, rel_tol=1e-8, abs_tol=1e-20):
             bad += 1
 print(f"  CSV: {checked} numbers and 2400 time texts compared, {bad} differ; O1 = {rows[0][14]}")
-print(f"  minutes in column B, rows 2 and 3: {rows[1][1]}, {rows[2][1]} with time texts in A (VALUE reads them "
-      f"by the regional settings, which here are not Norwegian); {dated[1][1]}, {dated[2][1]} with date-times in A")
+print(f"  minutes in column B, rows 2 and 3: {rows[1][1]}, {rows[2][1]} with time texts in A (read by their "
+      f"character positions, whatever the regional settings); {dated[1][1]}, {dated[2][1]} with date-times in A")
 sys.exit(1 if bad else 0)
 PY

@@ -28,7 +28,8 @@ std::vector<Line> makeLines(int rows) {
         Line& line = lines[static_cast<size_t>(i)];
         const int seconds = i * 10;
         char text[32];
-        std::snprintf(text, sizeof text, "18.12.2026 %02d:%02d:%02d", 8 + seconds / 3600, (seconds / 60) % 60,
+        // The time text as the import stores it: the date with "/", two blanks, the time.
+        std::snprintf(text, sizeof text, "2026/12/18  %02d:%02d:%02d", 8 + seconds / 3600, (seconds / 60) % 60,
                       seconds % 60);
         line.time = text;
         for (double& v : line.values) {
