@@ -29,8 +29,8 @@ std::vector<Line> makeLines(int rows) {
         const int seconds = i * 10;
         char text[32];
         // The time text as the import stores it: the date with "/", two blanks, the time.
-        std::snprintf(text, sizeof text, "2026/12/18  %02d:%02d:%02d", 8 + seconds / 3600, (seconds / 60) % 60,
-                      seconds % 60);
+        std::snprintf(text, sizeof text, "2026/12/18  %02d:%02d:%02d", 8 + seconds / 3600,
+                      (seconds / 60) % 60, seconds % 60);
         line.time = text;
         for (double& v : line.values) {
             seed = seed * 1103515245u + 12345u;

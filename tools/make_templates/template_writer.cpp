@@ -86,20 +86,40 @@ lxw_chart* lineChart(lxw_workbook* book, const char* title, int firstColumn, int
     return chart;
 }
 
+// A new template: the data sheet with its first two headers, the chart sheet, and the two formats.
+struct TemplateBook {
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* data = nullptr;
+    lxw_worksheet* graphs = nullptr;
+    lxw_format* header = nullptr;
+    lxw_format* minutes = nullptr;
+};
+
+TemplateBook startTemplate(const QString& path) {
+    TemplateBook t;
+    t.book = workbook_new(path.toUtf8().constData());
+    if (!t.book) return t;
+    t.data = workbook_add_worksheet(t.book, kDataSheet);
+    t.graphs = workbook_add_worksheet(t.book, kChartSheet);
+    t.header = workbook_add_format(t.book);
+    format_set_bold(t.header);
+    t.minutes = workbook_add_format(t.book);
+    format_set_num_format(t.minutes, "0.00");
+    worksheet_write_string(t.data, 0, 0, "Time&Date", t.header);
+    worksheet_write_string(t.data, 0, 1, "Minutter", t.header);
+    return t;
+}
+
 }  // namespace
 
 QString writeCycleTemplate(const QString& path) {
-    lxw_workbook* book = workbook_new(path.toUtf8().constData());
-    if (!book) return QStringLiteral("filen kan ikke opprettes");
-    lxw_worksheet* data = workbook_add_worksheet(book, kDataSheet);
-    lxw_worksheet* graphs = workbook_add_worksheet(book, kChartSheet);
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    lxw_format* minutes = workbook_add_format(book);
-    format_set_num_format(minutes, "0.00");
-
-    worksheet_write_string(data, 0, 0, "Time&Date", header);
-    worksheet_write_string(data, 0, 1, "Minutter", header);
+    TemplateBook t = startTemplate(path);
+    if (!t.book) return QStringLiteral("filen kan ikke opprettes");
+    lxw_workbook* book = t.book;
+    lxw_worksheet* data = t.data;
+    lxw_worksheet* graphs = t.graphs;
+    lxw_format* header = t.header;
+    lxw_format* minutes = t.minutes;
     for (int column = 3; column <= 11; ++column) {
         const std::string text = "Kolonne " + columnName(column);
         worksheet_write_string(data, 0, static_cast<lxw_col_t>(column - 1), text.c_str(), header);
@@ -134,17 +154,13 @@ QString writeCycleTemplate(const QString& path) {
 
 QString writeCombinedTemplate(const QString& path, CombinedMode mode) {
     const bool adsorption = mode == CombinedMode::Adsorption;
-    lxw_workbook* book = workbook_new(path.toUtf8().constData());
-    if (!book) return QStringLiteral("filen kan ikke opprettes");
-    lxw_worksheet* data = workbook_add_worksheet(book, kDataSheet);
-    lxw_worksheet* graphs = workbook_add_worksheet(book, kChartSheet);
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    lxw_format* minutes = workbook_add_format(book);
-    format_set_num_format(minutes, "0.00");
-
-    worksheet_write_string(data, 0, 0, "Time&Date", header);
-    worksheet_write_string(data, 0, 1, "Minutter", header);
+    TemplateBook t = startTemplate(path);
+    if (!t.book) return QStringLiteral("filen kan ikke opprettes");
+    lxw_workbook* book = t.book;
+    lxw_worksheet* data = t.data;
+    lxw_worksheet* graphs = t.graphs;
+    lxw_format* header = t.header;
+    lxw_format* minutes = t.minutes;
     for (int cycle = 1; cycle <= kCombinedCycles; ++cycle) {
         const std::string text = "Cycle nr." + std::to_string(cycle);
         worksheet_write_string(data, 0, static_cast<lxw_col_t>(cycle + 1), text.c_str(), header);

@@ -52,7 +52,8 @@ void shareRepeatedFormulas(pugi::xml_document& sheet) {
             const auto found = open.find(ref->column);
             if (found != open.end()) {
                 Group& group = found->second;
-                if (group.lastRow + 1 == ref->row && shiftFormula(group.text, ref->row - group.firstRow, 0) == text) {
+                if (group.lastRow + 1 == ref->row &&
+                    shiftFormula(group.text, ref->row - group.firstRow, 0) == text) {
                     group.lastRow = ref->row;
                     group.members.push_back(f);
                     continue;
