@@ -7,23 +7,13 @@
 #include "app/config.h"
 #include "app/scripted_window.h"
 #include "app/session.h"
+#include "common/plain_scan.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 #include "store/database.h"
 
 using namespace bremlo;
-
-namespace {
-
-double plainScanSeconds(Connection& db) {
-    QElapsedTimer timer;
-    timer.start();
-    RecordSet rs = db.openRecordSet(QStringLiteral("select max(E) from DataLinjer"));
-    rs.field(QStringLiteral("max(E)"));
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-}  // namespace
+using bench::plainScanSeconds;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

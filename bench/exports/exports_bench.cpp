@@ -9,26 +9,17 @@
 #include "app/scripted_window.h"
 #include "app/session.h"
 #include "app/textfiles.h"
+#include "common/plain_scan.h"
 #include "export/combined_export.h"
 #include "export/export_frame.h"
 #include "export/single_cycle_export.h"
 #include "store/database.h"
 
 using namespace bremlo;
+using bench::plainScanSeconds;
+using bench::secondsOf;
 
 namespace {
-
-double secondsOf(const QElapsedTimer& timer) {
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
-double plainScanSeconds(Connection& db) {
-    QElapsedTimer timer;
-    timer.start();
-    RecordSet rs = db.openRecordSet(QStringLiteral("select max(E) from DataLinjer"));
-    rs.value(0);
-    return secondsOf(timer);
-}
 
 struct QueryPass {
     double seconds = 0;

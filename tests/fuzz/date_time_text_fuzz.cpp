@@ -13,11 +13,7 @@ namespace {
 using bremlo::DateTime;
 using bremlo::Regional;
 
-const Regional& regional(int which) {
-    static const Regional norwegian(QLocale(QStringLiteral("nb_NO")));
-    static const Regional american(QLocale(QStringLiteral("en_US")));
-    return which == 0 ? norwegian : american;
-}
+using bremlo::fuzz::regional;
 
 const std::int64_t kFirst = DateTime::fromCivil(1, 1, 1)->seconds();
 const std::int64_t kLast = DateTime::fromCivil(9999, 12, 31, 23, 59, 59)->seconds();

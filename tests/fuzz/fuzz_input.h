@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstddef>
@@ -13,7 +14,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/regional.h"
+
 namespace bremlo::fuzz {
+
+// The two regional settings the targets try: 0 a comma locale (nb_NO), otherwise a dot locale (en_US).
+inline const Regional& regional(int which) {
+    static const Regional norwegian(QLocale(QStringLiteral("nb_NO")));
+    static const Regional american(QLocale(QStringLiteral("en_US")));
+    return which == 0 ? norwegian : american;
+}
 
 inline std::string inputText(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);

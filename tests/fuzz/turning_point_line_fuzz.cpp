@@ -13,11 +13,7 @@ namespace {
 using bremlo::DateTime;
 using bremlo::Regional;
 
-const Regional& regional(int which) {
-    static const Regional norwegian(QLocale(QStringLiteral("nb_NO")));
-    static const Regional american(QLocale(QStringLiteral("en_US")));
-    return which == 0 ? norwegian : american;
-}
+using bremlo::fuzz::regional;
 
 void checkWrittenReadsBack(const QList<DateTime>& points, const Regional& r) {
     const QString fileName = bremlo::fuzz::scratchFolder() + QStringLiteral("/Written.txt");

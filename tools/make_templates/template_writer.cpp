@@ -113,13 +113,8 @@ TemplateBook startTemplate(const QString& path) {
 }  // namespace
 
 QString writeCycleTemplate(const QString& path) {
-    TemplateBook t = startTemplate(path);
-    if (!t.book) return QStringLiteral("filen kan ikke opprettes");
-    lxw_workbook* book = t.book;
-    lxw_worksheet* data = t.data;
-    lxw_worksheet* graphs = t.graphs;
-    lxw_format* header = t.header;
-    lxw_format* minutes = t.minutes;
+    const auto [book, data, graphs, header, minutes] = startTemplate(path);
+    if (!book) return QStringLiteral("filen kan ikke opprettes");
     for (int column = 3; column <= 11; ++column) {
         const std::string text = "Kolonne " + columnName(column);
         worksheet_write_string(data, 0, static_cast<lxw_col_t>(column - 1), text.c_str(), header);
@@ -154,13 +149,8 @@ QString writeCycleTemplate(const QString& path) {
 
 QString writeCombinedTemplate(const QString& path, CombinedMode mode) {
     const bool adsorption = mode == CombinedMode::Adsorption;
-    TemplateBook t = startTemplate(path);
-    if (!t.book) return QStringLiteral("filen kan ikke opprettes");
-    lxw_workbook* book = t.book;
-    lxw_worksheet* data = t.data;
-    lxw_worksheet* graphs = t.graphs;
-    lxw_format* header = t.header;
-    lxw_format* minutes = t.minutes;
+    const auto [book, data, graphs, header, minutes] = startTemplate(path);
+    if (!book) return QStringLiteral("filen kan ikke opprettes");
     for (int cycle = 1; cycle <= kCombinedCycles; ++cycle) {
         const std::string text = "Cycle nr." + std::to_string(cycle);
         worksheet_write_string(data, 0, static_cast<lxw_col_t>(cycle + 1), text.c_str(), header);
