@@ -4,13 +4,13 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include "app/config.h"
-#include "app/scripted_window.h"
-#include "app/session.h"
 #include "common/plain_scan.h"
+#include "core/config.h"
+#include "core/scripted_window.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 #include "store/database.h"
+#include "store/session.h"
 
 using namespace bremlo;
 using bench::plainScanSeconds;

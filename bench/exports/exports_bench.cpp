@@ -5,15 +5,15 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
-#include "app/config.h"
-#include "app/scripted_window.h"
-#include "app/session.h"
-#include "app/textfiles.h"
 #include "common/plain_scan.h"
+#include "core/config.h"
+#include "core/scripted_window.h"
+#include "core/textfiles.h"
 #include "export/combined_export.h"
 #include "export/export_frame.h"
 #include "export/single_cycle_export.h"
 #include "store/database.h"
+#include "store/session.h"
 
 using namespace bremlo;
 using bench::plainScanSeconds;

@@ -1,13 +1,13 @@
 #include "app/button_wiring.h"
 
-#include "app/session.h"
+#include "cycles/chart_window.h"
 #include "cycles/cycle_finder.h"
-#include "cycles/frm_graph.h"
 #include "cycles/overview_chart.h"
 #include "export/chart_titles.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
 #include "store/import_command.h"
+#include "store/session.h"
 
 namespace bremlo {
 

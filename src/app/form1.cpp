@@ -19,7 +19,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "app/session.h"
+#include "store/session.h"
 
 namespace bremlo {
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/window_port.h"
+#include "core/window_port.h"
 
 class QCloseEvent;
 class QComboBox;

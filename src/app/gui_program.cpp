@@ -3,9 +3,9 @@
 #include <QMessageBox>
 
 #include "app/button_wiring.h"
-#include "app/config.h"
-#include "app/error.h"
-#include "app/session.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "store/session.h"
 
 namespace bremlo {
 namespace {

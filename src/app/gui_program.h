@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/form1.h"
-#include "app/instance_lock.h"
+#include "core/instance_lock.h"
 
 namespace bremlo {
 

@@ -2,7 +2,7 @@
 #include <QApplication>
 
 #include "app/gui_program.h"
-#include "app/program_folder.h"
+#include "core/program_folder.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

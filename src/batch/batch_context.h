@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "app/scripted_window.h"
-#include "app/session.h"
+#include "core/scripted_window.h"
+#include "store/session.h"
 
 namespace bremlo::batch {
 

@@ -3,10 +3,10 @@
 #include <QTextStream>
 #include <charconv>
 
-#include "app/textfiles.h"
 #include "batch/command_list.h"
+#include "core/textfiles.h"
+#include "cycles/chart_window.h"
 #include "cycles/cycle_finder.h"
-#include "cycles/frm_graph.h"
 #include "cycles/overview_chart.h"
 
 namespace bremlo::batch {

@@ -6,14 +6,14 @@
 #include <QTextStream>
 #include <cstdlib>
 
-#include "app/config.h"
-#include "app/instance_lock.h"
-#include "app/program_folder.h"
-#include "app/scripted_window.h"
-#include "app/session.h"
-#include "app/textfiles.h"
 #include "batch/batch_context.h"
+#include "core/config.h"
+#include "core/instance_lock.h"
+#include "core/program_folder.h"
+#include "core/scripted_window.h"
+#include "core/textfiles.h"
 #include "store/schema.h"
+#include "store/session.h"
 
 using namespace bremlo;
 using namespace bremlo::batch;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/schema.h"

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "app/session.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "store/session.h"
 
 namespace bremlo {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/schema.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-#include "app/session.h"
+#include "store/session.h"
 
 namespace bremlo {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cycles/frm_graph.h"
+#include "cycles/chart_window.h"
 #include "cycles/overview_chart.h"
 
 namespace bremlo {

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "app/error.h"
-#include "app/textfiles.h"
+#include "core/error.h"
+#include "core/textfiles.h"
 
 namespace bremlo {
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/regional.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "core/regional.h"
 
 namespace bremlo {
 

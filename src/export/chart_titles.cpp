@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
 #include "export/workbook/workbook.h"

@@ -3,8 +3,8 @@
 // The two commands that retitle the charts of the workbook templates in place, so that every later
 // export made from a template carries the new title.
 
-#include "app/session.h"
-#include "app/window_port.h"
+#include "core/window_port.h"
+#include "store/session.h"
 
 namespace bremlo {
 

@@ -1,8 +1,8 @@
 #include "export/combined_export.h"
 
-#include "app/regional.h"
-#include "app/textfiles.h"
-#include "cycles/hent_verdi.h"
+#include "core/regional.h"
+#include "core/textfiles.h"
+#include "cycles/column_value.h"
 #include "export/export_frame.h"
 #include "export/workbook/workbook.h"
 #include "store/database.h"

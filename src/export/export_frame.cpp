@@ -6,7 +6,7 @@
 #include <cmath>
 #include <exception>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 
 namespace bremlo {
 namespace {

@@ -10,10 +10,10 @@
 #include <optional>
 #include <variant>
 
-#include "app/error.h"
-#include "app/session.h"
-#include "app/window_port.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "core/error.h"
+#include "core/window_port.h"
+#include "store/session.h"
 
 namespace bremlo {
 

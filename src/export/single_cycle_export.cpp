@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/regional.h"
-#include "app/textfiles.h"
+#include "core/regional.h"
+#include "core/textfiles.h"
 #include "export/export_frame.h"
 #include "export/workbook/workbook.h"
 

@@ -4,10 +4,10 @@
 
 #include <QString>
 
-#include "app/session.h"
-#include "app/window_port.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "core/window_port.h"
 #include "store/database.h"
+#include "store/session.h"
 
 namespace bremlo {
 

@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "app/error.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "core/error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -1,6 +1,6 @@
 #include "store/import_command.h"
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "store/import_log.h"
 
 namespace bremlo {

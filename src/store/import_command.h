@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/session.h"
-#include "app/window_port.h"
+#include "core/window_port.h"
+#include "store/session.h"
 
 namespace bremlo {
 

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/error.h"
-#include "app/program_folder.h"
-#include "app/textfiles.h"
+#include "core/error.h"
+#include "core/program_folder.h"
+#include "core/textfiles.h"
 
 namespace bremlo {
 namespace {

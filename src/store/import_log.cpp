@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "store/import_database.h"
 
 namespace bremlo {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "store/log_line.h"
 
 namespace bremlo {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 
 namespace bremlo {
 namespace {

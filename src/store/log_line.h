@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/civil_time.h"
+#include "core/civil_time.h"
 
 namespace bremlo {
 

@@ -13,7 +13,7 @@
 #include <QTest>
 
 #include "app/button_wiring.h"
-#include "app/session.h"
+#include "store/session.h"
 #include "support/form1_harness.h"
 
 using namespace bremlo;

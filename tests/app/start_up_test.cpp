@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QSettings>
 
-#include "app/instance_lock.h"
+#include "core/instance_lock.h"
 #include "support/form1_harness.h"
 
 using namespace bremlo;

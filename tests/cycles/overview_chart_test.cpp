@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/textfiles.h"
-#include "cycles/hent_verdi.h"
+#include "core/textfiles.h"
+#include "cycles/column_value.h"
 #include "cycles/overview_chart.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"

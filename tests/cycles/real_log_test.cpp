@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 #include "store/import_command.h"

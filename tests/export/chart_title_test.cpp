@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <ostream>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "export/chart_titles.h"
 #include "export/workbook/workbook.h"
 #include "support/test_program.h"

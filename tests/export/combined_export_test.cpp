@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 
-#include "app/regional.h"
+#include "core/regional.h"
 #include "export/workbook/workbook.h"
 #include "export_fixture.h"
 

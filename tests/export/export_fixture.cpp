@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/regional.h"
+#include "core/regional.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
 

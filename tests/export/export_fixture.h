@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/window_port.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "core/window_port.h"
 #include "support/test_program.h"
 
 #include <ostream>

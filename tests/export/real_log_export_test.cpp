@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "export_fixture.h"
 #include "store/import_command.h"
 

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 
-#include "app/regional.h"
+#include "core/regional.h"
 #include "export_fixture.h"
 
 using namespace bremlo;

@@ -4,9 +4,9 @@
 #include <QLocale>
 #include <cstring>
 
-#include "app/regional.h"
+#include "core/civil_time.h"
+#include "core/regional.h"
 #include "fuzz/fuzz_input.h"
-#include "store/civil_time.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/regional.h"
+#include "core/regional.h"
 
 namespace bremlo::fuzz {
 

@@ -8,7 +8,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "fuzz/fuzz_input.h"
 #include "store/log_line.h"
 

@@ -1,11 +1,11 @@
 // The settings file: any content loads without harm, and settings written at exit load back the same.
 
-#include "app/config.h"
-#include "app/regional.h"
-#include "app/scripted_window.h"
-#include "app/session.h"
-#include "app/textfiles.h"
+#include "core/config.h"
+#include "core/regional.h"
+#include "core/scripted_window.h"
+#include "core/textfiles.h"
 #include "fuzz/fuzz_input.h"
+#include "store/session.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <cstring>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "cycles/turning_point_file.h"
 #include "fuzz/fuzz_input.h"
 

@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
-#include "app/regional.h"
+#include "core/regional.h"
 #include "road/road_support.h"
 
 using namespace bremlo;

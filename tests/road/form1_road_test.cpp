@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "app/config.h"
-#include "app/regional.h"
+#include "core/config.h"
+#include "core/regional.h"
 #include "road/road_support.h"
 #include "store/database.h"
 #include "store/schema.h"

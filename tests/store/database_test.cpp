@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
-#include "store/civil_time.h"
+#include "core/civil_time.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "support/test_program.h"

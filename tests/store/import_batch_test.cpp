@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "app/regional.h"
-#include "app/session.h"
+#include "core/regional.h"
 #include "log_generator.h"
 #include "store/database.h"
 #include "store/import_command.h"
+#include "store/session.h"
 #include "support/test_program.h"
 
 using namespace bremlo;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/config.h"
-#include "app/regional.h"
-#include "app/textfiles.h"
+#include "core/config.h"
+#include "core/regional.h"
+#include "core/textfiles.h"
 #include "store/database.h"
 #include "store/import_command.h"
 #include "store/import_database.h"

@@ -6,9 +6,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
-#include "app/config.h"
-#include "app/session.h"
+#include "core/config.h"
 #include "store/database.h"
+#include "store/session.h"
 
 namespace bremlo::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QProcess>
 
-#include "app/config.h"
-#include "app/textfiles.h"
+#include "core/config.h"
+#include "core/textfiles.h"
 #include "store/database.h"
 #include "store/schema.h"
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/scripted_window.h"
-#include "app/session.h"
-#include "store/civil_time.h"
+#include "core/civil_time.h"
+#include "core/scripted_window.h"
+#include "store/session.h"
 
 namespace bremlo::test {
 

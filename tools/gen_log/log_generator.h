@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "store/civil_time.h"
+#include "core/civil_time.h"
 
 namespace bremlo::tools {
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "app/config.h"
-#include "app/error.h"
-#include "app/program_folder.h"
+#include "core/config.h"
+#include "core/error.h"
+#include "core/program_folder.h"
 #include "store/schema.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <functional>
 
-#include "app/error.h"
+#include "core/error.h"
 #include "export/workbook/template_finish.h"
 #include "template_writer.h"
 

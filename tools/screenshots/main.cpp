@@ -11,7 +11,7 @@
 #include <QThread>
 
 #include "app/gui_program.h"
-#include "cycles/frm_graph.h"
+#include "cycles/chart_window.h"
 
 namespace {
 

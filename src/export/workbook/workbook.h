@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/error.h"
+#include "core/error.h"
 
 namespace bremlo::xlsx {
 

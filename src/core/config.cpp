@@ -1,11 +1,11 @@
-#include "app/config.h"
+#include "core/config.h"
 
 #include <QFile>
 #include <QSettings>
 
-#include "app/error.h"
-#include "app/program_folder.h"
-#include "app/textfiles.h"
+#include "core/error.h"
+#include "core/program_folder.h"
+#include "core/textfiles.h"
 
 namespace bremlo {
 

@@ -3,9 +3,9 @@
 
 #include <QDir>
 
-#include "app/error.h"
-#include "app/program_folder.h"
-#include "app/textfiles.h"
+#include "core/error.h"
+#include "core/program_folder.h"
+#include "core/textfiles.h"
 #include "support/test_program.h"
 
 using namespace bremlo;

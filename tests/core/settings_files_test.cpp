@@ -1,7 +1,7 @@
 // The settings file and the column file as start-up reads them, through a started program.
 #include <gtest/gtest.h>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 #include "support/test_program.h"
 
 using namespace bremlo;

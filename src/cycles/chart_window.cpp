@@ -1,4 +1,4 @@
-#include "cycles/frm_graph.h"
+#include "cycles/chart_window.h"
 
 #include <qcustomplot.h>
 

@@ -1,4 +1,4 @@
-#include "cycles/hent_verdi.h"
+#include "cycles/column_value.h"
 
 #include "store/schema.h"
 

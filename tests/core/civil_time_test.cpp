@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "store/civil_time.h"
+#include "core/civil_time.h"
 
 using namespace bremlo;
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "cycles/frm_graph.h"
+#include "cycles/chart_window.h"
 
 using namespace bremlo;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/window_port.h"
+#include "core/window_port.h"
 
 namespace bremlo {
 

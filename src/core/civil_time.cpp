@@ -1,4 +1,4 @@
-#include "store/civil_time.h"
+#include "core/civil_time.h"
 
 namespace bremlo {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/scripted_window.h"
+#include "core/scripted_window.h"
 
 namespace bremlo {
 

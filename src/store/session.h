@@ -2,10 +2,10 @@
 
 #include <QString>
 
-#include "app/config.h"
-#include "app/program_folder.h"
-#include "app/regional.h"
-#include "app/window_port.h"
+#include "core/config.h"
+#include "core/program_folder.h"
+#include "core/regional.h"
+#include "core/window_port.h"
 #include "store/database.h"
 
 namespace bremlo {

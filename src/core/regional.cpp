@@ -1,4 +1,4 @@
-#include "app/regional.h"
+#include "core/regional.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
-#include "app/session.h"
+#include "store/session.h"
 
 #include <QStringList>
 
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 
 namespace bremlo {
 

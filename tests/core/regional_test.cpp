@@ -1,7 +1,7 @@
 // Date-time and number text by the regional settings, each test setting its own locale.
 #include <gtest/gtest.h>
 
-#include "app/regional.h"
+#include "core/regional.h"
 #include "support/test_program.h"
 
 using namespace bremlo;

@@ -1,4 +1,4 @@
-#include "app/textfiles.h"
+#include "core/textfiles.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/error.h"
+#include "core/error.h"
 
 namespace bremlo {
 namespace {

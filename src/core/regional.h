@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "store/civil_time.h"
+#include "core/civil_time.h"
 
 namespace bremlo {
 
