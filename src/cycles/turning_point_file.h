@@ -6,11 +6,9 @@
 
 #include "core/civil_time.h"
 #include "core/regional.h"
+#include "store/cycle_results.h"
 
 namespace bremlo {
-
-// The turning-point file: one line of date-time texts joined by "!".
-inline constexpr char kTurningPointFile[] = "\\SnuPunkter.txt";
 
 // The line for a list of turning points, by the regional settings.
 QString turningPointLine(const QList<DateTime>& points, const Regional& regional);

@@ -1,6 +1,7 @@
 #include "store/import_command.h"
 
 #include "core/textfiles.h"
+#include "store/cycle_results.h"
 #include "store/import_log.h"
 
 namespace bremlo {
@@ -97,6 +98,14 @@ Outcome Command2Click(Session& session) {
                                                 });
         window.setProgress(0, 0);
         replaceWorkingDatabase(session, files, summary.columnsWritten, replaced);
+        QString staleCycles;
+        try {
+            removeCycleResults(session.folder());
+        } catch (const FileError& e) {
+            staleCycles = e.text() + QStringLiteral(
+                                         "\nSyklusene i fila hører til forrige logg: finn antall sykluser på "
+                                         "nytt før du lager grafer.");
+        }
 
         busy.clear();
         session.HentKolonner();
@@ -104,6 +113,7 @@ Outcome Command2Click(Session& session) {
                            MessageIcon::None);
         if (summary.skipped.total() > 0)
             window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
+        if (!staleCycles.isEmpty()) window.showMessage(staleCycles, MessageIcon::Information);
         // The caption with the table's count: the table was fresh, so it holds the rows just stored,
         // and walking a large table once more only to count it again would add a second or more.
         window.setCaption(captionText(summary.stored));

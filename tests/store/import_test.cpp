@@ -12,6 +12,7 @@
 #include "core/config.h"
 #include "core/regional.h"
 #include "core/textfiles.h"
+#include "store/cycle_results.h"
 #include "store/database.h"
 #include "store/import_command.h"
 #include "store/import_database.h"
@@ -252,6 +253,29 @@ TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
                   Regional(program.locale), window);
     again.startUp();
     EXPECT_EQ(window.caption(), captionText(1));
+}
+
+// The turning points belong to the log they were found in: only a new log in the database takes them.
+TEST_F(Import, OnlyASuccessfulImportRemovesTheTurningPoints) {
+    const QString good = writeLog("Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n");
+    const QString turningPoints = program.folder.file(QLatin1String(kTurningPointFile));
+    const struct {
+        const char* name;
+        QString file;
+        bool yes;
+        Outcome outcome;
+    } cases[] = {
+        {"answer Nei", good, false, Outcome::Declined},
+        {"missing log", program.folder.file(QStringLiteral("\\finnes-ikke.csv")), true, Outcome::Failed},
+        {"imported", good, true, Outcome::Done},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.folder.writeFile(QLatin1String(kTurningPointFile), "03.12.2012 10:00:02\r\n");
+        program.window.setQuestionAnswer(c.yes);
+        EXPECT_EQ(run(c.file), c.outcome);
+        EXPECT_EQ(QFileInfo::exists(turningPoints), c.outcome != Outcome::Done);
+    }
 }
 
 TEST_F(Import, LeftoversOfAKilledImportAreReplaced) {

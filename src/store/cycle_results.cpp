@@ -1,0 +1,21 @@
+#include "store/cycle_results.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/error.h"
+#include "core/program_folder.h"
+#include "core/textfiles.h"
+
+namespace bremlo {
+
+void removeCycleResults(const ProgramFolder& folder) {
+    for (const char* name : {kTurningPointFile}) {
+        const QString path = folder.file(QLatin1String(name));
+        QFile file(path);
+        if (!QFileInfo::exists(path) || file.remove()) continue;
+        throw FileError(fileErrorText(QStringLiteral("slette"), path, file.errorString()));
+    }
+}
+
+}  // namespace bremlo
