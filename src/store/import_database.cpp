@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include "store/import_files.h"
+#include "store/line_count.h"
 #include "store/schema.h"
 
 namespace bremlo {
@@ -72,6 +73,7 @@ void ImportDatabase::insert(const LogRow& row) {
     for (int i = 0; i < row.valueCount; ++i) sqlite3_bind_double(stmt, 3 + i, row.values[i]);
     insert.step();
     sqlite3_reset(stmt);
+    ++stored_;
 }
 
 int ImportDatabase::onProgress(void* self) {
@@ -88,6 +90,7 @@ void ImportDatabase::finish(const std::function<void()>& tick) {
     tick_ = tick;
     sinceTick_.start();
     sqlite3_progress_handler(connection_.handle(), kProgressSteps, &ImportDatabase::onProgress, this);
+    keepLineCount(connection_, stored_);
     connection_.execute(QStringLiteral("COMMIT"));
     // The rows go to the disk while the index is built.
     startWriteBack(path_);

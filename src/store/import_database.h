@@ -36,6 +36,7 @@ class ImportDatabase {
     std::function<void()> tick_;
     QElapsedTimer sinceTick_;
     bool indexAfterRows_;
+    qint64 stored_ = 0;
     Connection connection_;
     // The insert statement for each count of values, naming only the columns it fills.
     std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "core/textfiles.h"
+#include "store/line_count.h"
 
 namespace bremlo {
 
@@ -45,13 +46,7 @@ void Session::startUp() {
 }
 
 void Session::VisAntallPoster() {
-    RecordSet lines = connection_.openRecordSet(QStringLiteral("Select * from dataLinjer"));
-    qint64 count = 0;
-    while (!lines.eof()) {
-        ++count;
-        lines.moveNext();
-    }
-    window_.setCaption(captionText(count));
+    window_.setCaption(captionText(countLines(connection_)));
 }
 
 void Session::HentKolonner() {

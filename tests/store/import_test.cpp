@@ -182,6 +182,36 @@ TEST_F(Import, TheSameFileAgainReplacesTheLines) {
     EXPECT_EQ(program.window.caption(), captionText(2));
 }
 
+// The caption after later changes to the imported table, each on top of the one before.
+TEST_F(Import, TheCaptionCountsTheTableAfterLaterChanges) {
+    ASSERT_EQ(run(writeLog("Tid,ms,CO2,\r\n2012/12/03 10:15:30,5,1,\r\n2012/12/03 10:15:33,5,2,\r\n"
+                           "2012/12/03 10:15:36,5,3,\r\n2012/12/03 10:15:39,5,4,\r\n")),
+              Outcome::Done);
+    Connection& connection = program.session->connection();
+    const struct {
+        const char* change;
+        qint64 lines;
+    } cases[] = {
+        {"", 4},
+        {"Delete from DataLinjer where ID = 2", 3},
+        {"Insert into DataLinjer (DatoTid, C) values (1, 5)", 4},
+        {"Update DataLinjer set ID = 9 where ID = 3", 4},
+        {"Delete from DataLinjer where ID = 9", 3},
+        {"Delete from DataLinjer", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        if (*c.change != '\0') connection.execute(QLatin1String(c.change));
+        program.window.setCaption(QString());
+        program.session->VisAntallPoster();
+        EXPECT_EQ(program.window.caption(), captionText(c.lines));
+    }
+    // A fresh import keeps its own count again.
+    ASSERT_EQ(run(writeLog("Tid,ms,CO2,\r\n2012/12/03 10:15:30,5,1,\r\n")), Outcome::Done);
+    program.session->VisAntallPoster();
+    EXPECT_EQ(program.window.caption(), captionText(1));
+}
+
 TEST_F(Import, NoFileOrNoChangesNothing) {
     insertLines(program.session->connection(), {{at(2012, 1, 1, 0, 0, 0), {1.0}, {}}});
     writeColumnFile(program.folder, {QStringLiteral("CO2")});
