@@ -1,7 +1,10 @@
 #include "store/import_command.h"
 
+#include <QFileInfo>
+
 #include "core/textfiles.h"
 #include "store/cycle_results.h"
+#include "store/import_files.h"
 #include "store/import_log.h"
 
 namespace bremlo {
@@ -53,7 +56,38 @@ void replaceWorkingDatabase(Session& session, const ImportFiles& files, bool col
     connection.open();
 }
 
+// Names joined as a list: "a", "a og b", "a, b og c".
+QString listText(const QStringList& names) {
+    QString list;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? QStringLiteral(" og ") : QStringLiteral(", ");
+        list += QStringLiteral("«%1»").arg(names.at(i));
+    }
+    return list;
+}
+
+// Why a chosen file cannot be a log at all; empty when it may be read.
+QString refusalText(const Session& session, const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("Fila «%1» er ikke en vanlig fil og kan ikke importeres. Velg en loggfil.")
+            .arg(fileName);
+    if (isProgramFolderFile(session.folder(), fileName))
+        return QStringLiteral(
+                   "Fila «%1» er en av Bremlos egne filer i programmappen og kan ikke importeres. "
+                   "Velg en loggfil.")
+            .arg(fileName);
+    return QString();
+}
+
 }  // namespace
+
+QString leftOutChannelsText(qint64 channels, const QStringList& leftOut) {
+    if (leftOut.isEmpty()) return QString();
+    return QStringLiteral("Fila har %1 kanaler, og bare de %2 første ble lagret. %3 ble ikke lagret: %4.")
+        .arg(count(channels), count(kMaxValues),
+             leftOut.size() == 1 ? QStringLiteral("Denne") : QStringLiteral("Disse"), listText(leftOut));
+}
 
 QString skippedLinesText(const LineTally& skipped) {
     if (skipped.total() == 0) return QString();
@@ -65,6 +99,9 @@ QString skippedLinesText(const LineTally& skipped) {
         reasons << QStringLiteral("%1 med dato og tid som ikke kan leses").arg(count(skipped.dateTime));
     if (skipped.number > 0)
         reasons << QStringLiteral("%1 med et tall som er for stort").arg(count(skipped.number));
+    if (skipped.exportFields > 0)
+        reasons << QStringLiteral("%1 uten tid, relativ tid og måling for den første kanalen")
+                       .arg(count(skipped.exportFields));
     QString list = reasons.first();
     for (qsizetype i = 1; i < reasons.size(); ++i)
         list += (i + 1 == reasons.size() ? QStringLiteral(" og ") : QStringLiteral(", ")) + reasons.at(i);
@@ -74,11 +111,17 @@ QString skippedLinesText(const LineTally& skipped) {
 
 Outcome Command2Click(Session& session) {
     WindowPort& window = session.window();
-    const QString fileName = window.chooseOpenFile(QStringLiteral("CSV-filer (*.CSV)|*.CSV"));
+    const QString fileName =
+        window.chooseOpenFile(QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc"));
     window.processEvents();
     if (fileName.isEmpty()) {
         session.VisAntallPoster();
         return Outcome::Declined;
+    }
+    const QString refusal = refusalText(session, fileName);
+    if (!refusal.isEmpty()) {
+        window.showMessage(refusal, MessageIcon::Information);
+        return Outcome::Failed;
     }
 
     BusyPointer busy(window, BusyScope::Application);
@@ -109,10 +152,14 @@ Outcome Command2Click(Session& session) {
 
         busy.clear();
         session.HentKolonner();
-        window.showMessage(QStringLiteral("Antall linjer importert: ") + countText(AntallLinjer(fileName)),
+        // The lines as the read that stored them counted them: the file may be gone by now.
+        window.showMessage(QStringLiteral("Antall linjer importert: ") + countText(summary.lines),
                            MessageIcon::None);
         if (summary.skipped.total() > 0)
             window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
+        if (!summary.leftOut.isEmpty())
+            window.showMessage(leftOutChannelsText(kMaxValues + summary.leftOut.size(), summary.leftOut),
+                               MessageIcon::Information);
         if (!staleCycles.isEmpty()) window.showMessage(staleCycles, MessageIcon::Information);
         // The caption with the table's count: the table was fresh, so it holds the rows just stored,
         // and walking a large table once more only to count it again would add a second or more.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "core/window_port.h"
 #include "store/session.h"
 
@@ -13,5 +15,7 @@ Outcome Command2Click(Session& session);
 
 // The message after the closing one when data lines were not stored: how many, why, and the first.
 QString skippedLinesText(const LineTally& skipped);
+// The message after those when an export has more channels than the table has columns.
+QString leftOutChannelsText(qint64 channels, const QStringList& leftOut);
 
 }  // namespace bremlo

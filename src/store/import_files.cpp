@@ -1,6 +1,7 @@
 #include "store/import_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "core/error.h"
 #include "core/program_folder.h"
 #include "core/textfiles.h"
+#include "store/cycle_results.h"
 
 namespace bremlo {
 namespace {
@@ -33,7 +35,39 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
+// The names of the files the program keeps in its folder.
+constexpr const char* kProgramFolderFiles[] = {
+    "\\Data.mdb",
+    "\\Data.mdb-journal",
+    "\\Data.mdb-wal",
+    "\\Data.mdb-shm",
+    "\\Data.mdb.import",
+    "\\Data.mdb.import-journal",
+    "\\Template.mdb",
+    "\\Kolonner.txt",
+    "\\Kolonner.txt.import",
+    "\\Oppsett.txt",
+    "\\SnuPunkter.txt",
+    "\\Bremlo.ini",
+    "\\.bremlo.lock",
+    "\\Mal_Sykluser.xlsx",
+    "\\Mal_Alle_Adsorpsjon.xlsm",
+    "\\Mal_Alle_Desorpsjon.xlsm",
+};
+
 }  // namespace
+
+bool isProgramFolderFile(const ProgramFolder& folder, const QString& path) {
+    struct stat chosen {};
+    if (::stat(QFile::encodeName(path).constData(), &chosen) != 0) return false;
+    for (const char* name : kProgramFolderFiles) {
+        struct stat own {};
+        if (::stat(QFile::encodeName(folder.file(QLatin1String(name))).constData(), &own) == 0 &&
+            own.st_dev == chosen.st_dev && own.st_ino == chosen.st_ino)
+            return true;
+    }
+    return false;
+}
 
 ImportFiles::ImportFiles(const ProgramFolder& folder)
     : templateDatabase(folder.file(QStringLiteral("\\Template.mdb"))),

@@ -27,6 +27,11 @@ struct ImportFiles {
     void replaceColumns() const;
 };
 
+// True when path is one of the files the program keeps in its folder (the databases and their
+// journals, the import's temporaries, the settings, column, turning-point and lock files, the
+// templates), whatever name or link reaches it.
+bool isProgramFolderFile(const ProgramFolder& folder, const QString& path);
+
 // Renames from over to in one step, replacing to. Throws FileError.
 void replaceFile(const QString& from, const QString& to);
 // Flushes a file's content to the disk. Throws FileError.

@@ -11,9 +11,8 @@ namespace {
 constexpr int kBatchLines = 2048;
 constexpr qint64 kProgressMilliseconds = 50;
 
-// Writes the column file under its temporary name; false when the heading has too few fields.
-bool writeColumnFile(const QByteArray& heading, const QString& fileName) {
-    const QStringList lines = headingColumnLines(heading);
+// Writes the column file under its temporary name; false when the heading gives no entries.
+bool writeColumnFile(const QStringList& lines, const QString& fileName) {
     if (lines.isEmpty()) return false;
     SkrivTilFil(fileName, lines.first());
     for (qsizetype i = 1; i < lines.size(); ++i) SkrivTilFilAppend(fileName, lines.at(i));
@@ -25,10 +24,12 @@ ImportSummary fill(const QString& logFile, qint64 lineCount, const ImportFiles& 
     ImportSummary summary;
     LogReader reader(logFile);
     ImportDatabase database(files.templateDatabase, files.newDatabase, password, lineCount);
-    QByteArray heading;
+    LogHeading heading;
     if (reader.readHeading(heading)) {
-        summary.columnsWritten = writeColumnFile(heading, files.newColumns);
-        summary.handled = 1;
+        summary.columnsWritten = writeColumnFile(heading.columnLines, files.newColumns);
+        summary.format = heading.format;
+        summary.leftOut = heading.leftOut;
+        summary.handled = reader.headingLines();
         QElapsedTimer sinceProgress;
         sinceProgress.start();
         BackgroundReader lines(reader, kBatchLines);
@@ -45,6 +46,7 @@ ImportSummary fill(const QString& logFile, qint64 lineCount, const ImportFiles& 
             }
         } while (!batch.last);
     }
+    summary.lines = reader.lineCount();
     const qint64 size = reader.size();
     reader.close();
     progress(summary.handled, size, size);

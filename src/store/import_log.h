@@ -10,10 +10,13 @@ namespace bremlo {
 
 // What one import stored and skipped.
 struct ImportSummary {
+    qint64 lines = 0;             // the lines of the file as this read found them, empty ones included
     qint64 handled = 0;           // non-empty lines, the heading included
     qint64 stored = 0;            // rows inserted
     LineTally skipped;            // data lines that stored nothing
-    bool columnsWritten = false;  // the heading had three fields or more
+    bool columnsWritten = false;  // the heading gave the column file
+    LogFormat format = LogFormat::CommaLog;
+    QStringList leftOut;  // channels of an export that are not stored
 };
 
 // Called about every 50 ms while the lines go in: the count of non-empty lines handled so far, and

@@ -1,10 +1,18 @@
 #include "store/import_reader.h"
 
+#include "core/error.h"
+
 namespace bremlo {
 namespace {
 
 // Batches the reading thread may have ready before it waits for the caller.
 constexpr std::size_t kBatchesAhead = 4;
+// Non-empty lines an export's header may have before its line of column names.
+constexpr int kMaxExportHeaderLines = 1000;
+
+std::string_view view(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
 
 }  // namespace
 
@@ -21,6 +29,9 @@ void LineTally::add(LineFault fault, qint64 lineNumber) {
         case LineFault::Number:
             ++number;
             break;
+        case LineFault::ExportFields:
+            ++exportFields;
+            break;
     }
     if (firstLine == 0) firstLine = lineNumber;
 }
@@ -30,6 +41,7 @@ void LineTally::add(const LineTally& other) {
     fieldCount += other.fieldCount;
     dateTime += other.dateTime;
     number += other.number;
+    exportFields += other.exportFields;
 }
 
 void LogBatch::clear() {
@@ -39,14 +51,47 @@ void LogBatch::clear() {
     last = false;
 }
 
-LogReader::LogReader(const QString& fileName) : lines_(fileName) {}
+LogReader::LogReader(const QString& fileName) : fileName_(fileName), lines_(fileName) {}
 
-bool LogReader::readHeading(QByteArray& heading) {
-    while (lines_.next(heading)) {
+bool LogReader::nextNonEmpty(QByteArray& line) {
+    while (lines_.next(line)) {
         ++lineNumber_;
-        if (!heading.isEmpty()) return true;
+        if (!line.isEmpty()) {
+            ++headingLines_;
+            return true;
+        }
     }
     return false;
+}
+
+bool LogReader::readHeading(LogHeading& heading) {
+    QByteArray first;
+    if (!nextNonEmpty(first)) return false;
+    if (isExportFirstLine(view(first))) {
+        format_ = LogFormat::AsciiExport;
+        readExportHeader(heading);
+    } else {
+        heading.columnLines = headingColumnLines(first);
+    }
+    heading.format = format_;
+    return true;
+}
+
+void LogReader::readExportHeader(LogHeading& heading) {
+    QByteArray previous;
+    QByteArray line;
+    for (int i = 0; i < kMaxExportHeaderLines && nextNonEmpty(line); ++i) {
+        if (isExportColumnNameLine(view(line))) {
+            const ExportChannels channels = exportChannels(previous, line);
+            heading.columnLines = channels.columnLines();
+            heading.leftOut = channels.leftOut();
+            return;
+        }
+        previous.swap(line);
+    }
+    throw FileError(fileErrorText(QStringLiteral("lese"), fileName_,
+                                  QStringLiteral("den ser ut som en ASCII-eksport, men linja med kolonnenavn "
+                                                 "(«Time», «Time Relative [s]», …) mangler")));
 }
 
 void LogReader::readBatch(LogBatch& batch, int maxLines) {
@@ -61,8 +106,13 @@ void LogReader::readBatch(LogBatch& batch, int maxLines) {
         ++lineNumber_;
         if (line_.isEmpty()) continue;
         ++batch.handled;
-        cleanLogLine(std::string_view(line_.constData(), static_cast<std::size_t>(line_.size())), cleaned_);
-        const LineFault fault = parseDataLine(cleaned_, batch.rows[stored]);
+        LineFault fault;
+        if (format_ == LogFormat::AsciiExport) {
+            fault = parseExportLine(view(line_), batch.rows[stored], cleaned_);
+        } else {
+            cleanLogLine(view(line_), cleaned_);
+            fault = parseDataLine(cleaned_, batch.rows[stored]);
+        }
         if (fault == LineFault::None)
             ++stored;
         else

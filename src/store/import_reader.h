@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/textfiles.h"
+#include "store/export_line.h"
 #include "store/log_line.h"
 
 namespace bremlo {
@@ -20,11 +21,12 @@ struct LineTally {
     qint64 fieldCount = 0;
     qint64 dateTime = 0;
     qint64 number = 0;
+    qint64 exportFields = 0;
     qint64 firstLine = 0;  // its line number in the file (empty lines counted), 0 when none
 
     void add(LineFault fault, qint64 lineNumber);
     void add(const LineTally& other);
-    qint64 total() const { return fieldCount + dateTime + number; }
+    qint64 total() const { return fieldCount + dateTime + number + exportFields; }
 };
 
 // A run of parsed data lines in file order.
@@ -38,21 +40,43 @@ struct LogBatch {
     void clear();
 };
 
-// Reads a log: empty lines skipped, the first other line as the heading, every later one cleaned
-// and parsed as a data line.
+// The two forms of a measurement log, told apart by the first non-empty line.
+enum class LogFormat { CommaLog, AsciiExport };
+
+// What the heading of a log gives.
+struct LogHeading {
+    LogFormat format = LogFormat::CommaLog;
+    QStringList columnLines;  // the column file's entries; empty when the old column file stays
+    QStringList leftOut;      // channels of an export past the tenth, not stored
+};
+
+// Reads a log: empty lines skipped; of the comma-separated form the first other line is the
+// heading, of the ASCII export the lines up to its column names; every later line is parsed as a
+// data line of its form.
 class LogReader {
   public:
     explicit LogReader(const QString& fileName);  // throws FileError
-    // Reads up to the heading line; false when the file holds only empty lines.
-    bool readHeading(QByteArray& heading);
+    // Reads up to the end of the heading; false when the file holds only empty lines. Throws
+    // FileError for an export whose header has no line of column names.
+    bool readHeading(LogHeading& heading);
     // Fills batch with up to maxLines non-empty data lines. Throws FileError.
     void readBatch(LogBatch& batch, int maxLines);
     qint64 size() const { return lines_.size(); }
+    // The lines read so far, empty ones included: at the end, the file's line count.
+    qint64 lineCount() const { return lineNumber_; }
+    // Non-empty lines of the heading.
+    qint64 headingLines() const { return headingLines_; }
     void close() { lines_.close(); }
 
   private:
+    bool nextNonEmpty(QByteArray& line);
+    void readExportHeader(LogHeading& heading);
+
+    QString fileName_;
     LineReader lines_;
+    LogFormat format_ = LogFormat::CommaLog;
     qint64 lineNumber_ = 0;
+    qint64 headingLines_ = 0;
     QByteArray line_;
     std::string cleaned_;
 };

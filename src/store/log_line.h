@@ -52,7 +52,8 @@ inline constexpr int kMaxTimeTextBytes = 72;
 int lineTimeText(std::string_view cleaned, char (&out)[kMaxTimeTextBytes]);
 
 // Why a data line was not stored.
-enum class LineFault : std::uint8_t { None, FieldCount, DateTime, Number };
+// ExportFields: an export line without the first channel's three fields.
+enum class LineFault : std::uint8_t { None, FieldCount, DateTime, Number, ExportFields };
 
 // One data line as it goes into the table.
 struct LogRow {

@@ -1,5 +1,6 @@
 // The line rules of the measurement log on arbitrary lines: cleaning, the fields, the heading's
-// column-file entries and the reading of a data line.
+// column-file entries and the reading of a data line, of the comma-separated form and of the
+// analyser's tab-separated export.
 
 #include <QStringList>
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "core/textfiles.h"
 #include "fuzz/fuzz_input.h"
+#include "store/export_line.h"
 #include "store/log_line.h"
 
 namespace {
@@ -53,6 +55,15 @@ void checkHeading(const std::string& raw, const std::string& cleaned) {
     }
 }
 
+std::vector<std::string> split(const std::string& line, char separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = line.find(separator, from)) != std::string::npos; from = at + 1)
+        parts.push_back(line.substr(from, at - from));
+    parts.push_back(line.substr(from));
+    return parts;
+}
+
 void checkDataLine(const std::string& cleaned) {
     LogRow row;
     const LineFault fault = bremlo::parseDataLine(cleaned, row);
@@ -67,11 +78,7 @@ void checkDataLine(const std::string& cleaned) {
         return;
     }
     // The values are the fields from the third to the one before the last, each by the number rule.
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    for (std::size_t comma; (comma = cleaned.find(',', from)) != std::string::npos; from = comma + 1)
-        parts.push_back(cleaned.substr(from, comma - from));
-    parts.push_back(cleaned.substr(from));
+    const std::vector<std::string> parts = split(cleaned, ',');
     bool allNumbers = true;
     for (std::size_t i = 2; i + 1 < parts.size(); ++i)
         allNumbers = allNumbers && bremlo::readLogNumber(parts[i]).has_value();
@@ -88,6 +95,48 @@ void checkDataLine(const std::string& cleaned) {
     const QByteArray text(row.text, row.textLength);
     FUZZ_CHECK(QString::fromUtf8(text).toUtf8() == text,
                QStringLiteral("time text is no UTF-8: ") + show(cleaned));
+}
+
+// An export line stores what its log form "yyyy/MM/dd HH:mm:ss,relative,readings...," stores.
+void checkExportLine(const std::string& raw) {
+    LogRow row;
+    std::string scratch;
+    const LineFault fault = bremlo::parseExportLine(raw, row, scratch);
+    std::string cleaned;
+    bremlo::cleanLogLine(raw, cleaned);
+    const std::vector<std::string> fields = split(cleaned, '\t');
+    if (fields.size() < 3) {
+        FUZZ_CHECK(fault == LineFault::ExportFields, show(raw));
+        return;
+    }
+    const std::string& time = fields[0];
+    const bool timeForm = time.size() == 19 && time[2] == '.' && time[5] == '.' && time[10] == ' ' &&
+                          time[13] == ':' && time[16] == ':';
+    if (!timeForm) {
+        FUZZ_CHECK(fault == LineFault::DateTime, show(raw));
+        return;
+    }
+    if (fault != LineFault::None) {
+        FUZZ_CHECK(fault == LineFault::DateTime || fault == LineFault::Number, show(raw));
+        return;
+    }
+    const int channels = std::min(static_cast<int>(fields.size()) / 3, bremlo::kMaxValues);
+    FUZZ_CHECK(row.valueCount == channels, show(raw));
+    std::string logForm = time.substr(6, 4) + "." + time.substr(3, 2) + "." + time.substr(0, 2) +
+                          time.substr(10) + "," + fields[1] + ",";
+    for (int i = 0; i < channels; ++i) logForm += fields[static_cast<std::size_t>(i) * 3 + 2] + ",";
+    if (logForm.find('\t') != std::string::npos ||
+        std::count(logForm.begin(), logForm.end(), ',') != channels + 2)
+        return;
+    LogRow fromLog;
+    FUZZ_CHECK(bremlo::parseDataLine(logForm, fromLog) == LineFault::None,
+               QString::fromLatin1(logForm.c_str()));
+    FUZZ_CHECK(fromLog.time == row.time, show(raw));
+    FUZZ_CHECK(std::string_view(fromLog.text, static_cast<std::size_t>(fromLog.textLength)) ==
+                   std::string_view(row.text, static_cast<std::size_t>(row.textLength)),
+               show(raw));
+    FUZZ_CHECK(fromLog.valueCount == row.valueCount, show(raw));
+    for (int i = 0; i < row.valueCount; ++i) FUZZ_CHECK(fromLog.values[i] == row.values[i], show(raw));
 }
 
 // Any date-time of years 1 to 9999 written in the log's form reads back, and its time key is its
@@ -124,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkCleaning(raw, cleaned);
     checkHeading(raw, cleaned);
     checkDataLine(cleaned);
+    checkExportLine(raw);
     checkDateTimeRoundTrip(data, size);
     return 0;
 }

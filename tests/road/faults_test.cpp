@@ -3,14 +3,18 @@
 // README's table "When things go wrong" promises.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include "core/regional.h"
+#include "core/textfiles.h"
 #include "road/road_support.h"
 #include "store/database.h"
 
@@ -364,4 +368,81 @@ TEST(Faults, ImportKilledHalfWayLeavesTheEarlierDatabase) {
     EXPECT_EQ(folder.batch({QStringLiteral("import"), log}).status, 0);
     EXPECT_TRUE(folder.caption().startsWith(QStringLiteral("Ravlin -  600 000 poster")));
     EXPECT_TRUE(folder.leftovers().isEmpty()) << folder.leftovers().join(' ').toStdString();
+}
+
+// A log must be a regular file: a FIFO or a folder is refused before the question, so the import
+// never waits on a reader that does not come.
+TEST(Faults, LogThatIsNoRegularFileIsRefusedBeforeTheQuestion) {
+    Prepared folder;
+    const QString fifo = folder.path(QStringLiteral("fifo.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString directory = folder.path(QStringLiteral("mappe.csv"));
+    ASSERT_TRUE(QDir().mkdir(directory));
+    for (const QString& log : {fifo, directory}) {
+        SCOPED_TRACE(log.toStdString());
+        const BatchRun run = folder.batch({QStringLiteral("import"), log});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("Fila «%1» er ikke en vanlig fil og kan ikke importeres.").arg(log)))
+            << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("Vil du starte importen?"))) << run.out.toStdString();
+        EXPECT_EQ(folder.snapshot(), folder.kept);
+    }
+}
+
+// The closing count comes from the read that stored the lines: a log deleted and replaced while
+// it goes in still ends the import with its own count and the new lines in place.
+TEST(Faults, LogDeletedWhileItGoesInIsStillImported) {
+    Prepared folder;
+    const QString log = folder.path(QStringLiteral("large.csv"));
+    writeGeneratedLog(log, 600000);
+    const int lines = AntallLinjer(log);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(BREMLO_BATCH),
+                {QStringLiteral("--folder"), folder.program.folder.path(), QStringLiteral("import"), log});
+    ASSERT_TRUE(child.waitForStarted());
+    const QString partial = folder.path(QStringLiteral("Data.mdb.import"));
+    for (int i = 0; i < 3000 && QFileInfo(partial).size() < (1 << 20) && child.state() == QProcess::Running;
+         ++i)
+        QThread::msleep(10);
+    ASSERT_EQ(child.state(), QProcess::Running) << "the import ended before the log could be deleted";
+    ASSERT_TRUE(QFile::remove(log));
+    folder.program.folder.writeFile(QStringLiteral("\\large.csv"), "Tid,ms,H2,\r\n");
+    ASSERT_TRUE(child.waitForFinished(300000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Antall linjer importert: ") + countText(lines)))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Importen ble avbrutt"))) << out.toStdString();
+    EXPECT_TRUE(folder.caption().startsWith(QStringLiteral("Ravlin -  600 000 poster")));
+    EXPECT_TRUE(folder.leftovers().isEmpty()) << folder.leftovers().join(' ').toStdString();
+}
+
+// The program folder's own files, under their names or through a link, are never taken as the log:
+// the import's temporary would be deleted before it is read.
+TEST(Faults, ProgramFolderFilesAreRefusedAsTheLog) {
+    Prepared folder;
+    folder.program.folder.writeFile(QStringLiteral("\\Data.mdb.import"), "etterlatt");
+    const QTemporaryDir elsewhere;
+    const QString link = elsewhere.path() + QStringLiteral("/logg.csv");
+    ASSERT_TRUE(QFile::link(folder.path(QStringLiteral("Data.mdb")), link));
+    for (const QString& log :
+         {folder.path(QStringLiteral("Data.mdb.import")), folder.path(QStringLiteral("Kolonner.txt")),
+          folder.path(QStringLiteral("Bremlo.ini")), link}) {
+        SCOPED_TRACE(log.toStdString());
+        const QByteArray before = digest(log);
+        const BatchRun run = folder.batch({QStringLiteral("import"), log});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.out.contains(
+            QStringLiteral("Fila «%1» er en av Bremlos egne filer i programmappen og kan ikke importeres.")
+                .arg(log)))
+            << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("Vil du starte importen?")));
+        EXPECT_EQ(digest(log), before);
+        EXPECT_EQ(folder.snapshot(), folder.kept);
+    }
 }

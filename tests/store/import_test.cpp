@@ -16,6 +16,7 @@
 #include "store/database.h"
 #include "store/import_command.h"
 #include "store/import_database.h"
+#include "store/import_fixture.h"
 #include "store/import_reader.h"
 #include "store/schema.h"
 #include "support/test_program.h"
@@ -24,68 +25,6 @@ using namespace bremlo;
 using namespace bremlo::test;
 
 namespace {
-
-const QString kBlanks(20, QLatin1Char(' '));
-
-struct StoredRow {
-    DateTime time;
-    QString text;
-    std::vector<std::optional<double>> values;  // C to L
-};
-
-std::vector<StoredRow> storedRows(Connection& connection) {
-    std::vector<StoredRow> rows;
-    RecordSet rs = connection.openRecordSet(QStringLiteral("Select * from DataLinjer order by ID"));
-    for (; !rs.eof(); rs.moveNext()) {
-        StoredRow row{rs.field(QStringLiteral("DatoTid")).toDateTime(),
-                      rs.field(QStringLiteral("DatoTid_Tekst")).toText(),
-                      {}};
-        for (const char* letter : {"C", "D", "E", "F", "G", "H", "I", "J", "K", "L"}) {
-            const FieldValue v = rs.field(QLatin1String(letter));
-            row.values.push_back(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// The values C to L of a row: the given ones, the rest empty.
-std::vector<std::optional<double>> values(std::initializer_list<double> given) {
-    std::vector<std::optional<double>> all(given.begin(), given.end());
-    all.resize(10);
-    return all;
-}
-
-// A started program that imports logs written into its folder.
-class Import : public ::testing::Test {
-  protected:
-    void SetUp() override { program.start(); }
-
-    QString writeLog(const QByteArray& content, const QString& name = QStringLiteral("\\logg.csv")) {
-        program.folder.writeFile(name, content);
-        return program.folder.file(name);
-    }
-
-    Outcome run(const QString& file) {
-        program.window.setOpenFileAnswer(file);
-        program.window.clearTranscript();
-        return Command2Click(*program.session);
-    }
-
-    std::vector<StoredRow> rows() { return storedRows(program.session->connection()); }
-    QByteArray columnFile() { return program.folder.readFile(QStringLiteral("\\Kolonner.txt")); }
-    static QString question(const QString& file, int lines, bool yes = true) {
-        return QStringLiteral("? Fila ") + file + QStringLiteral(" består av ") + countText(lines) +
-               QStringLiteral(" linjer. Vil du starte importen? -> ") +
-               (yes ? QStringLiteral("Ja") : QStringLiteral("Nei"));
-    }
-    bool temporariesLeft() {
-        return QFileInfo::exists(program.folder.file(QStringLiteral("\\Data.mdb.import"))) ||
-               QFileInfo::exists(program.folder.file(QStringLiteral("\\Kolonner.txt.import")));
-    }
-
-    TestProgram program;
-};
 
 TEST_F(Import, EveryKindOfDataLine) {
     const QString file = writeLog(
@@ -133,7 +72,8 @@ TEST_F(Import, EveryKindOfDataLine) {
     };
     EXPECT_EQ(program.window.transcript(), expectedTranscript);
     EXPECT_EQ(program.window.icons().at(1), MessageIcon::None);
-    EXPECT_EQ(program.window.fileFilters(), QStringList{QStringLiteral("CSV-filer (*.CSV)|*.CSV")});
+    EXPECT_EQ(program.window.fileFilters(),
+              QStringList{QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc")});
     EXPECT_EQ(program.window.lineCounter(), countText(11));  // non-empty lines, the heading included
     EXPECT_EQ(program.window.caption(), captionText(7));
     EXPECT_EQ(program.window.columnEntries().size(), 3);
@@ -161,7 +101,11 @@ TEST_F(Import, LineEndingsAndTheFirstNonEmptyLine) {
         SCOPED_TRACE(c.name);
         writeColumnFile(program.folder, {QStringLiteral("Gammel")});
         const QByteArray before = columnFile();
-        EXPECT_EQ(run(writeLog(c.content)), Outcome::Done);
+        const QString file = writeLog(c.content);
+        EXPECT_EQ(run(file), Outcome::Done);
+        // The closing count comes from the read that stored the lines and agrees with the question's.
+        EXPECT_EQ(program.window.transcript().value(1),
+                  QStringLiteral("Antall linjer importert: ") + countText(AntallLinjer(file)));
         const std::vector<StoredRow> stored = rows();
         ASSERT_EQ(static_cast<qsizetype>(stored.size()), c.rows);
         if (c.rows > 0) {
@@ -242,6 +186,9 @@ TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
     QByteArray tooLong = "Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n";
     tooLong += QByteArray((64 << 20) + 16, '1');
     const QString broken = writeLog(tooLong, QStringLiteral("\\lang.csv"));
+    const QString headless =
+        writeLog("Sourcefile\tx.qmp\r\n\t\tH2\r\n28/11/2022 13:51:12\t0.000\t1.5e-011\r\n",
+                 QStringLiteral("\\uten-kolonnenavn.asc"));
     const struct {
         const char* name;
         QString file;
@@ -251,6 +198,7 @@ TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
         {"missing log", program.folder.file(QStringLiteral("\\finnes-ikke.csv")), [] {},
          "Kan ikke åpne fila"},
         {"line too long", broken, [] {}, "en linje er lengre enn 64 MB"},
+        {"export without its column names", headless, [] {}, "linja med kolonnenavn"},
         {"missing template", good,
          [this] { QFile::remove(program.folder.file(QStringLiteral("\\Template.mdb"))); },
          "Kan ikke kopiere malen"},

@@ -1,0 +1,125 @@
+// The import of the mass spectrometer software's tab-separated ASCII export: the rows, the column
+// file and the messages it gives, against the same readings in the comma-separated log form.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "core/textfiles.h"
+#include "store/import_fixture.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+TEST_F(Import, RealExportGivesWhatItsHandConvertedLogGives) {
+    const QString log = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
+    const QString exported = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-export.asc");
+    if (!QFileInfo::exists(log) || !QFileInfo::exists(exported)) GTEST_SKIP() << "no shared test data";
+
+    ASSERT_EQ(run(log), Outcome::Done);
+    const std::vector<StoredRow> fromLog = rows();
+    const QByteArray columnsFromLog = columnFile();
+    const QString captionFromLog = program.window.caption();
+
+    ASSERT_EQ(run(exported), Outcome::Done);
+    const std::vector<StoredRow> fromExport = rows();
+    ASSERT_EQ(fromExport.size(), fromLog.size());
+    for (std::size_t i = 0; i < fromLog.size(); ++i) {
+        ASSERT_EQ(fromExport[i].time, fromLog[i].time) << "row " << i;
+        ASSERT_EQ(fromExport[i].text, fromLog[i].text) << "row " << i;
+        ASSERT_EQ(fromExport[i].values, fromLog[i].values) << "row " << i;
+    }
+    EXPECT_EQ(columnFile(), columnsFromLog);
+    EXPECT_EQ(program.window.caption(), captionFromLog);
+    // The file's own lines are counted, header and cut-short last line included.
+    const int lines = AntallLinjer(exported);
+    EXPECT_EQ(lines, 1374);
+    EXPECT_EQ(program.window.transcript(),
+              (QStringList{question(exported, lines),
+                           QStringLiteral("Antall linjer importert: ") + countText(lines)}));
+}
+
+TEST_F(Import, CraftedExportWithItsFaults) {
+    const QString file = writeLog(
+        "Sourcefile\tprove.qmp\n"
+        "Exporttime\t28/11/2022 15:24:02\n"
+        "\n"
+        "Start Time\t28/11/2022 13:51:12\n"
+        "End Time\t28/11/2022 13:51:37\n"
+        "\n"
+        "\t\tH2\t\t\tCO2\t\n"  // three channels, two names
+        "Time\tTime Relative [s]\tPartial Pressure [mbar]\tTime\tTime Relative [s]\tPartial Pressure "
+        "[mbar]\tTime\tTime Relative [s]\tIon Current [A]\t\n"
+        "28/11/2022 13:51:12\t0.000\t1.5e-011\t28/11/2022 13:51:12\t0.222\t2.5e-012\t28/11/2022 "
+        "13:51:13\t0.445\t3.0e-013\n"
+        "28/11/2022 13:51:16\t4.163\t\t28/11/2022 13:51:16\t4.376\t2.6e-012\t28/11/2022 "
+        "13:51:17\t4.593\t3.1e-013\n"
+        "28/11/2022 13:51:20\t8.142\t1.7e-011\t28/11/2022 13:51:20\t8.355\n"  // the second channel lacks its
+                                                                              // reading
+        "31/11/2022 13:51:24\t12.114\t1.1e-011\n"                             // no such date
+        "2022-11-28 13:51:28\t16.100\t1.1e-011\n"                             // not the export's form
+        "28/11/2022 13:51:32\t20.0\n"                                         // no reading at all
+        "\n"
+        "28/11/2022 13:51:36\t24.100\t1.8e-011\t28/11/2022 13:51:36\t24.3\t2.7e-012\t28/11/2022 "
+        "13:51:37\t24.5\t3.2e-0",
+        QStringLiteral("\\prove.asc"));
+    EXPECT_EQ(run(file), Outcome::Done);
+
+    const std::vector<StoredRow> stored = rows();
+    const std::vector<std::pair<DateTime, std::vector<std::optional<double>>>> expected = {
+        {at(2022, 11, 28, 13, 51, 12), values({1.5e-11, 2.5e-12, 3.0e-13})},
+        {at(2022, 11, 28, 13, 51, 16), values({0, 2.6e-12, 3.1e-13})},  // a missing reading stores 0
+        {at(2022, 11, 28, 13, 51, 20), values({1.7e-11})},
+        {at(2022, 11, 28, 13, 51, 36), values({1.8e-11, 2.7e-12, 3.2})},  // cut short: as far as it goes
+    };
+    ASSERT_EQ(stored.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(stored[i].time, expected[i].first) << "row " << i;
+        EXPECT_EQ(stored[i].values, expected[i].second) << "row " << i;
+    }
+    EXPECT_EQ(stored[0].text, QStringLiteral("2022/11/28  13:51:12,0."));
+    EXPECT_EQ(stored[3].text, QStringLiteral("2022/11/28  13:51:36,24"));
+
+    EXPECT_EQ(columnFile(),
+              ("H2" + kBlanks + "[C]\r\nCO2" + kBlanks + "[D]\r\nKanal 3" + kBlanks + "[E]\r\n").toUtf8());
+    EXPECT_EQ(program.window.transcript(),
+              (QStringList{
+                  question(file, 16),
+                  QStringLiteral("Antall linjer importert: ") + countText(16),
+                  QStringLiteral(
+                      "3 linjer ble ikke lagret: 2 med dato og tid som ikke kan leses og 1 uten tid, "
+                      "relativ tid og måling for den første kanalen. Den første av dem er linje 12 i fila."),
+              }));
+    EXPECT_EQ(program.window.caption(), captionText(4));
+    EXPECT_FALSE(temporariesLeft());
+}
+
+TEST_F(Import, ExportOfTwelveChannelsStoresTheFirstTen) {
+    QStringList names, columns, fields;
+    for (int i = 1; i <= 12; ++i) {
+        names << QString() << QString()
+              << (i == 12 ? QStringLiteral("Helium") : QStringLiteral("m%1").arg(i));
+        columns << QStringLiteral("Time") << QStringLiteral("Time Relative [s]")
+                << QStringLiteral("Partial Pressure [mbar]");
+        fields << QStringLiteral("28/11/2022 13:51:12") << QString::number(0.25 * i) << QString::number(i);
+    }
+    const QString file = writeLog(("Sourcefile\tx\r\n\r\n" + names.join('\t') + "\r\n" + columns.join('\t') +
+                                   "\r\n" + fields.join('\t') + "\r\n")
+                                      .toUtf8(),
+                                  QStringLiteral("\\tolv.asc"));
+    EXPECT_EQ(run(file), Outcome::Done);
+    const std::vector<StoredRow> stored = rows();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].values, values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    const QStringList columnLines =
+        QString::fromUtf8(columnFile()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(columnLines.size(), 10);
+    EXPECT_EQ(columnLines.last(), QStringLiteral("m10") + kBlanks + QStringLiteral("[L]"));
+    EXPECT_EQ(program.window.transcript().value(2),
+              QStringLiteral("Fila har 12 kanaler, og bare de 10 første ble lagret. Disse ble ikke lagret: "
+                             "«m11» og «Helium»."));
+    EXPECT_EQ(program.window.transcript().size(), 3);
+}
+
+}  // namespace
