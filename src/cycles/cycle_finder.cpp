@@ -1,11 +1,14 @@
 #include "cycles/cycle_finder.h"
 
 #include <QFile>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "core/textfiles.h"
+#include "cycles/analysis_settings.h"
+#include "cycles/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -56,23 +59,39 @@ struct ScanResult {
     qint32 interval = 0;
     QString turningPoints;  // each point led by "!"
     DateTime firstFound;
+    std::vector<FoundRun> runs;  // the closed runs
 };
+
+ValueLine foundLine(const RecordSet& found, int idColumn, int timeColumn, int valueColumn) {
+    return {found.integerValue(idColumn), DateTime::fromSeconds(found.integerValue(timeColumn)),
+            found.doubleValue(valueColumn)};
+}
+
+// The extreme line of FinnSnuPunkt's window; nullopt when the window holds no value.
+std::optional<ValueLine> turningLineOf(Session& session, DateTime windowStart, DateTime windowEnd,
+                                       bool adsorption, const QString& columnLetter) {
+    RecordSet line = session.connection().openRecordSet(
+        turningPointQuery(columnLetter, windowStart, windowEnd, adsorption));
+    if (line.eof()) return std::nullopt;
+    return foundLine(line, 0, 1, 2);
+}
 
 // Walks the found lines in ID order; every gap of more than 10 seconds closes a run. The last run
 // stays open.
 ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter) {
+    const int idColumn = found.columnIndex(QStringLiteral("ID"));
     const int timeColumn = found.columnIndex(QStringLiteral("DatoTid"));
+    const int valueColumn = found.columnIndex(QStringLiteral("Verdi"));
     const bool adsorption = session.window().isAdsorption();
     ScanResult result;
-    result.firstFound = DateTime::fromSeconds(found.integerValue(timeColumn));
-    DateTime previous = result.firstFound;
-    DateTime runStart = result.firstFound;
+    ValueLine runFirst = foundLine(found, idColumn, timeColumn, valueColumn);
+    ValueLine previous = runFirst;
+    result.firstFound = runFirst.time;
     while (!found.eof()) {
-        const DateTime t = DateTime::fromSeconds(found.integerValue(timeColumn));
-        if (std::llabs(secondCount(previous, t)) > 10) {
-            found.movePrevious();
-            const DateTime runEnd = DateTime::fromSeconds(found.integerValue(timeColumn));
-            found.moveNext();
+        const ValueLine line = foundLine(found, idColumn, timeColumn, valueColumn);
+        const DateTime t = line.time;
+        if (std::llabs(secondCount(previous.time, t)) > 10) {
+            const DateTime runEnd = previous.time;
             if (result.cycles == 2) {
                 const std::int64_t minutes = minuteCount(runEnd, t);
                 if (minutes > std::numeric_limits<qint32>::max() ||
@@ -80,19 +99,34 @@ ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& let
                     throw CycleFinderFailure();
                 result.interval = static_cast<qint32>(minutes);
             }
-            const DateTime turningPoint = FinnSnuPunkt(session, runStart, runEnd, adsorption, letter);
-            result.turningPoints += QLatin1Char('!') + session.regional().dateTimeText(turningPoint);
+            FoundRun run{runFirst, previous, line, DateTime(), std::nullopt};
+            run.turningLine = turningLineOf(session, runFirst.time, runEnd, adsorption, letter);
+            if (run.turningLine) run.turningPoint = run.turningLine->time;
+            result.turningPoints += QLatin1Char('!') + session.regional().dateTimeText(run.turningPoint);
             if (result.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure();
             ++result.cycles;
-            runStart = t;
+            result.runs.push_back(std::move(run));
+            runFirst = line;
         }
-        previous = t;
+        previous = line;
         found.moveNext();
     }
     return result;
 }
 
-Outcome findCycles(Session& session, std::optional<BusyPointer>& busy) {
+// The double that the shortest text of a single-precision value reads as.
+double shortestDouble(float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return QByteArray(buffer, static_cast<qsizetype>(end - buffer)).toDouble();
+}
+
+// Removes a file of the program folder when it exists; false when it stays.
+bool removeFile(const QString& fileName) {
+    return !FilFinnes(fileName) || QFile::remove(fileName);
+}
+
+Outcome findCycles(Session& session, const AnalysisSettings& settings, std::optional<BusyPointer>& busy) {
     WindowPort& window = session.window();
     Connection& db = session.connection();
     const Regional& regional = session.regional();
@@ -117,7 +151,8 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy) {
     const FieldValue minimum = minimumLine.field(QStringLiteral("Minimum"));
 
     const QString fileName = session.file(QLatin1String(kTurningPointFile));
-    if (FilFinnes(fileName) && !QFile::remove(fileName)) throw CycleFinderFailure();
+    const QString dataFileName = session.file(QLatin1String(kCycleDataFile));
+    if (!removeFile(fileName) || !removeFile(dataFileName)) throw CycleFinderFailure();
 
     // No line after the search start leaves the minimum empty: no value and no default to offer.
     const QString minimumText = minimum.isNull() ? QString() : regional.numberText(minimum.toDouble());
@@ -132,7 +167,7 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy) {
     QString queryThreshold = thresholdText;
     queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
 
-    RecordSet found = db.openRecordSet(searchQuery(letter, queryThreshold, searchStart), CursorType::Dynamic);
+    RecordSet found = db.openRecordSet(searchQuery(letter, queryThreshold, searchStart));
     if (found.eof()) {
         window.showMessage(QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (") +
                            thresholdText + QLatin1Char(')'));
@@ -156,7 +191,20 @@ Outcome findCycles(Session& session, std::optional<BusyPointer>& busy) {
         window.setFieldText(Field::Text3, QString::number(minutesAfterStart - 15));
         window.setFieldText(Field::Text5, QString::number(scan.interval));
     }
-    SkrivTilFil(fileName, scan.turningPoints.mid(1));
+    const CycleSearch search{letter,
+                             window.isAdsorption(),
+                             queryThreshold.toDouble(),
+                             shortestDouble(offset),
+                             settings.baselineMinutes,
+                             settings.zero};
+    const CycleData data{search, scan.runs, analyseRuns(db, letter, search.adsorption, scan.runs, settings)};
+    writeFileAtomically(dataFileName, cycleDataText(data));
+    try {
+        SkrivTilFil(fileName, scan.turningPoints.mid(1));
+    } catch (const Error&) {
+        QFile::remove(dataFileName);
+        throw;
+    }
     return Outcome::Done;
 }
 
@@ -170,7 +218,7 @@ QString minimumQuery(const QString& letter, DateTime searchStart) {
 
 QString searchQuery(const QString& letter, const QString& queryThreshold, DateTime searchStart) {
     requireValueColumn(letter);
-    return QStringLiteral("Select DatoTid, %1 as Verdi from Datalinjer where %1 < %2 and %3 order by ID")
+    return QStringLiteral("Select ID, DatoTid, %1 as Verdi from Datalinjer where %1 < %2 and %3 order by ID")
         .arg(letter, queryThreshold, timeCondition(">", searchStart));
 }
 
@@ -180,20 +228,23 @@ QString turningPointQuery(const QString& letter, DateTime windowStart, DateTime 
         QStringLiteral("%1 and %2").arg(timeCondition(">=", windowStart), timeCondition("<", windowEnd));
     // The outer line keeps to the window too, and of several equal extremes the first in ID order wins.
     return QStringLiteral(
-               "Select DatoTid from Datalinjer where %1 = (Select %2(%1) from DataLinjer where %3) and %3 "
+               "Select ID, DatoTid, %1 from Datalinjer where %1 = (Select %2(%1) from DataLinjer where %3) "
+               "and %3 "
                "order by ID")
         .arg(letter, adsorption ? QStringLiteral("min") : QStringLiteral("max"), window);
 }
 
 DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
                       const QString& columnLetter) {
-    RecordSet line = session.connection().openRecordSet(
-        turningPointQuery(columnLetter, windowStart, windowEnd, adsorption));
-    if (line.eof()) return DateTime();
-    return line.field(QStringLiteral("DatoTid")).toDateTime();
+    const auto line = turningLineOf(session, windowStart, windowEnd, adsorption, columnLetter);
+    return line ? line->time : DateTime();
 }
 
 Outcome Command7Click(Session& session) {
+    return findCyclesWith(session, loadAnalysisSettings(session));
+}
+
+Outcome findCyclesWith(Session& session, const AnalysisSettings& settings) {
     WindowPort& window = session.window();
     if (window.columnEntries().isEmpty()) {
         window.showMessage(QStringLiteral("Ingen data importert"));
@@ -201,7 +252,7 @@ Outcome Command7Click(Session& session) {
     }
     std::optional<BusyPointer> busy;
     try {
-        return findCycles(session, busy);
+        return findCycles(session, settings, busy);
     } catch (const std::exception&) {
         busy.reset();
         window.showMessage(kFailureText);

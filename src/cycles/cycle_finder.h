@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/civil_time.h"
+#include "cycles/cycle_analysis.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -10,7 +11,11 @@ namespace bremlo {
 // "4.  Finn antall sykluser": finds the runs of lines below a threshold after a start offset, takes
 // one turning point per closed run, offers the figures for the settings fields and writes the
 // turning-point file.
+// It also writes the cycle data file beside the turning-point file, its figures computed with the
+// analysis settings of "Bremlo.ini".
 Outcome Command7Click(Session& session);
+// The same with the given analysis settings.
+Outcome findCyclesWith(Session& session, const AnalysisSettings& settings);
 
 // The time of the extreme line (the smallest value when `adsorption`, else the largest) among the
 // lines whose time key lies in [windowStart, windowEnd), the first such line in ID order; the zero

@@ -181,6 +181,13 @@ bool Statement::step() {
     throw DbError(QStringLiteral("Databasefeil: %1").arg(error));
 }
 
+double Statement::columnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+std::int64_t Statement::columnInteger(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
 void Statement::reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);

@@ -70,6 +70,9 @@ class Statement {
     void bindText(int index, const char* utf8, int length);  // the bytes are copied
     // True when a row is ready; false when done.
     bool step();
+    // The current row's column, counted from 0 (null reads as 0).
+    double columnDouble(int column) const;
+    std::int64_t columnInteger(int column) const;
     void reset();
     sqlite3_stmt* handle() const { return stmt_; }
     Connection& connection() const { return connection_; }

@@ -13,8 +13,6 @@ constexpr const char* kNames[] = {"H2", "CO2", "O2", "N2", "H2O", "Ar", "He", "C
 constexpr double kLevels[] = {2.1e-10, 8.4e-11, 3.3e-9,  1.2e-8,  5.6e-10,
                               1.4e-10, 7.7e-12, 2.9e-12, 4.1e-11, 6.3e-13};
 constexpr int kColumns = 10;
-// Readings scatter by this fraction around their level.
-constexpr double kNoise = 0.02;
 
 // A small generator with the same sequence on every platform.
 class Random {
@@ -84,20 +82,36 @@ char* writeTime(char* p, DateTime t) {
     return p;
 }
 
-// How far below its level the dip column is at a line: 0 outside the dips, 1 at the bottom.
-double dipFraction(std::int64_t line, const LogFacts& facts) {
-    if (facts.dips == 0) return 0;
+// The line's place in a dip: its distance from the nearer end of the dip (0 for its first and last
+// line), or -1 outside the dips.
+std::int64_t placeInDip(std::int64_t line, const LogFacts& facts) {
+    if (facts.dips == 0) return -1;
     const std::int64_t first = facts.periodLines / 2;
-    if (line < first) return 0;
+    if (line < first) return -1;
     const std::int64_t index = (line - first) / facts.periodLines;
-    if (index >= facts.dips) return 0;
+    if (index >= facts.dips) return -1;
     const std::int64_t into = (line - first) % facts.periodLines;
-    if (into >= facts.dipLines) return 0;
+    if (into >= facts.dipLines) return -1;
+    return std::min(into, facts.dipLines - 1 - into);
+}
+
+// The fraction of the gas at a line: 1 outside the dips, 1 / depth at the bottom.
+double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& shape, int shoulderLines) {
+    const std::int64_t nearest = placeInDip(line, facts);
+    if (nearest < 0) return 1;
+    switch (shape.shape) {
+        case DipShape::Rectangular:
+            return 1 / shape.depth;
+        case DipShape::Sloped:
+            if (nearest >= shoulderLines) return 1 / shape.depth;
+            return 1 - (1 - 1 / shape.depth) * static_cast<double>(nearest + 1) / (shoulderLines + 1);
+        case DipShape::Steep:
+            break;
+    }
     // Steep edges over a few lines on each side, a flat bottom between them.
     const int edge = std::max(1, std::min(3, facts.dipLines / 4));
-    const std::int64_t fromEnd = facts.dipLines - 1 - into;
-    const std::int64_t nearest = std::min(into, fromEnd);
-    return nearest >= edge ? 1.0 : static_cast<double>(nearest + 1) / (edge + 1);
+    const double depthFraction = nearest >= edge ? 1.0 : static_cast<double>(nearest + 1) / (edge + 1);
+    return std::pow(shape.depth, -depthFraction);
 }
 
 }  // namespace
@@ -114,6 +128,7 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
     facts.column = static_cast<int>(valueColumns().indexOf(shape.column));
     facts.level = kLevels[std::max(0, facts.column)];
     facts.bottom = facts.level / shape.depth;
+    facts.zero = shape.zeroFraction * facts.level;
     const double linesPerMinute = 60.0 / shape.stepSeconds;
     if (shape.cycles >= 0) {
         facts.dips = shape.cycles + 1;
@@ -132,6 +147,12 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
                shape.lines)
         --facts.dips;
 
+    facts.firstDipLine = facts.periodLines / 2;
+    const int shoulderLines = static_cast<int>(std::clamp<std::int64_t>(
+        std::llround(shape.shoulderMinutes * linesPerMinute), 0, facts.dipLines / 2));
+    const std::int64_t stepLine =
+        shape.sensitivityFromDip > 0 ? std::int64_t(shape.sensitivityFromDip) * facts.periodLines : -1;
+
     std::fputs("\"Tid\",\"ms\"", out);
     for (const char* name : kNames) std::fprintf(out, ",\"%s\"", name);
     std::fputs(",\r\n", out);
@@ -149,10 +170,13 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
         const std::int64_t seconds = line * shape.stepSeconds;
         p = writeTime(p, shape.start.addSeconds(seconds));
         p += std::snprintf(p, 24, ",%lld", static_cast<long long>(seconds * 1000));
-        const double dip = dipFraction(line, facts);
+        const double gas = gasFraction(line, facts, shape, shoulderLines);
+        double scale = 1 + shape.driftPercentPerHour / 100 * static_cast<double>(seconds) / 3600;
+        if (stepLine >= 0 && line >= stepLine) scale *= shape.sensitivity;
         for (int c = 0; c < kColumns; ++c) {
-            double value = kLevels[c] * (1.0 + kNoise * random.symmetric());
-            if (c == facts.column && dip > 0) value *= std::pow(shape.depth, -dip);
+            double value = kLevels[c] * (1.0 + shape.noise * random.symmetric());
+            if (c == facts.column && (gas != 1 || scale != 1 || facts.zero != 0))
+                value = facts.zero + (value * scale - facts.zero) * gas;
             *p++ = ',';
             p = writeValue(p, value, letter);
         }

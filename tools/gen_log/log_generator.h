@@ -9,10 +9,20 @@
 
 namespace bremlo::tools {
 
+// How a dip falls and rises.
+enum class DipShape {
+    Steep,        // a few lines of edge on each side, falling by powers of the depth
+    Rectangular,  // every line of the dip at the bottom
+    Sloped,       // straight shoulders of shoulderMinutes on each side, in the value itself
+};
+
 // The shape of a generated measurement log: a heading "Tid","ms" and ten quoted gas names with a
 // closing comma, then one line per reading with ten values of small numbers in E notation. One
 // column has dips: runs of readings far below its level, evenly spread, each a known number of
 // lines long with steep edges, so that a cycle finder cuts one run per dip.
+//
+// The dip column reads S0 + (G - S0) * f * (1 + noise), f the fraction of the gas (1 outside the
+// dips), S0 = zeroFraction * level, and G its level scaled by the sensitivity and the drift.
 struct LogShape {
     std::int64_t lines = 40000;  // data lines
     std::uint64_t seed = 1;
@@ -23,6 +33,13 @@ struct LogShape {
     double dipMinutes = 20;      // length of a dip, its edges included
     double depth = 1000;         // the column's level divided by its value at the bottom of a dip
     bool lowerCaseExponent = false;
+    DipShape shape = DipShape::Steep;
+    double shoulderMinutes = 0;  // Sloped: the length of each shoulder, inside the dip
+    double noise = 0.02;         // readings scatter by this fraction around their level
+    double zeroFraction = 0;     // S0 as a fraction of the dip column's level
+    double sensitivity = 1;      // the dip column's factor from the sensitivity step on
+    int sensitivityFromDip = 0;  // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
+    double driftPercentPerHour = 0;
     DateTime start = *DateTime::fromCivil(2012, 12, 3, 10, 15, 30);
 };
 
@@ -37,6 +54,8 @@ struct LogFacts {
     int column = 0;  // 0-based among the value columns
     double level = 0;
     double bottom = 0;
+    double zero = 0;                // S0
+    std::int64_t firstDipLine = 0;  // 0-based line of the first dip's first line
 };
 
 // Writes the log to out, streamed; returns what it made. The shape must have a known column.

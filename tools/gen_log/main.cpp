@@ -21,6 +21,14 @@ constexpr char kUsage[] =
     "  --depth F           kolonnens nivå delt på verdien i bunnen av et dypp (1000)\n"
     "  --column NAVN       kolonnen med dypp: H2 CO2 O2 N2 H2O Ar He CH4 CO N2O (CO2, bokstav D)\n"
     "  --lower-e           eksponent med liten e, som 1.083137e-11\n"
+    "  --shape FORM        dyppets form: steep (bratte kanter), rectangular (hele dyppet i bunnen),\n"
+    "                      sloped (rette skuldre på --shoulder-minutes i hver ende)\n"
+    "  --shoulder-minutes M  lengden av hver skulder for sloped (0)\n"
+    "  --noise F           støy som andel av nivået (0.02)\n"
+    "  --zero-fraction Z   nullnivået S0 som andel av kolonnens nivå (0)\n"
+    "  --sensitivity F     kolonnen måles F ganger sterkere fra sprang-dyppet\n"
+    "  --sensitivity-from-dip N  spranget ligger midt mellom dypp N og N + 1, talt fra 1 (0: intet)\n"
+    "  --drift P           kolonnens nivå endrer seg P % per time (kan være negativ)\n"
     "Hvert dypp har bratte kanter og en flat bunn, så enhver terskel mellom 2 x bunnen og nivået\n"
     "delt på F^(1/4) (6 når F er 1000) skiller dyppene: hvert blir én sammenhengende rekke under\n"
     "terskelen. Syklussøkets standardterskel, 100 x minste verdi etter start, ligger der når F er\n"
@@ -31,6 +39,14 @@ constexpr char kUsage[] =
 struct Usage {
     QString text;
 };
+
+double signedNumber(const QStringList& args, qsizetype& i) {
+    if (i + 1 >= args.size()) throw Usage{args.at(i) + QStringLiteral(" trenger en verdi")};
+    bool ok = false;
+    const double value = args.at(++i).toDouble(&ok);
+    if (!ok) throw Usage{args.at(i - 1) + QStringLiteral(" trenger et tall, ikke ") + args.at(i)};
+    return value;
+}
 
 double number(const QStringList& args, qsizetype& i) {
     if (i + 1 >= args.size()) throw Usage{args.at(i) + QStringLiteral(" trenger en verdi")};
@@ -66,7 +82,30 @@ int main(int argc, char** argv) {
                 shape.dipMinutes = number(args, i);
             else if (a == QLatin1String("--depth"))
                 shape.depth = number(args, i);
-            else if (a == QLatin1String("--lower-e"))
+            else if (a == QLatin1String("--shoulder-minutes"))
+                shape.shoulderMinutes = number(args, i);
+            else if (a == QLatin1String("--noise"))
+                shape.noise = number(args, i);
+            else if (a == QLatin1String("--zero-fraction"))
+                shape.zeroFraction = number(args, i);
+            else if (a == QLatin1String("--sensitivity"))
+                shape.sensitivity = number(args, i);
+            else if (a == QLatin1String("--sensitivity-from-dip"))
+                shape.sensitivityFromDip = static_cast<int>(number(args, i));
+            else if (a == QLatin1String("--drift"))
+                shape.driftPercentPerHour = signedNumber(args, i);
+            else if (a == QLatin1String("--shape")) {
+                if (i + 1 >= args.size()) throw Usage{QStringLiteral("--shape trenger en form")};
+                const QString form = args.at(++i);
+                if (form == QLatin1String("steep"))
+                    shape.shape = bremlo::tools::DipShape::Steep;
+                else if (form == QLatin1String("rectangular"))
+                    shape.shape = bremlo::tools::DipShape::Rectangular;
+                else if (form == QLatin1String("sloped"))
+                    shape.shape = bremlo::tools::DipShape::Sloped;
+                else
+                    throw Usage{QStringLiteral("ukjent form: ") + form};
+            } else if (a == QLatin1String("--lower-e"))
                 shape.lowerCaseExponent = true;
             else if (a == QLatin1String("--column")) {
                 if (i + 1 >= args.size()) throw Usage{QStringLiteral("--column trenger et navn")};
@@ -82,6 +121,8 @@ int main(int argc, char** argv) {
             throw Usage{QStringLiteral("ukjent kolonne: ") + shape.column};
         if (shape.stepSeconds < 1) throw Usage{QStringLiteral("--step-seconds må være minst 1")};
         if (shape.depth <= 1) throw Usage{QStringLiteral("--depth må være større enn 1")};
+        if (shape.zeroFraction >= 1) throw Usage{QStringLiteral("--zero-fraction må være mindre enn 1")};
+        if (shape.sensitivity <= 0) throw Usage{QStringLiteral("--sensitivity må være større enn 0")};
     } catch (const Usage& usage) {
         err << usage.text << "\n" << kUsage;
         return 2;

@@ -1,0 +1,66 @@
+#include "cycles/analysis_settings.h"
+
+#include <QSettings>
+#include <cmath>
+
+#include "core/config.h"
+#include "core/error.h"
+#include "core/textfiles.h"
+#include "cycles/cycle_data_file.h"
+#include "store/session.h"
+
+namespace bremlo {
+namespace {
+
+const QString kBaseline = QStringLiteral("analysis/baselineMinutes");
+const QString kZero = QStringLiteral("analysis/zero");
+const QString kFlow = QStringLiteral("analysis/flow");
+const QString kFeed = QStringLiteral("analysis/feed");
+const QString kMass = QStringLiteral("analysis/mass");
+const QString kBlank = QStringLiteral("analysis/blank");
+
+QString configFile(const Session& session) {
+    return session.file(QLatin1Char('\\') + QLatin1String(kConfigFileName));
+}
+
+std::optional<double> number(const QSettings& settings, const QString& key) {
+    bool ok = false;
+    const double value = settings.value(key).toString().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+AnalysisSettings loadAnalysisSettings(const Session& session) {
+    const QSettings settings(configFile(session), QSettings::IniFormat);
+    AnalysisSettings result;
+    if (const auto b = number(settings, kBaseline); b && *b > 0) result.baselineMinutes = *b;
+    result.zero = number(settings, kZero).value_or(0);
+    const auto flow = number(settings, kFlow);
+    const auto feed = number(settings, kFeed);
+    const auto mass = number(settings, kMass);
+    if (flow && feed && mass && *flow > 0 && *feed > 0 && *mass > 0)
+        result.experiment = Experiment{*flow, *feed, *mass, number(settings, kBlank).value_or(0)};
+    return result;
+}
+
+void saveAnalysisSettings(const Session& session, const AnalysisSettings& analysis) {
+    const QString fileName = configFile(session);
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.setValue(kBaseline, cNumber(analysis.baselineMinutes));
+    settings.setValue(kZero, cNumber(analysis.zero));
+    if (analysis.experiment) {
+        settings.setValue(kFlow, cNumber(analysis.experiment->flow));
+        settings.setValue(kFeed, cNumber(analysis.experiment->feed));
+        settings.setValue(kMass, cNumber(analysis.experiment->mass));
+        settings.setValue(kBlank, cNumber(analysis.experiment->blank));
+    } else {
+        for (const QString& key : {kFlow, kFeed, kMass, kBlank}) settings.remove(key);
+    }
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil")));
+}
+
+}  // namespace bremlo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "cycles/cycle_analysis.h"
+
+namespace bremlo {
+
+// The cycle data file, written with the turning-point file and removed with it.
+inline constexpr char kCycleDataFile[] = "\\Syklusdata.txt";
+
+// What the cycle finder was asked: the first line of the file.
+struct CycleSearch {
+    QString letter;
+    bool adsorption = true;
+    double threshold = 0;
+    double offsetMinutes = 0;
+    double baselineMinutes = 10;
+    double zero = 0;
+};
+
+// The file's content: the search, the runs it cut and the figures of each.
+struct CycleData {
+    CycleSearch search;
+    std::vector<FoundRun> runs;
+    std::vector<CycleFigures> figures;
+};
+
+// The file: the search's line, a heading line, one line per run; fields separated by ";", numbers
+// in the shortest C form that reads back to the same double, date-times "yyyy-MM-dd HH:mm:ss",
+// empty figures as empty fields, lines ended by CR LF.
+QByteArray cycleDataText(const CycleData& data);
+// The search and the runs of a file's text (the figures are read too); nullopt when the text is
+// not of that form.
+std::optional<CycleData> parseCycleData(const QByteArray& text);
+
+// A number in the shortest C form that reads back to the same double.
+QString cNumber(double value);
+// "yyyy-MM-dd HH:mm:ss".
+QString isoDateTime(DateTime t);
+std::optional<DateTime> parseIsoDateTime(const QString& text);
+
+}  // namespace bremlo

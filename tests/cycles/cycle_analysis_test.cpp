@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <cstdio>
+
+#include "cycles/cycle_data_file.h"
+#include "cycles/cycle_finder.h"
+#include "cycles/turning_point_file.h"
+#include "log_generator.h"
+#include "store/import_command.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+const DateTime kStart = at(2012, 12, 3, 10, 0, 0);
+
+struct Reading {
+    int second;
+    double value;
+};
+
+// Readings every 10 s from `from`.
+std::vector<Reading> every10s(int from, std::initializer_list<double> values) {
+    std::vector<Reading> readings;
+    int second = from;
+    for (const double v : values) readings.push_back({std::exchange(second, second + 10), v});
+    return readings;
+}
+
+std::vector<Reading> level(int from, int to, double value) {
+    std::vector<Reading> readings;
+    for (int s = from; s <= to; s += 10) readings.push_back({s, value});
+    return readings;
+}
+
+std::vector<Reading> operator+(std::vector<Reading> a, const std::vector<Reading>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A started program with column C ("CO2") holding the readings.
+class AnalysisProgram : public TestProgram {
+  public:
+    AnalysisProgram() {
+        writeColumnFile(folder, {QStringLiteral("CO2")});
+        start();
+    }
+    explicit AnalysisProgram(const std::vector<Reading>& readings) : AnalysisProgram() {
+        std::vector<Line> lines;
+        for (const Reading& r : readings) lines.push_back({kStart.addSeconds(r.second), {r.value}, {}});
+        insertLines(session->connection(), lines);
+    }
+
+    // The cycle finder with offset 0 and `threshold`; the data file it wrote.
+    CycleData find(const QString& threshold, const AnalysisSettings& settings = {}, bool adsorption = true) {
+        window.setAdsorption(adsorption);
+        window.setQuestionAnswer(false);
+        window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+        window.setInputAnswer(QStringLiteral("Minste verdi"), threshold);
+        EXPECT_EQ(findCyclesWith(*session, settings), Outcome::Done);
+        const auto data = parseCycleData(folder.readFile(QLatin1String(kCycleDataFile)));
+        EXPECT_TRUE(data.has_value());
+        return data.value_or(CycleData{});
+    }
+    bool hasFile(const char* name) const { return QFile::exists(folder.file(QLatin1String(name))); }
+};
+
+// Level 1.0 with dips 0.2, 0.0, 0.2 at 610 s and 1250 s; a single line at 1910 s closes the second.
+std::vector<Reading> twoHandDips() {
+    return std::vector<Reading>{{0, 5.0}} + level(10, 600, 1.0) + every10s(610, {0.2, 0.0, 0.2}) +
+           level(640, 1240, 1.0) + every10s(1250, {0.2, 0.0, 0.2}) + level(1280, 1900, 1.0) +
+           every10s(1910, {0.1});
+}
+
+}  // namespace
+
+TEST(CycleAnalysis, FiguresOfAHandComputedDip) {
+    AnalysisProgram program(twoHandDips());
+    AnalysisSettings settings;
+    settings.experiment = Experiment{50, 0.1, 0.5, 0.05};
+    const CycleData data = program.find(QStringLiteral("0,5"), settings);
+    ASSERT_EQ(data.figures.size(), 2u);
+    for (const CycleFigures& f : data.figures) {
+        SCOPED_TRACE(f.cycle);
+        const int dipStart = f.cycle == 1 ? 610 : 1250;
+        // The plateau's median is not moved by the single 5.0; the noise is 0.
+        EXPECT_EQ(f.plateau, 1.0);
+        EXPECT_EQ(f.noise, 0.0);
+        EXPECT_EQ(f.start, kStart.addSeconds(dipStart));
+        EXPECT_EQ(f.end, kStart.addSeconds(dipStart + 20));
+        EXPECT_DOUBLE_EQ(f.durationMinutes, 20.0 / 60);
+        EXPECT_EQ(f.turningPoint, kStart.addSeconds(dipStart + 10));
+        EXPECT_EQ(f.turningValue, 0.0);
+        EXPECT_EQ(f.baseline, 1.0);
+        // Two trapezoids of 10 s under (1 - 0.2) and (1 - 0).
+        EXPECT_DOUBLE_EQ(*f.area, 2 * (10.0 / 60) * (0.8 + 1.0) / 2);
+        EXPECT_DOUBLE_EQ(*f.stoichiometricTime, 0.3);
+        EXPECT_DOUBLE_EQ(*f.relativeCapacity, 100);
+        // θ = 0.2 on the line after the turning point, 1 on the next.
+        EXPECT_DOUBLE_EQ(*f.breakthrough5, 20.0 / 60);
+        EXPECT_DOUBLE_EQ(*f.breakthrough50, 30.0 / 60);
+        EXPECT_EQ(f.baselineAfter, 1.0);
+        EXPECT_EQ(f.drift, 0.0);
+        EXPECT_DOUBLE_EQ(*f.uptake, 50 * 0.1 * (0.3 - 0.05) / (22.414 * 0.5));
+    }
+    EXPECT_EQ(data.search.letter, QStringLiteral("C"));
+    EXPECT_EQ(data.search.threshold, 0.5);
+    EXPECT_TRUE(program.hasFile(kTurningPointFile));
+}
+
+TEST(CycleAnalysis, TheFileReadsBackToTheSameFigures) {
+    AnalysisProgram program(twoHandDips());
+    AnalysisSettings settings;
+    settings.baselineMinutes = 2.5;
+    settings.zero = 0.1;
+    const CycleData data = program.find(QStringLiteral("0,5"), settings);
+    const QList<QByteArray> lines = program.folder.readFile(QLatin1String(kCycleDataFile)).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(0), QByteArray("C;Adsorpsjon;0.5;0;2.5;0.1\r"));
+    EXPECT_TRUE(lines.at(1).startsWith("Syklus;Start;Slutt;Varighet (min);Snupunkt;Verdi ved snupunkt;"));
+    EXPECT_TRUE(
+        lines.at(2).startsWith("1;2012-12-03 10:10:10;2012-12-03 10:10:30;0.3333333333333333;"
+                               "2012-12-03 10:10:20;0;1;0;0.3;0.3333333333333333;100;"))
+        << lines.at(2).toStdString();
+    // With S0 = 0.1 the stoichiometric time is 0.3 / 0.9; the fields left empty without experiment.
+    ASSERT_EQ(data.figures.size(), 2u);
+    EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, 0.3 / 0.9);
+    EXPECT_FALSE(data.figures[0].uptake);
+    // Writing the parsed data gives the same bytes.
+    EXPECT_EQ(cycleDataText(data), program.folder.readFile(QLatin1String(kCycleDataFile)));
+}
+
+TEST(CycleAnalysis, EdgeRuns) {
+    {
+        SCOPED_TRACE("a run of one line: a window of one line, no turning point");
+        AnalysisProgram program(level(0, 600, 1.0) + every10s(610, {0.2}) + level(620, 1200, 1.0) +
+                                every10s(1210, {0.2}));
+        const CycleData data = program.find(QStringLiteral("0,5"));
+        ASSERT_EQ(data.figures.size(), 1u);
+        const CycleFigures& f = data.figures[0];
+        EXPECT_EQ(f.start, f.end);
+        EXPECT_EQ(f.durationMinutes, 0);
+        EXPECT_EQ(f.turningPoint, DateTime());
+        EXPECT_FALSE(f.turningValue);
+        EXPECT_EQ(f.area, 0.0);
+        EXPECT_EQ(f.stoichiometricTime, 0.0);
+        // Cycle 1's stoichiometric time is 0: no relative capacity; no line after a turning point.
+        EXPECT_FALSE(f.relativeCapacity);
+        EXPECT_FALSE(f.breakthrough5);
+        EXPECT_FALSE(f.breakthrough50);
+        EXPECT_TRUE(figureCells(f).at(4).isEmpty());
+    }
+    {
+        SCOPED_TRACE("nothing before a run: no plateau, noise or baseline, the window the found lines");
+        AnalysisProgram program(every10s(0, {1.0}) + every10s(3600, {0.2, 0.0, 0.2}) + every10s(7200, {0.1}));
+        const CycleData data = program.find(QStringLiteral("0,5"));
+        ASSERT_EQ(data.figures.size(), 1u);
+        const CycleFigures& f = data.figures[0];
+        EXPECT_FALSE(f.plateau);
+        EXPECT_FALSE(f.noise);
+        EXPECT_FALSE(f.baseline);
+        EXPECT_EQ(f.start, kStart.addSeconds(3600));
+        EXPECT_EQ(f.end, kStart.addSeconds(3620));
+        for (const auto& figure :
+             {f.area, f.stoichiometricTime, f.relativeCapacity, f.breakthrough5, f.drift})
+            EXPECT_FALSE(figure);
+        EXPECT_EQ(f.turningValue, 0.0);
+    }
+    {
+        SCOPED_TRACE("desorption: the largest value is the turning point, no breakthrough");
+        AnalysisProgram program(twoHandDips());
+        const CycleData data = program.find(QStringLiteral("0,5"), {}, false);
+        ASSERT_EQ(data.figures.size(), 2u);
+        EXPECT_EQ(data.figures[0].turningValue, 0.2);
+        EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, 0.3);
+        EXPECT_FALSE(data.figures[0].breakthrough5);
+        EXPECT_FALSE(data.figures[0].breakthrough50);
+        EXPECT_TRUE(program.folder.readFile(QLatin1String(kCycleDataFile)).startsWith("C;Desorpsjon;"));
+    }
+}
+
+TEST(CycleAnalysis, TheDataFileGoesWithTheTurningPointFile) {
+    AnalysisProgram program(twoHandDips());
+    program.find(QStringLiteral("0,5"));
+    ASSERT_TRUE(program.hasFile(kCycleDataFile));
+    // No line below the new threshold: the finder's delete step takes both files.
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("-1"));
+    EXPECT_EQ(Command7Click(*program.session), Outcome::Refused);
+    EXPECT_FALSE(program.hasFile(kTurningPointFile));
+    EXPECT_FALSE(program.hasFile(kCycleDataFile));
+}
+
+namespace {
+
+// Imports a generated log into a fresh program and runs the cycle finder one minute in.
+class GeneratedLog : public AnalysisProgram {
+  public:
+    explicit GeneratedLog(tools::LogShape shape) {
+        shape.stepSeconds = 3;
+        shape.periodMinutes = 100;
+        shape.dipMinutes = 20;
+        shape.lines = 6000;  // three dips, two cycles
+        const QString file = folder.file(QStringLiteral("\\logg.csv"));
+        std::FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");
+        facts = tools::writeLog(shape, out);
+        std::fclose(out);
+        window.setOpenFileAnswer(file);
+        window.setQuestionAnswer(true);
+        EXPECT_EQ(Command2Click(*session), Outcome::Done);
+    }
+    CycleData find(double threshold, const AnalysisSettings& settings = {}) {
+        window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("1"));
+        window.setInputAnswer(QStringLiteral("Minste verdi"), session->regional().numberText(threshold, 7));
+        window.setQuestionAnswer(false);
+        window.setAdsorption(true);
+        EXPECT_EQ(findCyclesWith(*session, settings), Outcome::Done);
+        return parseCycleData(folder.readFile(QLatin1String(kCycleDataFile))).value_or(CycleData{});
+    }
+    DateTime dipStart(int dip) const {
+        return at(2012, 12, 3, 10, 15, 30).addSeconds(3 * (facts.firstDipLine + dip * facts.periodLines));
+    }
+    tools::LogFacts facts;
+};
+
+tools::LogShape shapeOf(tools::DipShape dipShape) {
+    tools::LogShape shape;
+    shape.shape = dipShape;
+    shape.noise = 0.002;
+    return shape;
+}
+
+}  // namespace
+
+TEST(CycleAnalysis, RectangularDipsGiveTheirLengthWhateverTheSensitivityAndZero) {
+    struct ShapeCase {
+        const char* name;
+        double sensitivity;
+        double zeroFraction;
+    };
+    for (const ShapeCase c : {ShapeCase{"plain", 1, 0}, ShapeCase{"sensitivity tripled after cycle 1", 3, 0},
+                              ShapeCase{"S0 at 30 % of the level", 1, 0.3}}) {
+        SCOPED_TRACE(c.name);
+        tools::LogShape shape = shapeOf(tools::DipShape::Rectangular);
+        shape.sensitivity = c.sensitivity;
+        shape.sensitivityFromDip = c.sensitivity != 1 ? 1 : 0;
+        shape.zeroFraction = c.zeroFraction;
+        GeneratedLog log(shape);
+        AnalysisSettings settings;
+        settings.zero = log.facts.zero;
+        const CycleData data = log.find(log.facts.zero + (log.facts.level - log.facts.zero) / 10, settings);
+        ASSERT_EQ(data.figures.size(), 2u);
+        for (const CycleFigures& f : data.figures) {
+            SCOPED_TRACE(f.cycle);
+            EXPECT_NEAR(*f.stoichiometricTime, 20.0, 20.0 * 0.005);
+            EXPECT_NEAR(*f.relativeCapacity, 100.0, 0.5);
+            EXPECT_EQ(f.start, log.dipStart(f.cycle - 1));
+        }
+        // The raw area follows the sensitivity; the stoichiometric time does not.
+        EXPECT_NEAR(*data.figures[1].area / *data.figures[0].area, c.sensitivity, 0.01 * c.sensitivity);
+    }
+}
+
+TEST(CycleAnalysis, TheWindowTakesTheSlopingShoulders) {
+    tools::LogShape shape = shapeOf(tools::DipShape::Sloped);
+    shape.shoulderMinutes = 5;
+    GeneratedLog log(shape);
+    // Only the flat bottom lies below the threshold.
+    const CycleData data = log.find(log.facts.level / 50);
+    ASSERT_EQ(data.figures.size(), 2u);
+    for (const CycleFigures& f : data.figures) {
+        SCOPED_TRACE(f.cycle);
+        EXPECT_LE(std::llabs(secondCount(log.dipStart(f.cycle - 1), f.start)), 6);
+        EXPECT_LE(std::llabs(secondCount(log.dipStart(f.cycle - 1).addSeconds(20 * 60 - 3), f.end)), 6);
+        // The flat 10 minutes and two shoulders of 5 minutes at half depth on average.
+        EXPECT_NEAR(*f.stoichiometricTime, 15.0, 15.0 * 0.01);
+        ASSERT_TRUE(f.breakthrough5 && f.breakthrough50);
+        EXPECT_LT(*f.breakthrough5, *f.breakthrough50);
+        EXPECT_GT(*f.breakthrough5, 15.0);
+        EXPECT_LT(*f.breakthrough50, 20.0);
+    }
+}
+
+TEST(CycleAnalysis, DriftIsMeasuredBeforeAndAfterEachCycle) {
+    tools::LogShape shape = shapeOf(tools::DipShape::Rectangular);
+    shape.driftPercentPerHour = 10;
+    GeneratedLog log(shape);
+    const CycleData data = log.find(log.facts.level / 10);
+    ASSERT_EQ(data.figures.size(), 2u);
+    for (const CycleFigures& f : data.figures) {
+        SCOPED_TRACE(f.cycle);
+        // The medians lie about 5 minutes before the window and 5 after it: 30 minutes apart.
+        const auto scale = [&](DateTime t) {
+            return 1 + 0.1 * static_cast<double>(secondCount(at(2012, 12, 3, 10, 15, 30), t)) / 3600;
+        };
+        const double before = scale(f.start.addSeconds(-300));
+        const double after = scale(f.end.addSeconds(300));
+        EXPECT_NEAR(*f.drift, (after - before) / before * 100, 0.2);
+        EXPECT_NEAR(*f.stoichiometricTime, 20.0, 20.0 * 0.005);
+    }
+}
