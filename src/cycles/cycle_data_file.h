@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "cycles/cycle_analysis.h"
+#include "store/cycle_results.h"
 
 namespace bremlo {
-
-// The cycle data file, written with the turning-point file and removed with it.
-inline constexpr char kCycleDataFile[] = "\\Syklusdata.txt";
 
 // What the cycle finder was asked: the first line of the file.
 struct CycleSearch {

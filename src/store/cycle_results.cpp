@@ -10,7 +10,7 @@
 namespace bremlo {
 
 void removeCycleResults(const ProgramFolder& folder) {
-    for (const char* name : {kTurningPointFile}) {
+    for (const char* name : {kTurningPointFile, kCycleDataFile}) {
         const QString path = folder.file(QLatin1String(name));
         QFile file(path);
         if (!QFileInfo::exists(path) || file.remove()) continue;

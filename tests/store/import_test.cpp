@@ -233,10 +233,10 @@ TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
     EXPECT_EQ(window.caption(), captionText(1));
 }
 
-// The turning points belong to the log they were found in: only a new log in the database takes them.
+// The turning points and cycle figures belong to the log they were found in: only a new log in the
+// database takes them.
 TEST_F(Import, OnlyASuccessfulImportRemovesTheTurningPoints) {
     const QString good = writeLog("Tid,ms,H2,\r\n2012/12/03 10:15:30,5,1,\r\n");
-    const QString turningPoints = program.folder.file(QLatin1String(kTurningPointFile));
     const struct {
         const char* name;
         QString file;
@@ -249,10 +249,13 @@ TEST_F(Import, OnlyASuccessfulImportRemovesTheTurningPoints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        program.folder.writeFile(QLatin1String(kTurningPointFile), "03.12.2012 10:00:02\r\n");
+        for (const char* name : {kTurningPointFile, kCycleDataFile})
+            program.folder.writeFile(QLatin1String(name), "03.12.2012 10:00:02\r\n");
         program.window.setQuestionAnswer(c.yes);
         EXPECT_EQ(run(c.file), c.outcome);
-        EXPECT_EQ(QFileInfo::exists(turningPoints), c.outcome != Outcome::Done);
+        for (const char* name : {kTurningPointFile, kCycleDataFile})
+            EXPECT_EQ(QFileInfo::exists(program.folder.file(QLatin1String(name))), c.outcome != Outcome::Done)
+                << name;
     }
 }
 
