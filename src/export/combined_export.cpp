@@ -104,6 +104,9 @@ Outcome Command5Click(Session& session) {
             }
             if (fieldNumber(session, Field::Text4) > run) continue;
 
+            // Column A, the times that column B and the chart's time axis are computed from, comes
+            // from the first run let through.
+            const bool writesTimes = !anyRunTaken;
             anyRunTaken = true;
             RecordSet lines =
                 connection.openRecordSet(windowQuery(zeroPoint, windowEnd, WindowStart::Included));
@@ -112,7 +115,7 @@ Outcome Command5Click(Session& session) {
                 const int valueColumn = run + 2;
                 int row = 2;
                 for (; !lines.eof(); lines.moveNext()) {
-                    if (run == 1) sheet.setText(row, 1, lines.value(textColumn).toText());
+                    if (writesTimes) sheet.setText(row, 1, lines.value(textColumn).toText());
                     sheet.setNumber(row, valueColumn, static_cast<double>(HentVerdi(letter, lines)));
                     ++row;
                     pacer.lineWritten(row, run);

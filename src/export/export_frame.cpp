@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -141,10 +142,12 @@ std::optional<QString> baseNameProblem(const QString& baseName, const QString& l
                 "Filnavnet kan ikke inneholde skråstrek, kolon, spørsmålstegn, stjerne, anførselstegn, "
                 "< > | eller kontrolltegn. Velg et annet navn.");
     }
-    if (baseName.contains(QLatin1String("..")))
-        return QStringLiteral("Filnavnet kan ikke inneholde \"..\". Velg et annet navn.");
     if (baseName.trimmed().isEmpty())
         return QStringLiteral("Filnavnet kan ikke bestå av bare mellomrom. Velg et annet navn.");
+    // "." and ".." name folders, and Windows drops trailing dots and blanks from a name.
+    if (std::all_of(baseName.begin(), baseName.end(),
+                    [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); }))
+        return QStringLiteral("Filnavnet kan ikke bestå av bare punktum og mellomrom. Velg et annet navn.");
     if ((baseName + longestSuffix).toUtf8().size() > kFileNameBytes)
         return QStringLiteral("Filnavnet er for langt. Velg et kortere navn.");
     return std::nullopt;

@@ -149,13 +149,16 @@ TEST(CombinedExport, FailuresSaveNothing) {
     }
 }
 
-TEST(CombinedExport, FirstCycleThreeLeavesColumnAAndTheEarlierColumnsAlone) {
+TEST(CombinedExport, FirstCycleThreeTakesColumnAFromRunThreeAndLeavesTheEarlierColumnsAlone) {
     ExportProgram program({"10", "120", "3", "3"});
     program.window.setAdsorption(true);
     program.insertCycles(3);
     ASSERT_EQ(program.run(Export::Combined), Outcome::Done);
-    const QJsonObject book = program.read(kCombined, 3);
-    EXPECT_TRUE(cell(book, "A2").isUndefined());
+    const QJsonObject book = program.read(kCombined, 153);
+    const DateTime zero3 = cycleTurningPoint(3).addMinutes(-30);
+    EXPECT_EQ(cell(book, "A2"), QJsonValue(program.lineText(zero3)));
+    EXPECT_EQ(cell(book, "A152"), QJsonValue(program.lineText(cycleTurningPoint(3).addMinutes(120))));
+    EXPECT_TRUE(cell(book, "A153").isUndefined());
     EXPECT_TRUE(cell(book, "C2").isUndefined());
     EXPECT_TRUE(cell(book, "D2").isUndefined());
     EXPECT_FLOAT_EQ(single(book, "E2"), 17.0f);

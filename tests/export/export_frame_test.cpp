@@ -251,7 +251,7 @@ TEST(ExportFrame, EmptyTable) {
 
 TEST(ExportFrame, RefusesBaseNamesThatNameNoFileInTheOutputFolder) {
     const QString names[] = {QStringLiteral("a/b"),  QStringLiteral("a\\b"), QStringLiteral(".."),
-                             QStringLiteral("x..y"), QStringLiteral("a:b"),  QStringLiteral("tab\tnavn"),
+                             QStringLiteral(". ."),  QStringLiteral("a:b"),  QStringLiteral("tab\tnavn"),
                              QStringLiteral("a*?b"), QStringLiteral("   "),  QString(300, QLatin1Char('n'))};
     for (const Export kind : {Export::Single, Export::Combined}) {
         ExportProgram program;
@@ -269,6 +269,13 @@ TEST(ExportFrame, RefusesBaseNamesThatNameNoFileInTheOutputFolder) {
             EXPECT_TRUE(program.outputEntries().isEmpty());
             EXPECT_FALSE(program.window.busy());
         }
+        // Dots inside a name are only dots.
+        program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("a..b"));
+        EXPECT_EQ(program.run(kind), Outcome::Done);
+        EXPECT_EQ(program.outputEntries(),
+                  QStringList{kind == Export::Single ? QStringLiteral("a..b_1.xlsx")
+                                                     : QStringLiteral("a..b_Samlefil.xlsm")});
+        QFile::remove(program.output(program.outputEntries().front()));
         // The longest name taken still leaves the save room for its temporary file beside the output.
         const QString longest(kind == Export::Single ? 229 : 226, QLatin1Char('n'));
         program.window.setInputAnswer(QStringLiteral("Filnavn"), longest);

@@ -1,7 +1,9 @@
 // The chart operations: the minimum of the primary category axis and the chart title.
 
 #include <QStringList>
+#include <algorithm>
 
+#include "export/workbook/chart_caches.h"
 #include "export/workbook/number_text.h"
 #include "export/workbook/workbook_data.h"
 #include "export/workbook/workbook_errors.h"
@@ -84,6 +86,27 @@ QString automaticTitle(pugi::xml_node chart) {
     return names.size() == 1 ? names.front() : QString();
 }
 
+// The title as its paragraphs can hold it: a line break (line feed, or carriage return and line feed)
+// starts a new paragraph; every other control character, and what XML cannot hold (U+FFFE, U+FFFF, a
+// lone surrogate), becomes a blank.
+QStringList titleParagraphs(const QString& title) {
+    QString text;
+    text.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < title.size() && title.at(i + 1) == QLatin1Char('\n')) continue;
+        if (c.isHighSurrogate() && i + 1 < title.size() && title.at(i + 1).isLowSurrogate()) {
+            text += c;
+            text += title.at(++i);
+            continue;
+        }
+        const bool blank = (c.category() == QChar::Other_Control && c != QLatin1Char('\n')) ||
+                           c.isSurrogate() || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+        text += blank ? QChar(QLatin1Char(' ')) : c;
+    }
+    return text.split(QLatin1Char('\n'));
+}
+
 }  // namespace
 
 Chart::Chart(std::unique_ptr<ChartData> data) : d_(std::move(data)) {}
@@ -159,7 +182,7 @@ void Chart::setTitle(const QString& title) {
         rich.append_child((a + "bodyPr").c_str());
     }
     rich.append_child((a + "lstStyle").c_str());
-    for (const QString& line : title.split(QLatin1Char('\n'))) {
+    for (const QString& line : titleParagraphs(title)) {
         pugi::xml_node p = rich.append_child((a + "p").c_str());
         if (pugi::xml_node pPr = xml::child(oldParagraph, "pPr")) p.append_copy(pPr);
         if (line.isEmpty()) continue;
@@ -174,6 +197,29 @@ void Chart::setTitle(const QString& title) {
     }
     if (oldTx) titleNode.remove_child(oldTx);
     d_->dirty = true;
+}
+
+void Chart::keepSeriesOfColumns(const std::vector<int>& columns) {
+    pugi::xml_node plotArea = xml::child(xml::child(d_->doc.document_element(), "chart"), "plotArea");
+    for (pugi::xml_node plot = plotArea.first_child(); plot; plot = plot.next_sibling()) {
+        for (pugi::xml_node ser = plot.first_child(); ser;) {
+            const pugi::xml_node next = ser.next_sibling();
+            if (xml::localName(ser) == "ser") {
+                pugi::xml_node values = xml::child(ser, "yVal");
+                if (!values) values = xml::child(ser, "val");
+                const std::vector<SheetArea> areas =
+                    parseChartReference(xml::child(xml::child(values, "numRef"), "f").text().get());
+                if (areas.size() == 1 &&
+                    areas.front().range.first.column == areas.front().range.last.column &&
+                    std::find(columns.begin(), columns.end(), areas.front().range.first.column) ==
+                        columns.end()) {
+                    plot.remove_child(ser);
+                    d_->dirty = true;
+                }
+            }
+            ser = next;
+        }
+    }
 }
 
 }  // namespace bremlo::xlsx

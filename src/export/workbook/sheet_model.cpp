@@ -166,6 +166,7 @@ Cell& SheetModel::cellFor(int row, int column) {
 
 void SheetModel::forgetOriginal(int row, const Cell& cell) {
     pugi::xml_node node(cell.node);
+    if (std::string_view(node.attribute("t").value()) == "s") ++droppedSharedStrings_;
     pugi::xml_node formula = formulaOf(node);
     if (!formula) return;
     removedFormulas_.push_back({row, cell.column});

@@ -58,6 +58,8 @@ class SheetModel {
     const ChangedColumns& changedColumns() const { return changed_; }
     // Formula cells that lost their formula, for mending the calculation chain.
     const std::vector<CellPos>& removedFormulas() const { return removedFormulas_; }
+    // Cells of the file that referred to the shared-strings table and were written over or cleared.
+    int droppedSharedStrings() const { return droppedSharedStrings_; }
 
   private:
     Cell& cellFor(int row, int column);  // found or created
@@ -79,6 +81,7 @@ class SheetModel {
     int lastChangedColumn_ = 0;  // filling touches the same few columns again and again
     std::pair<int, int>* lastChanged_ = nullptr;
     std::vector<CellPos> removedFormulas_;
+    int droppedSharedStrings_ = 0;
 };
 
 }  // namespace bremlo::xlsx

@@ -53,7 +53,7 @@ void appendNode(std::string& out, pugi::xml_node root) {
                 break;
             case pugi::node_cdata:
                 out += "<![CDATA[";
-                out += n.value();
+                out += xml::withXmlCharsOnly(n.value());
                 out += "]]>";
                 break;
             default:
@@ -198,8 +198,10 @@ std::string SheetModel::serialize() {
     StringWriter writer(&frame);
     for (pugi::xml_node n = doc_.first_child(); n; n = n.next_sibling()) {
         if (n == held_) continue;
-        n.print(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        n.print(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars,
+                pugi::encoding_utf8);
     }
+    frame = xml::withXmlCharsOnly(std::move(frame));
     const std::string marker = std::string("<!--") + "bremlo-sheetdata" + "-->";
     const size_t at = frame.find(marker);
     if (at == std::string::npos) return frame;  // cannot happen: the marker is ours

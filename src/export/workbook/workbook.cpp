@@ -1,11 +1,14 @@
 #include "export/workbook/workbook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "export/workbook/calc_chain.h"
 #include "export/workbook/chart_caches.h"
 #include "export/workbook/content_types.h"
+#include "export/workbook/document_properties.h"
 #include "export/workbook/part_names.h"
+#include "export/workbook/print_area.h"
 #include "export/workbook/relationships.h"
 #include "export/workbook/workbook_data.h"
 #include "export/workbook/workbook_errors.h"
@@ -33,16 +36,45 @@ void checkCell(int row, int column) {
         throw errors::cellOutOfRange(row, column);
 }
 
+bool isHexDigit(QChar c) {
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// "_xHHHH_" at text[i]: the shape spreadsheet programs read as the character HHHH.
+bool looksLikeEscape(const QString& text, qsizetype i) {
+    if (i + 7 > text.size() || text.at(i) != QLatin1Char('_') || text.at(i + 1) != QLatin1Char('x') ||
+        text.at(i + 6) != QLatin1Char('_'))
+        return false;
+    for (qsizetype k = i + 2; k < i + 6; ++k) {
+        if (!isHexDigit(text.at(k))) return false;
+    }
+    return true;
+}
+
+QString escapeOf(char16_t u) {
+    return QStringLiteral("_x%1_").arg(QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 // Text as the package may hold it: characters XML cannot carry are written as _xHHHH_, as spreadsheet
-// programs read them.
+// programs read them, and the underscore of a text that already has that shape as _x005F_, so that it
+// reads back as typed. A lone surrogate, which no program can read back, becomes U+FFFD.
 std::string cellText(const QString& text) {
     QString clean;
     clean.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const char16_t u = c.unicode();
         if ((u < 0x20 && u != '\t' && u != '\n') || u == 0xFFFE || u == 0xFFFF) {
-            clean += QStringLiteral("_x%1_").arg(
-                QString::number(u, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            clean += escapeOf(u);
+        } else if (looksLikeEscape(text, i)) {
+            clean += escapeOf(u'_');
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            clean += c;
+            clean += text.at(++i);
+        } else if (c.isSurrogate()) {
+            clean += QChar(QChar::ReplacementCharacter);
         } else {
             clean += c;
         }
@@ -100,8 +132,10 @@ Workbook Workbook::open(const QString& path) {
     const std::vector<Relationship> rels = readRelationships(package, data->workbookPart);
     if (const Relationship* styles = findByKind(rels, "styles")) data->stylesPart = styles->target;
     pugi::xml_node sheets = xml::child(data->workbookDoc.document_element(), "sheets");
+    int index = -1;
     for (pugi::xml_node n = sheets.first_child(); n; n = n.next_sibling()) {
         if (xml::localName(n) != "sheet") continue;
+        ++index;
         const Relationship* rel = findById(rels, xml::attribute(n, "id").value());
         if (!rel) {
             throw errors::damaged(path, QStringLiteral("arket «%1» peker ikke på noen del.")
@@ -109,7 +143,8 @@ Workbook Workbook::open(const QString& path) {
         }
         if (!isKind(*rel, "worksheet")) continue;  // chart sheets and the like are not counted
         if (!package.has(rel->target)) throw errors::partMissing(path, q(rel->target));
-        data->sheets.push_back({n.attribute("name").value(), n.attribute("sheetId").as_uint(0), rel->target});
+        data->sheets.push_back(
+            {n.attribute("name").value(), n.attribute("sheetId").as_uint(0), rel->target, index});
     }
     data->loaded.resize(data->sheets.size());
     return Workbook(std::move(data));
@@ -124,7 +159,7 @@ QString Workbook::path() const {
 }
 
 void Workbook::saveAs(const QString& path) {
-    d_->writeChangesIntoPackage();
+    d_->writeChangesIntoPackage(path != d_->package.path());
     const QByteArray bytes = d_->package.write();
     writeFileAtomically(path, bytes);
     d_->package.setPath(path);
@@ -218,12 +253,14 @@ Styles& WorkbookData::stylesForWriting() {
     return *styles;
 }
 
-void WorkbookData::writeChangesIntoPackage() {
+void WorkbookData::writeChangesIntoPackage(bool newFile) {
     RemovedFormulas removed;
     std::vector<ChangedCells> changed;
+    int droppedSharedStrings = 0;
     for (const auto& sheet : loaded) {
         if (!sheet) continue;
         SheetData& data = dataOf(*sheet);
+        droppedSharedStrings += data.model.droppedSharedStrings();
         if (!data.model.modified()) continue;
         package.replace(data.entry.part, data.model.serialize());
         changed.push_back({data.entry.name, &data.model.changedColumns()});
@@ -259,8 +296,12 @@ void WorkbookData::writeChangesIntoPackage() {
         }
         if (!calcPr.attribute("fullCalcOnLoad")) calcPr.append_attribute("fullCalcOnLoad");
         calcPr.attribute("fullCalcOnLoad") = "1";
-        package.replace(workbookPart, xml::serialize(workbookDoc));
+        workbookDirty = true;
     }
+    if (workbookDirty) package.replace(workbookPart, xml::serialize(workbookDoc));
+    lowerSharedStringCount(package, workbookPart, droppedSharedStrings - sharedStringsAccounted);
+    sharedStringsAccounted = droppedSharedStrings;
+    stampDocumentProperties(package, newFile);
 
     if (!removed.empty()) {
         // The chain is found by its relationship, or by its content type where a writer left that out.
@@ -336,6 +377,15 @@ void Worksheet::setDateTime(int row, int column, double serialDays) {
 void Worksheet::clear(int row, int column) {
     checkCell(row, column);
     d_->model.clear(row, column);
+}
+
+void Worksheet::setPrintArea(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    checkCell(firstRow, firstColumn);
+    checkCell(lastRow, lastColumn);
+    xlsx::setPrintArea(d_->book->workbookDoc, d_->entry.index, d_->entry.name,
+                       CellRange{{std::min(firstRow, lastRow), std::min(firstColumn, lastColumn)},
+                                 {std::max(firstRow, lastRow), std::max(firstColumn, lastColumn)}});
+    d_->book->workbookDirty = true;
 }
 
 Chart& Worksheet::chart(int index) {

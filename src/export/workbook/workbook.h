@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/error.h"
 
@@ -35,8 +36,14 @@ class Chart {
     void setCategoryAxisMinimum(double minimum);
     std::optional<double> categoryAxisMinimum() const;
 
-    QString title() const;                // empty when the chart has no title
-    void setTitle(const QString& title);  // an empty text gives an empty title
+    QString title() const;  // empty when the chart has no title
+    // An empty text gives an empty title. A line feed starts a new line; other control characters and
+    // what XML cannot hold (U+FFFE, U+FFFF, lone surrogates) become blanks.
+    void setTitle(const QString& title);
+
+    // Drops every series whose values lie in a sheet column (1-based) not among `columns`; a series
+    // whose values are no single column of cells stays.
+    void keepSeriesOfColumns(const std::vector<int>& columns);
 
   private:
     friend struct detail::WorkbookData;
@@ -51,12 +58,16 @@ class Worksheet {
     Worksheet(const Worksheet&) = delete;
     Worksheet& operator=(const Worksheet&) = delete;
 
-    // Setting a value keeps the cell's format and drops a formula it held.
+    // Setting a value keeps the cell's format and drops a formula it held. A text reads back as given,
+    // but for lone surrogates, which become U+FFFD.
     void setText(int row, int column, const QString& text);
     void setNumber(int row, int column, double value);  // NaN and infinities become the error #NUM!
     // Serial day number counted from 30 December 1899, shown with a date-time number format.
     void setDateTime(int row, int column, double serialDays);
     void clear(int row, int column);  // value, formula and format removed
+
+    // The area printed of this sheet, from the first to the last cell given.
+    void setPrintArea(int firstRow, int firstColumn, int lastRow, int lastColumn);
 
     // Chart object 1, 2, ... of the sheet's drawing, in document order; throws when missing.
     Chart& chart(int index);

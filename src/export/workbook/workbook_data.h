@@ -20,6 +20,7 @@ struct SheetEntry {
     std::string name;  // as the workbook names it (UTF-8)
     unsigned sheetId = 0;
     std::string part;
+    int index = 0;  // among all sheets of the workbook part, from 0, as defined names count them
 };
 
 struct ChartData {
@@ -46,13 +47,16 @@ struct WorkbookData {
     std::map<std::string, std::unique_ptr<Chart>> charts;  // by part name
     std::unique_ptr<Styles> styles;
     std::string stylesPart;
+    bool workbookDirty = false;      // workbookDoc changed beyond what cell changes bring
+    int sharedStringsAccounted = 0;  // dropped shared-string cells already taken off the table's count
 
     explicit WorkbookData(Package p) : package(std::move(p)) {}
 
     Worksheet& worksheet(int position);
     Chart& chart(SheetData& sheet, int index);
     Styles& stylesForWriting();
-    void writeChangesIntoPackage();
+    // Every change into the package's parts; `newFile` when the save makes a file of another name.
+    void writeChangesIntoPackage(bool newFile);
 
     static SheetData& dataOf(Worksheet& sheet) { return *sheet.d_; }
     static ChartData& dataOf(Chart& chart) { return *chart.d_; }

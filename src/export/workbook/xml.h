@@ -22,8 +22,13 @@ pugi::xml_node child(pugi::xml_node parent, std::string_view local);
 // Attribute by local name ("r:id" matches "id" only when asked for with its prefix stripped).
 pugi::xml_attribute attribute(pugi::xml_node node, std::string_view local);
 
+// Every part written is XML 1.0: control characters it cannot hold are left out, and bytes that are no
+// UTF-8 of a character it can hold (a damaged file's) become U+FFFD.
+
 // The whole document as UTF-8 with its declaration, without reformatting.
 std::string serialize(const pugi::xml_document& doc);
+// Markup as pugixml prints it with those controls left out and those bytes replaced.
+std::string withXmlCharsOnly(std::string text);
 
 // Appends text escaped for an attribute value (quotes escaped too) or for element content.
 void appendEscaped(std::string& out, std::string_view text);

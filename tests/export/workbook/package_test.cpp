@@ -22,10 +22,12 @@ namespace {
 
 const char* kMacroType = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
 
-// Names of the parts whose bytes differ, or that only one side has.
+// Names of the parts whose bytes differ, or that only one side has; the document properties, which
+// every save stamps, left out.
 std::set<std::string> differingParts(const wbtest::Parts& a, const wbtest::Parts& b) {
     std::set<std::string> out;
     for (const auto& [name, bytes] : a) {
+        if (name.rfind("docProps/", 0) == 0) continue;
         const auto other = b.find(name);
         if (other == b.end() || other->second != bytes) out.insert(name);
     }

@@ -32,7 +32,7 @@ TEST(WorkbookRealFiles, EditingTheChartDataOfBook1KeepsEverythingElse) {
     ASSERT_EQ(before.size(), after.size());
     for (const auto& [name, bytes] : before) {
         if (name == "xl/worksheets/sheet2.xml" || name == "xl/workbook.xml" ||
-            name.rfind("xl/charts/chart", 0) == 0)
+            name.rfind("xl/charts/chart", 0) == 0 || name.rfind("docProps/", 0) == 0)
             continue;
         EXPECT_EQ(after.at(name), bytes) << name;  // comments, table, image, drawing, styles, shared strings
     }
