@@ -4,14 +4,14 @@
 #include <QSettings>
 
 #include "core/error.h"
+#include "core/program_files.h"
 #include "core/program_folder.h"
 #include "core/textfiles.h"
 
 namespace bremlo {
 
 Config Config::loadOrCreate(const QString& programFolder) {
-    const QString fileName =
-        ProgramFolder(programFolder).file(QLatin1Char('\\') + QLatin1String(kConfigFileName));
+    const QString fileName = ProgramFolder(programFolder).file(QLatin1String(kConfigFile));
     Config config;
     const bool existed = QFile::exists(fileName);
     QSettings settings(fileName, QSettings::IniFormat);

@@ -15,6 +15,4 @@ struct Config {
     static Config loadOrCreate(const QString& programFolder);
 };
 
-inline constexpr char kConfigFileName[] = "Bremlo.ini";
-
 }  // namespace bremlo

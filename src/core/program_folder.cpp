@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/program_files.h"
+
 namespace bremlo {
 
 ProgramFolder::ProgramFolder(const QString& path) : path_(QDir::cleanPath(QDir(path).absolutePath())) {}
@@ -35,19 +37,20 @@ QString ProgramFolder::file(const QString& name) const {
 
 QString locateProgramFolder(const QString& executableFolder) {
     const ProgramFolder own(executableFolder);
-    if (QFileInfo(own.file(QStringLiteral("\\Template.mdb"))).isFile()) return own.path();
+    if (QFileInfo(own.file(QLatin1String(kTemplateDatabaseFile))).isFile()) return own.path();
 
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(userFolder);
     const QString share = QDir::cleanPath(executableFolder + QStringLiteral("/../share/bremlo"));
     const ProgramFolder user(userFolder);
-    for (const char* name :
-         {"Template.mdb", "Mal_Sykluser.xlsx", "Mal_Alle_Adsorpsjon.xlsm", "Mal_Alle_Desorpsjon.xlsm"}) {
-        const QString target = user.file(QLatin1Char('\\') + QLatin1String(name));
-        if (!QFileInfo::exists(target)) QFile::copy(share + QLatin1Char('/') + QLatin1String(name), target);
-    }
-    const QString data = user.file(QStringLiteral("\\Data.mdb"));
-    if (!QFileInfo::exists(data)) QFile::copy(user.file(QStringLiteral("\\Template.mdb")), data);
+    const auto seed = [&](const char* name) {
+        const QString target = user.file(QLatin1String(name));
+        if (!QFileInfo::exists(target)) QFile::copy(share + QLatin1Char('/') + plainFileName(name), target);
+    };
+    seed(kTemplateDatabaseFile);
+    for (const char* name : kWorkbookTemplates) seed(name);
+    const QString data = user.file(QLatin1String(kDatabaseFile));
+    if (!QFileInfo::exists(data)) QFile::copy(user.file(QLatin1String(kTemplateDatabaseFile)), data);
     return user.path();
 }
 

@@ -5,11 +5,12 @@
 #include <optional>
 
 #include "core/civil_time.h"
+#include "core/program_files.h"
 #include "core/regional.h"
-#include "store/cycle_results.h"
 
 namespace bremlo {
 
+// The turning-point file (kTurningPointFile) holds one line of date-time texts joined by "!".
 // The line for a list of turning points, by the regional settings.
 QString turningPointLine(const QList<DateTime>& points, const Regional& regional);
 // The turning points of the file's first line; nullopt when the file is missing, unreadable or

@@ -2,9 +2,8 @@
 
 #include <exception>
 
+#include "core/program_files.h"
 #include "core/textfiles.h"
-#include "export/combined_export.h"
-#include "export/single_cycle_export.h"
 #include "export/workbook/workbook.h"
 
 namespace bremlo {

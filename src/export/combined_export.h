@@ -6,13 +6,11 @@
 #include <QString>
 
 #include "core/civil_time.h"
+#include "core/program_files.h"
 #include "core/window_port.h"
 #include "store/session.h"
 
 namespace bremlo {
-
-inline constexpr char kAdsorptionTemplate[] = "\\Mal_Alle_Adsorpsjon.xlsm";
-inline constexpr char kDesorptionTemplate[] = "\\Mal_Alle_Desorpsjon.xlsm";
 
 Outcome Command5Click(Session& session);
 

@@ -31,13 +31,12 @@ bool MappeFinnes(const QString& path) {
 std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind,
                                                const QString& templateName) {
     WindowPort& window = session.window();
-    if (!FilFinnes(session.file(QStringLiteral("\\SnuPunkter.txt")))) {
+    if (!FilFinnes(session.file(QLatin1String(kTurningPointFile)))) {
         window.showMessage(QStringLiteral("Du må først finne antall sykluser"));
         return Outcome::Refused;
     }
     ExportStart start;
-    start.turningPoints =
-        HentFraFil(session.file(QStringLiteral("\\Snupunkter.txt"))).split(QLatin1Char('!'));
+    start.turningPoints = HentFraFil(session.file(QLatin1String(kTurningPointFile))).split(QLatin1Char('!'));
 
     if (window.columnEntries().isEmpty()) {
         window.showMessage(QStringLiteral("Ingen data importert"));

@@ -12,6 +12,7 @@
 
 #include "core/civil_time.h"
 #include "core/error.h"
+#include "core/program_files.h"
 #include "core/window_port.h"
 #include "store/session.h"
 
@@ -26,7 +27,6 @@ class ExportError : public Error {
 
 inline constexpr char kExportFailedText[] =
     "Det har oppstått en feil. Sjekk at du har oppgitt gyldige intervaller og tidspunkt.";
-inline constexpr char kOutputFolderName[] = "\\Data_Bearbeidet\\";
 inline constexpr char kFirstLineTimeQuery[] =
     "Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)";
 

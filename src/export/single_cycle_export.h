@@ -5,13 +5,12 @@
 #include <QString>
 
 #include "core/civil_time.h"
+#include "core/program_files.h"
 #include "core/window_port.h"
 #include "store/database.h"
 #include "store/session.h"
 
 namespace bremlo {
-
-inline constexpr char kSingleCycleTemplate[] = "\\Mal_Sykluser.xlsx";
 
 Outcome Command3Click(Session& session);
 

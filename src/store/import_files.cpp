@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/program_files.h"
 #include "core/program_folder.h"
 #include "core/textfiles.h"
 #include "store/cycle_results.h"
@@ -70,11 +71,11 @@ bool isProgramFolderFile(const ProgramFolder& folder, const QString& path) {
 }
 
 ImportFiles::ImportFiles(const ProgramFolder& folder)
-    : templateDatabase(folder.file(QStringLiteral("\\Template.mdb"))),
-      database(folder.file(QStringLiteral("\\Data.mdb"))),
-      columns(folder.file(QStringLiteral("\\Kolonner.txt"))),
-      newDatabase(folder.file(QStringLiteral("\\Data.mdb.import"))),
-      newColumns(folder.file(QStringLiteral("\\Kolonner.txt.import"))) {}
+    : templateDatabase(folder.file(QLatin1String(kTemplateDatabaseFile))),
+      database(folder.file(QLatin1String(kDatabaseFile))),
+      columns(folder.file(QLatin1String(kColumnFile))),
+      newDatabase(folder.file(QLatin1String(kDatabaseFile) + QLatin1String(kImportSuffix))),
+      newColumns(folder.file(QLatin1String(kColumnFile) + QLatin1String(kImportSuffix))) {}
 
 void ImportFiles::removeTemporaries() const {
     removeIfPresent(newDatabase);

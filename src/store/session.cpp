@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/program_files.h"
 #include "core/textfiles.h"
 #include "store/line_count.h"
 
@@ -17,7 +18,7 @@ Session::Session(const QString& programFolder, const Config& config, const Regio
     : folder_(programFolder), config_(config), regional_(regional), window_(window) {}
 
 QString Session::connectionText() const {
-    return makeConnectionText(file(QStringLiteral("\\Data.mdb")), config_.password);
+    return makeConnectionText(file(QLatin1String(kDatabaseFile)), config_.password);
 }
 
 // A working database that cannot be opened or read stops the start; the text says how to recover.
@@ -51,7 +52,7 @@ void Session::VisAntallPoster() {
 
 void Session::HentKolonner() {
     window_.setColumnEntries({}, -1);
-    const QString fileName = file(QStringLiteral("\\Kolonner.txt"));
+    const QString fileName = file(QLatin1String(kColumnFile));
     if (!FilFinnes(fileName)) return;
     QStringList entries;
     LineReader reader(fileName);
@@ -68,7 +69,7 @@ void Session::HentKolonner() {
 }
 
 void Session::HentOppsett() {
-    const QString fileName = file(QStringLiteral("\\Oppsett.txt"));
+    const QString fileName = file(QLatin1String(kSettingsFile));
     if (!FilFinnes(fileName)) return;
     const QStringList pieces = HentFraFil(fileName).split(QLatin1Char('!'));
     if (pieces.size() < 6) return;
@@ -82,7 +83,7 @@ QString Session::settingsLine() const {
 }
 
 void Session::Command1Click() {
-    SkrivTilFil(file(QStringLiteral("\\Oppsett.txt")), settingsLine());
+    SkrivTilFil(file(QLatin1String(kSettingsFile)), settingsLine());
 }
 
 QString Session::aboutText() const {

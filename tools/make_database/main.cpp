@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/error.h"
+#include "core/program_files.h"
 #include "core/program_folder.h"
 #include "store/schema.h"
 
@@ -20,9 +21,9 @@ int main(int argc, char** argv) {
         const QString folder = QString::fromLocal8Bit(argv[1]);
         const bremlo::Config config = bremlo::Config::loadOrCreate(folder);
         const bremlo::ProgramFolder programFolder(folder);
-        const QString templateFile = programFolder.file(QStringLiteral("\\Template.mdb"));
+        const QString templateFile = programFolder.file(QLatin1String(bremlo::kTemplateDatabaseFile));
         if (!QFile::exists(templateFile)) bremlo::createTemplateDatabase(templateFile, config.password);
-        const QString dataFile = programFolder.file(QStringLiteral("\\Data.mdb"));
+        const QString dataFile = programFolder.file(QLatin1String(bremlo::kDatabaseFile));
         if (!QFile::exists(dataFile) && !QFile::copy(templateFile, dataFile)) {
             err << "Kan ikke kopiere malen til " << dataFile << "\n";
             return 1;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/error.h"
+#include "core/program_files.h"
 #include "export/workbook/template_finish.h"
 #include "template_writer.h"
 
@@ -36,12 +37,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Template templates[] = {
-        {"Mal_Sykluser.xlsx", false, bremlo::templates::writeCycleTemplate},
-        {"Mal_Alle_Adsorpsjon.xlsm", true,
+        {bremlo::plainFileName(bremlo::kSingleCycleTemplate).data(), false,
+         bremlo::templates::writeCycleTemplate},
+        {bremlo::plainFileName(bremlo::kAdsorptionTemplate).data(), true,
          [](const QString& p) {
              return bremlo::templates::writeCombinedTemplate(p, CombinedMode::Adsorption);
          }},
-        {"Mal_Alle_Desorpsjon.xlsm", true,
+        {bremlo::plainFileName(bremlo::kDesorptionTemplate).data(), true,
          [](const QString& p) {
              return bremlo::templates::writeCombinedTemplate(p, CombinedMode::Desorption);
          }},
