@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         Outcome outcome = Outcome::Failed;
         QString detail;
         if (args.at(2) == QLatin1String("cycles")) {
-            outcome = Command7Click(session);
+            outcome = countCycles(session);
             seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             detail = messages.isEmpty() ? QString() : messages.last().section(QLatin1Char('.'), 0, 0);
         } else {
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
                 seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
                 detail = QStringLiteral("%1 punkter for %2 linjer").arg(chart.x.size()).arg(chart.lineCount);
             });
-            outcome = Command8Click(session);
+            outcome = openOverviewChart(session);
         }
         if (outcome != Outcome::Done) {
             QTextStream(stderr) << "kommandoen endte uten resultat: " << messages.join(QLatin1String(" | "))

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         messages.clear();
         QElapsedTimer timer;
         timer.start();
-        const Outcome outcome = single ? Command3Click(session) : Command5Click(session);
+        const Outcome outcome =
+            single ? exportSingleCycleWorkbooks(session) : exportCombinedWorkbook(session);
         const double seconds = secondsOf(timer);
         if (outcome != Outcome::Done) {
             QTextStream(stderr) << "eksporten endte uten resultat: " << messages.join(QLatin1String(" | "))

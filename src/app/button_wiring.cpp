@@ -10,28 +10,36 @@
 #include "store/session.h"
 
 namespace bremlo {
+namespace {
+
+Outcome showAbout(Session& session) {
+    session.showAbout();
+    return Outcome::Done;
+}
+
+Outcome saveSettings(Session& session) {
+    session.saveSettings();
+    return Outcome::Done;
+}
+
+}  // namespace
 
 std::vector<ButtonCommand> buttonCommands() {
+    // clang-format off
+    // The one table from a button of the main window to its command: the button's control name,
+    // the entry point it starts, and the button's text.
     return {
-        {QStringLiteral("Command2"), Command2Click},
-        {QStringLiteral("Command8"), Command8Click},
-        {QStringLiteral("Command7"), Command7Click},
-        {QStringLiteral("Command4"), Command4Click},
-        {QStringLiteral("Command5"), Command5Click},
-        {QStringLiteral("Command9"), Command9Click},
-        {QStringLiteral("Command3"), Command3Click},
-        {QStringLiteral("Command10"),
-         [](Session& session) {
-             session.Command10Click();
-             return Outcome::Done;
-         }},
-        {QStringLiteral("Command1"),
-         [](Session& session) {
-             session.Command1Click();
-             return Outcome::Done;
-         },
-         true},
+        {QStringLiteral("Command2"),  chooseAndImportLog},          // "1.  &Velg og importer fil"
+        {QStringLiteral("Command8"),  openOverviewChart},           // "3.  Graf (viser hele fila)"
+        {QStringLiteral("Command7"),  countCycles},                 // "4.  Finn antall sykluser"
+        {QStringLiteral("Command4"),  retitleCombinedChart},        // "6.  Rediger samlegraf"
+        {QStringLiteral("Command5"),  exportCombinedWorkbook},      // "7.  Lag samlegraf"
+        {QStringLiteral("Command9"),  retitleSingleCycleCharts},    // "8.  Rediger enkeltgraf"
+        {QStringLiteral("Command3"),  exportSingleCycleWorkbooks},  // "9.  Lag enkeltgraf"
+        {QStringLiteral("Command10"), showAbout},                   // "Om programmet"
+        {QStringLiteral("Command1"),  saveSettings, true},          // "&Exit": saves, then ends
     };
+    // clang-format on
 }
 
 ChartOpener overviewChartOpener() {

@@ -247,7 +247,7 @@ void Form1::buildControls() {
         if (option2_->isChecked()) field(Field::Text1)->setEnabled(false);
     });
     connect(combo1_, &QComboBox::activated, this, [this] {
-        if (session_ != nullptr) session_->Combo1Click();
+        if (session_ != nullptr) session_->selectFirstColumnIfBlank();
     });
 }
 

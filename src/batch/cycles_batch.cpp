@@ -53,7 +53,7 @@ int runGraph(BatchContext& context) {
         QString error;
         if (png && !renderOverviewChartPng(chart, *png, &error)) problems.append(error);
     });
-    const Outcome outcome = Command8Click(context.session());
+    const Outcome outcome = openOverviewChart(context.session());
     context.window().setChartHandler({});
     if (!problems.isEmpty()) {
         QTextStream(stderr) << problems.join(QLatin1Char('\n')) << '\n';
@@ -70,7 +70,7 @@ int runCycles(BatchContext& context) {
         window.setInputAnswer(QStringLiteral("Minste verdi"), *threshold);
     window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
     context.finish();
-    return exitStatus(Command7Click(context.session()));
+    return exitStatus(countCycles(context.session()));
 }
 
 }  // namespace bremlo::batch

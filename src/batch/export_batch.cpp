@@ -19,7 +19,7 @@ void takeCommonAnswers(BatchContext& context) {
 int runExportSingle(BatchContext& context) {
     takeCommonAnswers(context);
     context.finish();
-    return exitStatus(Command3Click(context.session()));
+    return exitStatus(exportSingleCycleWorkbooks(context.session()));
 }
 
 int runExportCombined(BatchContext& context) {
@@ -27,7 +27,7 @@ int runExportCombined(BatchContext& context) {
     if (const auto period = context.takeOption(QStringLiteral("--period")))
         context.window().setInputAnswer(QStringLiteral("Periode"), *period);
     context.finish();
-    return exitStatus(Command5Click(context.session()));
+    return exitStatus(exportCombinedWorkbook(context.session()));
 }
 
 }  // namespace bremlo::batch

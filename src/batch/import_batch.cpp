@@ -14,7 +14,7 @@ int runImport(BatchContext& context) {
     ScriptedWindow& window = context.window();
     window.setOpenFileAnswer(QFileInfo(file).absoluteFilePath());
     window.setQuestionAnswer(!no);
-    return exitStatus(Command2Click(context.session()));
+    return exitStatus(chooseAndImportLog(context.session()));
 }
 
 }  // namespace bremlo::batch

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         status = kExitFailed;
     }
     try {
-        session->Command1Click();
+        session->saveSettings();
     } catch (const Error& e) {
         err << e.text() << "\n";
         return kExitFailed;

@@ -20,12 +20,12 @@ void presetTitleAnswer(BatchContext& context) {
 
 int runTitleCombined(BatchContext& context) {
     presetTitleAnswer(context);
-    return exitStatus(Command4Click(context.session()));
+    return exitStatus(retitleCombinedChart(context.session()));
 }
 
 int runTitleSingle(BatchContext& context) {
     presetTitleAnswer(context);
-    return exitStatus(Command9Click(context.session()));
+    return exitStatus(retitleSingleCycleCharts(context.session()));
 }
 
 }  // namespace bremlo::batch

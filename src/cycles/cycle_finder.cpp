@@ -240,7 +240,7 @@ DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd
     return line ? line->time : DateTime();
 }
 
-Outcome Command7Click(Session& session) {
+Outcome countCycles(Session& session) {
     return findCyclesWith(session, loadAnalysisSettings(session));
 }
 

@@ -13,7 +13,7 @@ namespace bremlo {
 // turning-point file.
 // It also writes the cycle data file beside the turning-point file, its figures computed with the
 // analysis settings of "Bremlo.ini".
-Outcome Command7Click(Session& session);
+Outcome countCycles(Session& session);
 // The same with the given analysis settings.
 Outcome findCyclesWith(Session& session, const AnalysisSettings& settings);
 

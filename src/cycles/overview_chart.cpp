@@ -133,7 +133,7 @@ void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double
     }
 }
 
-Outcome Command8Click(Session& session) {
+Outcome openOverviewChart(Session& session) {
     WindowPort& window = session.window();
     if (window.columnEntries().isEmpty()) {
         window.showMessage(QStringLiteral("Ingen data importert"));

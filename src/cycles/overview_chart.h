@@ -27,6 +27,6 @@ struct OverviewChart {
 void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double>& y);
 
 // "3.  Graf (viser hele fila)": reads the chosen column of every line and shows the overview chart.
-Outcome Command8Click(Session& session);
+Outcome openOverviewChart(Session& session);
 
 }  // namespace bremlo

@@ -24,7 +24,7 @@ std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle)
 
 }  // namespace
 
-Outcome Command4Click(Session& session) {
+Outcome retitleCombinedChart(Session& session) {
     WindowPort& window = session.window();
     const std::optional<QString> path =
         existingTemplate(session, window.isAdsorption() ? kAdsorptionTemplate : kDesorptionTemplate);
@@ -45,7 +45,7 @@ Outcome Command4Click(Session& session) {
     return Outcome::Done;
 }
 
-Outcome Command9Click(Session& session) {
+Outcome retitleSingleCycleCharts(Session& session) {
     WindowPort& window = session.window();
     const std::optional<QString> path = existingTemplate(session, kSingleCycleTemplate);
     if (!path) return Outcome::Refused;

@@ -10,10 +10,10 @@ namespace bremlo {
 
 // "6.  Rediger samlegraf": the chart of the combined template of the selected mode. Shows no message
 // on failure; the template stays as it was.
-Outcome Command4Click(Session& session);
+Outcome retitleCombinedChart(Session& session);
 
 // "8.  Rediger enkeltgraf": both charts of the single-cycle template. Shows "Feil" on failure; the
 // template stays as it was.
-Outcome Command9Click(Session& session);
+Outcome retitleSingleCycleCharts(Session& session);
 
 }  // namespace bremlo

@@ -52,7 +52,7 @@ DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const 
     return m2.addMinutes(-kZeroBeforeSecondMaximum);
 }
 
-Outcome Command5Click(Session& session) {
+Outcome exportCombinedWorkbook(Session& session) {
     return runExport(session, [&session]() -> Outcome {
         WindowPort& window = session.window();
         const auto templateName = [&window] {

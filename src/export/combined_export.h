@@ -12,7 +12,7 @@
 
 namespace bremlo {
 
-Outcome Command5Click(Session& session);
+Outcome exportCombinedWorkbook(Session& session);
 
 // The zero point of an adsorption cycle: the first line (in ID order) holding the largest value of
 // the column in the 30 minutes before the turning point, moved back by minutesBefore.

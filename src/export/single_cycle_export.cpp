@@ -61,7 +61,7 @@ void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, i
     workbook.saveAs(outputFile(session, QStringLiteral("%1_%2.xlsx").arg(baseName).arg(run)));
 }
 
-Outcome Command3Click(Session& session) {
+Outcome exportSingleCycleWorkbooks(Session& session) {
     return runExport(session, [&session]() -> Outcome {
         WindowPort& window = session.window();
         auto begun = beginExport(session, ExportKind::SingleCycle);

@@ -12,7 +12,7 @@
 
 namespace bremlo {
 
-Outcome Command3Click(Session& session);
+Outcome exportSingleCycleWorkbooks(Session& session);
 
 // Writes one run's lines (lines positioned on the first, left at their end) into a copy of the
 // template saved as base + "_" + run + ".xlsx" in the output folder. A missing template shows

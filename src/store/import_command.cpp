@@ -109,7 +109,7 @@ QString skippedLinesText(const LineTally& skipped) {
         .arg(count(skipped.total()), linesWord(skipped.total()), list, count(skipped.firstLine));
 }
 
-Outcome Command2Click(Session& session) {
+Outcome chooseAndImportLog(Session& session) {
     WindowPort& window = session.window();
     const QString fileName =
         window.chooseOpenFile(QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc"));

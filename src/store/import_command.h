@@ -11,7 +11,7 @@ struct LineTally;
 
 // "1.  &Velg og importer fil": replaces the working database's lines and the column file by those
 // of a measurement log the user chooses.
-Outcome Command2Click(Session& session);
+Outcome chooseAndImportLog(Session& session);
 
 // The message after the closing one when data lines were not stored: how many, why, and the first.
 QString skippedLinesText(const LineTally& skipped);

@@ -82,7 +82,7 @@ QString Session::settingsLine() const {
     return pieces.join(QLatin1Char('!'));
 }
 
-void Session::Command1Click() {
+void Session::saveSettings() {
     SkrivTilFil(file(QLatin1String(kSettingsFile)), settingsLine());
 }
 
@@ -92,11 +92,11 @@ QString Session::aboutText() const {
         .arg(config_.author, config_.organisation, config_.email);
 }
 
-void Session::Command10Click() {
+void Session::showAbout() {
     window_.showMessage(aboutText(), MessageIcon::Information);
 }
 
-void Session::Combo1Click() {
+void Session::selectFirstColumnIfBlank() {
     if (window_.currentColumnText().trimmed().isEmpty() && !window_.columnEntries().isEmpty())
         window_.selectColumn(0);
 }

@@ -29,11 +29,11 @@ class Session {
     // Loads the settings fields from the settings file.
     void HentOppsett();
     // "&Exit": writes the settings file (throws FileError when it cannot).
-    void Command1Click();
+    void saveSettings();
     // "Om programmet".
-    void Command10Click();
+    void showAbout();
     // A click on the column list: an empty text selects the first entry.
-    void Combo1Click();
+    void selectFirstColumnIfBlank();
 
     QString aboutText() const;
     QString settingsLine() const;

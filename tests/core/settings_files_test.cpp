@@ -54,7 +54,7 @@ TEST(HentOppsett, ReadsTheLineThatExitWrote) {
     first.start();
     first.window.setFieldText(Field::Text3, QStringLiteral("2!3"));  // a "!" typed into a field
     first.window.setFieldText(Field::Text6, QString());
-    first.session->Command1Click();
+    first.session->saveSettings();
     EXPECT_EQ(first.folder.readFile(QStringLiteral("\\Oppsett.txt")), QByteArray("1!!200!2!3!10!120\r\n"));
 
     const QString line = HentFraFil(first.folder.file(QStringLiteral("\\Oppsett.txt")));
@@ -103,7 +103,7 @@ TEST(HentKolonner, NoFileLeavesTheListEmpty) {
     program.session->HentKolonner();
     EXPECT_TRUE(program.window.columnEntries().isEmpty());
     EXPECT_EQ(program.window.selectedColumn(), -1);
-    program.session->Combo1Click();  // clicking the empty list changes nothing
+    program.session->selectFirstColumnIfBlank();  // clicking the empty list changes nothing
     EXPECT_EQ(program.window.selectedColumn(), -1);
 }
 

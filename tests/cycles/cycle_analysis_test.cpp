@@ -187,7 +187,7 @@ TEST(CycleAnalysis, TheDataFileGoesWithTheTurningPointFile) {
     ASSERT_TRUE(program.hasFile(kCycleDataFile));
     // No line below the new threshold: the finder's delete step takes both files.
     program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("-1"));
-    EXPECT_EQ(Command7Click(*program.session), Outcome::Refused);
+    EXPECT_EQ(countCycles(*program.session), Outcome::Refused);
     EXPECT_FALSE(program.hasFile(kTurningPointFile));
     EXPECT_FALSE(program.hasFile(kCycleDataFile));
 }
@@ -208,7 +208,7 @@ class GeneratedLog : public AnalysisProgram {
         std::fclose(out);
         window.setOpenFileAnswer(file);
         window.setQuestionAnswer(true);
-        EXPECT_EQ(Command2Click(*session), Outcome::Done);
+        EXPECT_EQ(chooseAndImportLog(*session), Outcome::Done);
     }
     CycleData find(double threshold, const AnalysisSettings& settings = {}) {
         window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("1"));

@@ -60,7 +60,7 @@ class CycleProgram : public TestProgram {
     Outcome find(const QString& offset, const QString& threshold) {
         window.setInputAnswer(QStringLiteral("Start søking"), offset);
         window.setInputAnswer(QStringLiteral("Minste verdi"), threshold);
-        return Command7Click(*session);
+        return countCycles(*session);
     }
 
     QByteArray turningPointFile() const { return folder.readFile(QLatin1String(kTurningPointFile)); }
@@ -250,7 +250,7 @@ TEST(CycleFinder, FailuresTakeTheOneFailurePath) {
         program.folder.writeFile(QStringLiteral("\\snupunkter.txt"), "gammel\r\n");
         program.window.setInputAnswer(QStringLiteral("Start søking"), c.offset);
         program.window.setInputAnswer(QStringLiteral("Minste verdi"), c.threshold);
-        EXPECT_EQ(Command7Click(*program.session), Outcome::Failed);
+        EXPECT_EQ(countCycles(*program.session), Outcome::Failed);
         ASSERT_FALSE(program.window.transcript().isEmpty());
         EXPECT_EQ(program.window.transcript().last(), kFailure);
         EXPECT_EQ(program.window.icons().last(), MessageIcon::Information);
@@ -264,7 +264,7 @@ TEST(CycleFinder, EndsQuietlyOrWithItsMessages) {
         SCOPED_TRACE("no column list");
         TestProgram program;
         program.start();
-        EXPECT_EQ(Command7Click(*program.session), Outcome::Refused);
+        EXPECT_EQ(countCycles(*program.session), Outcome::Refused);
         EXPECT_EQ(program.window.transcript(), QStringList{QStringLiteral("Ingen data importert")});
     }
     {
@@ -290,7 +290,7 @@ TEST(CycleFinder, EndsQuietlyOrWithItsMessages) {
         SCOPED_TRACE("no line after the search start: no minimum, no default");
         CycleProgram program(run(60, {0.5}));
         program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("10"));
-        EXPECT_EQ(Command7Click(*program.session), Outcome::Failed);
+        EXPECT_EQ(countCycles(*program.session), Outcome::Failed);
         EXPECT_EQ(
             program.window.transcript().at(1),
             QStringLiteral(

@@ -94,7 +94,7 @@ TEST(OverviewChart, HandsOverTheWholeFileInRowOrder) {
     values.back() = 0.01;
     values[2] = 0.75;
     ChartProgram program(columnC(values), {QStringLiteral("Masse 44 (CO2)")});
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     ASSERT_EQ(program.shown, 1);
     EXPECT_TRUE(program.busyWhileShown);
     EXPECT_FALSE(program.window.busy());
@@ -120,7 +120,7 @@ TEST(OverviewChart, OneMessageForTheFirstValueAboveOne) {
     };
     for (const MessageCase& c : cases) {
         ChartProgram program(columnC(c.values), {QStringLiteral("CO2")});
-        EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+        EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
         EXPECT_EQ(program.window.transcript(), c.messages);
         if (!c.messages.isEmpty()) {
             EXPECT_EQ(program.window.icons().first(), MessageIcon::None);
@@ -138,7 +138,7 @@ TEST(OverviewChart, ReadsEveryValueColumn) {
     for (int c = 0; c < 10; ++c) {
         SCOPED_TRACE(c);
         program.window.selectColumn(c);
-        EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+        EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
         EXPECT_EQ(program.chart.y, QVector<double>(2, 0.125 * (c + 1)));
     }
     // HentVerdi itself: exact letters only.
@@ -151,7 +151,7 @@ TEST(OverviewChart, ReadsEveryValueColumn) {
 TEST(OverviewChart, LinesWithoutAReadingAreLeftOut) {
     ChartProgram program({{0.5}, {std::nullopt}, {0.7}}, {QStringLiteral("CO2")});
     program.window.selectColumn(0);
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(program.chart.lineCount, 3);
     EXPECT_EQ(program.chart.x, (QVector<double>{1, 3}));
     EXPECT_EQ(program.chart.y, (QVector<double>{0.5, static_cast<double>(0.7f)}));
@@ -204,7 +204,7 @@ TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
         SCOPED_TRACE(c.name);
         ChartProgram program(c.rows, c.headings);
         program.window.selectColumn(c.selected);
-        EXPECT_EQ(Command8Click(*program.session), c.outcome);
+        EXPECT_EQ(openOverviewChart(*program.session), c.outcome);
         EXPECT_EQ(program.window.transcript(), QStringList{c.message});
         EXPECT_EQ(program.window.icons().value(0), MessageIcon::Information);
         EXPECT_EQ(program.shown, 0);
@@ -212,7 +212,7 @@ TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
     }
     TestProgram none;
     none.start();
-    EXPECT_EQ(Command8Click(*none.session), Outcome::Refused);
+    EXPECT_EQ(openOverviewChart(*none.session), Outcome::Refused);
     EXPECT_EQ(none.window.transcript(), QStringList{QStringLiteral("Ingen data importert")});
 }
 
@@ -222,14 +222,14 @@ TEST(OverviewChart, MarksTheTurningPointsOfTheFile) {
     // Line 3 at 10:00:02 and line 6 at 10:00:05; the zero date-time of an empty window marks nothing.
     SkrivTilFil(program.folder.file(QLatin1String(kTurningPointFile)),
                 turningPointLine({kStart.addSeconds(2), DateTime(), kStart.addSeconds(5)}, regional));
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(program.chart.turningX, (QVector<double>{3.0, 6.0}));
     EXPECT_EQ(program.chart.turningY,
               (QVector<double>{static_cast<double>(0.3f), static_cast<double>(0.2f)}));
 
     // An entry that is no date-time: no marks, and the chart is still shown.
     program.folder.writeFile(QLatin1String(kTurningPointFile), "03.12.2012 10:00:02!tull\r\n");
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_TRUE(program.chart.turningX.isEmpty());
     EXPECT_EQ(program.shown, 2);
 }

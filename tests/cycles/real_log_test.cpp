@@ -28,14 +28,14 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
     TestProgram program;
     program.start();
     program.window.setOpenFileAnswer(file);
-    ASSERT_EQ(Command2Click(*program.session), Outcome::Done);
+    ASSERT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
     const int lines = AntallLinjer(file) - 1;
     OverviewChart chart;
     program.window.setChartHandler([&chart](const OverviewChart& c) { chart = c; });
 
     program.window.selectColumn(columnOf(program.window, QStringLiteral("C")));
     program.window.clearTranscript();
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(chart.lineCount, lines);
     EXPECT_EQ(chart.x.size(), lines);
     EXPECT_EQ(chart.y.first(), static_cast<double>(1.083137e-11f));
@@ -44,7 +44,7 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
 
     // "Carbondioxide" is column I; the cut-short last line has no value there and is drawn as no point.
     program.window.selectColumn(columnOf(program.window, QStringLiteral("I")));
-    EXPECT_EQ(Command8Click(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(chart.lineCount, lines);
     EXPECT_EQ(chart.x.size(), lines - 1);
     EXPECT_EQ(chart.x.last(), lines - 1);
@@ -53,7 +53,7 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
     // below every line.
     program.window.selectColumn(columnOf(program.window, QStringLiteral("H")));
     program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
-    EXPECT_EQ(Command7Click(*program.session), Outcome::Refused);
+    EXPECT_EQ(countCycles(*program.session), Outcome::Refused);
     EXPECT_EQ(program.window.transcript().last(),
               QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (-7,147551E-13)"));
     EXPECT_FALSE(program.window.busy());

@@ -28,8 +28,8 @@ TEST(ChartTitlesAndExports, LaterExportsCarryTheNewTitles) {
     program.insertCycles(3);
     program.window.setAdsorption(true);
     program.window.setInputAnswer(QStringLiteral("Tittel"), QStringLiteral("Forsøk 12 – CO₂"));
-    ASSERT_EQ(Command4Click(*program.session), Outcome::Done);
-    ASSERT_EQ(Command9Click(*program.session), Outcome::Done);
+    ASSERT_EQ(retitleCombinedChart(*program.session), Outcome::Done);
+    ASSERT_EQ(retitleSingleCycleCharts(*program.session), Outcome::Done);
 
     ASSERT_EQ(program.run(Export::Combined), Outcome::Done);
     ASSERT_EQ(program.run(Export::Single), Outcome::Done);

@@ -67,7 +67,8 @@ class ChartTitles : public ::testing::Test {
     }
 
     Outcome run(Command command) {
-        return command == Command::Combined ? Command4Click(session) : Command9Click(session);
+        return command == Command::Combined ? retitleCombinedChart(session)
+                                            : retitleSingleCycleCharts(session);
     }
 
     // {"titles": [...], "A1": ..., "C1": ...} of a template, read by openpyxl.

@@ -58,7 +58,7 @@ void ExportProgram::writeTurningPoints(const QList<DateTime>& points) {
 }
 
 Outcome ExportProgram::run(Export kind) {
-    return kind == Export::Single ? Command3Click(*session) : Command5Click(*session);
+    return kind == Export::Single ? exportSingleCycleWorkbooks(*session) : exportCombinedWorkbook(*session);
 }
 
 QList<DateTime> ExportProgram::insertCycles(int count) {

@@ -38,7 +38,7 @@ void expectLineText(const QJsonValue& value, const QString& logTime) {
 
 void importLog(ExportProgram& program) {
     program.window.setOpenFileAnswer(kLog);
-    ASSERT_EQ(Command2Click(*program.session), Outcome::Done);
+    ASSERT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
     const QStringList entries = program.window.columnEntries();
     for (int i = 0; i < entries.size(); ++i)
         if (HentKode(entries.at(i)) == QLatin1String("I")) program.window.selectColumn(i);  // "Carbondioxide"

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // "&Exit" writes the fields; the next start-up loads the same six texts.
-    p.session.Command1Click();
+    p.session.saveSettings();
     for (const Field field : kSettingsOrder) p.window.setFieldText(field, QString());
     p.session.HentOppsett();
     FUZZ_CHECK(fieldTexts(p.window) == loaded,

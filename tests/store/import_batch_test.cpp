@@ -60,7 +60,7 @@ TEST(GeneratedLog, EachDipIsOneRunBelowTheDefaultThreshold) {
     program.start();
     const QString log = generateLog(program.folder, 20000, 5);
     program.window.setOpenFileAnswer(log);
-    ASSERT_EQ(Command2Click(*program.session), Outcome::Done);
+    ASSERT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
     Connection& db = program.session->connection();
     const double threshold = 100 * db.openRecordSet(QStringLiteral("Select min(D) as m from DataLinjer"))
                                        .field(QStringLiteral("m"))

@@ -58,7 +58,7 @@ class Import : public ::testing::Test {
     Outcome run(const QString& file) {
         program.window.setOpenFileAnswer(file);
         program.window.clearTranscript();
-        return Command2Click(*program.session);
+        return chooseAndImportLog(*program.session);
     }
 
     std::vector<StoredRow> rows() { return storedRows(program.session->connection()); }
