@@ -33,7 +33,7 @@ QueryPass queriesAlone(Session& session, bool single) {
     QElapsedTimer timer;
     timer.start();
     const QStringList points =
-        HentFraFil(session.file(QStringLiteral("\\SnuPunkter.txt"))).split(QLatin1Char('!'));
+        HentFraFil(session.file(QLatin1String(kTurningPointFile))).split(QLatin1Char('!'));
     const QString letter = HentKode(session.window().currentColumnText());
     const int last = lastCycle(session);
     for (int run = 1; run <= last; ++run) {
