@@ -1,9 +1,11 @@
 #include "core/instance_lock.h"
 
+#include "core/program_files.h"
+
 namespace bremlo {
 
 InstanceLock::InstanceLock(const QString& programFolder)
-    : lock_(std::make_unique<QLockFile>(programFolder + QStringLiteral("/.bremlo.lock"))) {
+    : lock_(std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + plainFileName(kLockFile))) {
     lock_->setStaleLockTime(0);
 }
 

@@ -28,6 +28,9 @@ inline constexpr char kDesorptionTemplate[] = "\\Mal_Alle_Desorpsjon.xlsm";
 inline constexpr const char* kWorkbookTemplates[] = {kSingleCycleTemplate, kAdsorptionTemplate,
                                                      kDesorptionTemplate};
 
+// Held by the one running program that works in the folder.
+inline constexpr char kLockFile[] = "\\.bremlo.lock";
+
 // The folder the exports write their workbooks into.
 inline constexpr char kOutputFolderName[] = "\\Data_Bearbeidet\\";
 

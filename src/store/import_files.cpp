@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,34 +37,35 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
-// The names of the files the program keeps in its folder.
-constexpr const char* kProgramFolderFiles[] = {
-    "\\Data.mdb",
-    "\\Data.mdb-journal",
-    "\\Data.mdb-wal",
-    "\\Data.mdb-shm",
-    "\\Data.mdb.import",
-    "\\Data.mdb.import-journal",
-    "\\Template.mdb",
-    "\\Kolonner.txt",
-    "\\Kolonner.txt.import",
-    "\\Oppsett.txt",
-    "\\SnuPunkter.txt",
-    "\\Bremlo.ini",
-    "\\.bremlo.lock",
-    "\\Mal_Sykluser.xlsx",
-    "\\Mal_Alle_Adsorpsjon.xlsm",
-    "\\Mal_Alle_Desorpsjon.xlsm",
-};
+// The names of the files the program keeps in its folder, the database engine's side files included.
+QStringList programFolderFileNames() {
+    const QString database = QLatin1String(kDatabaseFile);
+    const QString newDatabase = database + QLatin1String(kImportSuffix);
+    QStringList names{database,
+                      database + QStringLiteral("-journal"),
+                      database + QStringLiteral("-wal"),
+                      database + QStringLiteral("-shm"),
+                      newDatabase,
+                      newDatabase + QStringLiteral("-journal"),
+                      QLatin1String(kTemplateDatabaseFile),
+                      QLatin1String(kColumnFile),
+                      QLatin1String(kColumnFile) + QLatin1String(kImportSuffix),
+                      QLatin1String(kSettingsFile),
+                      QLatin1String(kTurningPointFile),
+                      QLatin1String(kConfigFile),
+                      QLatin1String(kLockFile)};
+    for (const char* name : kWorkbookTemplates) names.append(QLatin1String(name));
+    return names;
+}
 
 }  // namespace
 
 bool isProgramFolderFile(const ProgramFolder& folder, const QString& path) {
     struct stat chosen {};
     if (::stat(QFile::encodeName(path).constData(), &chosen) != 0) return false;
-    for (const char* name : kProgramFolderFiles) {
+    for (const QString& name : programFolderFileNames()) {
         struct stat own {};
-        if (::stat(QFile::encodeName(folder.file(QLatin1String(name))).constData(), &own) == 0 &&
+        if (::stat(QFile::encodeName(folder.file(name)).constData(), &own) == 0 &&
             own.st_dev == chosen.st_dev && own.st_ino == chosen.st_ino)
             return true;
     }
