@@ -52,6 +52,7 @@ QStringList programFolderFileNames() {
                       QLatin1String(kColumnFile) + QLatin1String(kImportSuffix),
                       QLatin1String(kSettingsFile),
                       QLatin1String(kTurningPointFile),
+                      QLatin1String(kCycleDataFile),
                       QLatin1String(kConfigFile),
                       QLatin1String(kLockFile)};
     for (const char* name : kWorkbookTemplates) names.append(QLatin1String(name));
