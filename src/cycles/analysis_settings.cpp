@@ -5,6 +5,7 @@
 
 #include "core/config.h"
 #include "core/error.h"
+#include "core/program_files.h"
 #include "core/textfiles.h"
 #include "cycles/cycle_data_file.h"
 #include "store/session.h"
@@ -20,7 +21,7 @@ const QString kMass = QStringLiteral("analysis/mass");
 const QString kBlank = QStringLiteral("analysis/blank");
 
 QString configFile(const Session& session) {
-    return session.file(QLatin1Char('\\') + QLatin1String(kConfigFileName));
+    return session.file(QLatin1String(kConfigFile));
 }
 
 std::optional<double> number(const QSettings& settings, const QString& key) {
