@@ -1,6 +1,10 @@
 #include "export/single_cycle_export.h"
 
+#include <QByteArray>
 #include <array>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/regional.h"
 #include "core/textfiles.h"
@@ -17,36 +21,34 @@ constexpr std::array<const char*, 9> kWrittenColumns = {"C", "D", "E", "F", "G",
 
 }  // namespace
 
-void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run,
-                  DateTime firstLineTime) {
-    WindowPort& window = session.window();
-    const QString templatePath = session.file(QLatin1String(kSingleCycleTemplate));
-    if (!FilFinnes(templatePath)) {
-        window.showMessage(QStringLiteral("Du mangler malfila"));
-        return;
-    }
-    xlsx::Workbook workbook = xlsx::Workbook::open(templatePath);
-    xlsx::Worksheet& sheet = workbook.worksheet(1);
+namespace {
 
+// One run's lines as read from the table: what its workbook is filled with.
+struct RunSheet {
+    int run = 0;
+    double startOffset = 0;
+    std::vector<QString> texts;
+    std::vector<std::array<std::optional<double>, kWrittenColumns.size()>> values;
+};
+
+RunSheet readRun(Session& session, RecordSet& lines, int run, DateTime firstLineTime) {
     const int timeColumn = lines.columnIndex(QStringLiteral("DatoTid"));
     const int textColumn = lines.columnIndex(QStringLiteral("DatoTid_Tekst"));
     std::array<int, kWrittenColumns.size()> valueColumns{};
     for (std::size_t c = 0; c < kWrittenColumns.size(); ++c)
         valueColumns[c] = lines.columnIndex(QLatin1String(kWrittenColumns[c]));
 
-    const double startOffset =
+    RunSheet sheet;
+    sheet.run = run;
+    sheet.startOffset =
         static_cast<double>(secondCount(firstLineTime, lines.value(timeColumn).toDateTime())) / 60.0;
-    sheet.setNumber(1, kOffsetColumn, startOffset);
-    const double startMinute = roundHalfEven(startOffset);
-
-    LinePacer pacer(window);
+    LinePacer pacer(session.window());
     int row = 2;
     for (; !lines.eof(); lines.moveNext()) {
-        sheet.setText(row, 1, lines.value(textColumn).toText());
+        sheet.texts.push_back(lines.value(textColumn).toText());
+        auto& values = sheet.values.emplace_back();
         for (std::size_t c = 0; c < valueColumns.size(); ++c) {
-            if (!lines.isNull(valueColumns[c]))
-                sheet.setNumber(row, kFirstValueColumn + static_cast<int>(c),
-                                lines.doubleValue(valueColumns[c]));
+            if (!lines.isNull(valueColumns[c])) values[c] = lines.doubleValue(valueColumns[c]);
         }
         if (row == kLastRow)
             throw ExportError(QStringLiteral("Run %1 har flere linjer enn arket tar").arg(run));
@@ -54,11 +56,43 @@ void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, i
         pacer.lineWritten(row, run);
     }
     pacer.finish(row, run);
+    return sheet;
+}
 
+// The template filled with one run's lines, as the bytes of its file at path. Runs on a worker
+// thread: it touches nothing but its own workbook.
+QByteArray fillWorkbook(const QString& templatePath, const RunSheet& lines, const QString& path) {
+    xlsx::Workbook workbook = xlsx::Workbook::open(templatePath);
+    xlsx::Worksheet& sheet = workbook.worksheet(1);
+    sheet.setNumber(1, kOffsetColumn, lines.startOffset);
+    for (std::size_t i = 0; i < lines.texts.size(); ++i) {
+        const int row = 2 + static_cast<int>(i);
+        sheet.setText(row, 1, lines.texts[i]);
+        const auto& values = lines.values[i];
+        for (std::size_t c = 0; c < values.size(); ++c) {
+            if (values[c]) sheet.setNumber(row, kFirstValueColumn + static_cast<int>(c), *values[c]);
+        }
+    }
+    const double startMinute = roundHalfEven(lines.startOffset);
     xlsx::Worksheet& charts = workbook.worksheet(2);
     charts.chart(1).setCategoryAxisMinimum(startMinute);
     charts.chart(2).setCategoryAxisMinimum(startMinute);
-    workbook.saveAs(outputFile(session, QStringLiteral("%1_%2.xlsx").arg(baseName).arg(run)));
+    return workbook.packageBytes(path);
+}
+
+}  // namespace
+
+void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run,
+                  DateTime firstLineTime, SaveQueue& saves) {
+    const QString templatePath = session.file(QLatin1String(kSingleCycleTemplate));
+    if (!FilFinnes(templatePath)) {
+        saves.finish();
+        session.window().showMessage(QStringLiteral("Du mangler malfila"));
+        return;
+    }
+    auto sheet = std::make_shared<const RunSheet>(readRun(session, lines, run, firstLineTime));
+    const QString path = outputFile(session, QStringLiteral("%1_%2.xlsx").arg(baseName).arg(run));
+    saves.add(path, [templatePath, sheet, path] { return fillWorkbook(templatePath, *sheet, path); });
 }
 
 Outcome exportSingleCycleWorkbooks(Session& session) {
@@ -79,14 +113,22 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
         window.processEvents();
 
         const int last = lastCycle(session);
-        for (int run = 1; run <= last; ++run) {
-            const DateTime tp = turningPoint(session, start.turningPoints, run);
-            const DateTime windowStart = addMinutesExact(tp, -fieldNumber(session, Field::Text1));
-            const DateTime windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
-            if (fieldNumber(session, Field::Text4) > run) continue;
-            RecordSet lines =
-                connection.openRecordSet(windowQuery(windowStart, windowEnd, WindowStart::Excluded));
-            if (!lines.eof()) LagSyklusfil(session, start.baseName, lines, run, firstLineTime);
+        SaveQueue saves(window);
+        try {
+            for (int run = 1; run <= last; ++run) {
+                const DateTime tp = turningPoint(session, start.turningPoints, run);
+                const DateTime windowStart = addMinutesExact(tp, -fieldNumber(session, Field::Text1));
+                const DateTime windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
+                if (fieldNumber(session, Field::Text4) > run) continue;
+                RecordSet lines =
+                    connection.openRecordSet(windowQuery(windowStart, windowEnd, WindowStart::Excluded));
+                if (!lines.eof()) LagSyklusfil(session, start.baseName, lines, run, firstLineTime, saves);
+            }
+            saves.finish();
+        } catch (...) {
+            // The runs before a failure are written, as when each is saved before the next is read.
+            saves.finish();
+            throw;
         }
 
         busy.clear();

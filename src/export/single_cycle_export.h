@@ -7,6 +7,7 @@
 #include "core/civil_time.h"
 #include "core/program_files.h"
 #include "core/window_port.h"
+#include "export/save_queue.h"
 #include "store/database.h"
 #include "store/session.h"
 
@@ -14,10 +15,11 @@ namespace bremlo {
 
 Outcome exportSingleCycleWorkbooks(Session& session);
 
-// Writes one run's lines (lines positioned on the first, left at their end) into a copy of the
-// template saved as base + "_" + run + ".xlsx" in the output folder. A missing template shows
-// "Du mangler malfila" and returns; every other failure throws.
+// Reads one run's lines (lines positioned on the first, left at their end) and queues a copy of
+// the template filled with them, saved as base + "_" + run + ".xlsx" in the output folder. A
+// missing template writes the files queued so far, shows "Du mangler malfila" and returns; every
+// other failure throws.
 void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, int run,
-                  DateTime firstLineTime);
+                  DateTime firstLineTime, SaveQueue& saves);
 
 }  // namespace bremlo

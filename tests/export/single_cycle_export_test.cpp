@@ -150,6 +150,19 @@ TEST(SingleCycleExport, FolderInTheOutputFilesPlaceFailsWithoutAPartialFile) {
     EXPECT_FALSE(program.window.busy());
 }
 
+TEST(SingleCycleExport, AFileThatCannotBeWrittenStopsTheRunsAfterIt) {
+    ExportProgram program({"10", "120", "1", "4"});
+    program.insertCycles(4);
+    QDir(program.folder.path()).mkpath(QStringLiteral("Data_Bearbeidet/r_2.xlsx"));
+    program.window.clearTranscript();
+    EXPECT_EQ(program.run(Export::Single), Outcome::Failed);
+    EXPECT_EQ(program.window.transcript().last(), kFailed);
+    EXPECT_EQ(program.outputEntries(), (QStringList{"r_1.xlsx", "r_2.xlsx"}));
+    EXPECT_EQ(cell(program.read(QStringLiteral("r_1.xlsx"), 2), "A2"),
+              QJsonValue(program.lineText(cycleTurningPoint(1).addMinutes(-9))));
+    EXPECT_FALSE(program.window.busy());
+}
+
 TEST(SingleCycleExport, ReadOnlyOutputFolderFailsWithoutAPartialFile) {
     if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     ExportProgram program({"10", "120", "1", "1"});

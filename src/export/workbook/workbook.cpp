@@ -158,10 +158,13 @@ QString Workbook::path() const {
     return d_->package.path();
 }
 
-void Workbook::saveAs(const QString& path) {
+QByteArray Workbook::packageBytes(const QString& path) {
     d_->writeChangesIntoPackage(path != d_->package.path());
-    const QByteArray bytes = d_->package.write();
-    writeFileAtomically(path, bytes);
+    return d_->package.write();
+}
+
+void Workbook::saveAs(const QString& path) {
+    writeFileAtomically(path, packageBytes(path));
     d_->package.setPath(path);
 }
 

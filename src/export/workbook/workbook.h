@@ -3,6 +3,7 @@
 // Edits a workbook package (a zip of XML parts) in place of a spreadsheet application: open a file,
 // change cells of its worksheets and the charts of their drawings, save under a new name or over itself.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -95,6 +96,8 @@ class Workbook {
     // The workbook's own file becomes the new path.
     void saveAs(const QString& path);
     void save();  // over the workbook's own file, the same atomic way
+    // The bytes saveAs(path) would write, leaving every file as it is; throws WorkbookError.
+    QByteArray packageBytes(const QString& path);
 
     QString path() const;
 
