@@ -5,12 +5,18 @@
 # Environment: BUILD (a release build with every target built), OUT (a scratch folder).
 set -euo pipefail
 : "${BUILD:?BUILD must name the release build folder}" "${OUT:?OUT must name a scratch folder}"
+source "$(dirname "$0")/../common/table.sh"
 work="$OUT/workbook"
 rm -rf "$work"
 mkdir -p "$work/templates"
 
 "$BUILD/tools-bin/make_templates" "$work/templates" >/dev/null
-"$BUILD/bench-bin/workbook_fill_bench" "$work/templates/Mal_Sykluser.xlsx" "$work/filled" 30 2400
+fill=$("$BUILD/bench-bin/workbook_fill_bench" "$work/templates/Mal_Sykluser.xlsx" "$work/filled" 30 2400)
+echo "$fill"
+table_row "workbook layer, 30 x 2 400 x 10 cells" \
+  "$(sed -n 's/^our layer (from template): \([0-9.]*\) s.*/\1/p' <<<"$fill")" \
+  "libxlsxwriter, the same cells" \
+  "$(sed -n 's/^libxlsxwriter (new workbook): \([0-9.]*\) s.*/\1/p' <<<"$fill")" "<= 2"
 
 echo
 echo "LibreOffice check of a filled workbook:"

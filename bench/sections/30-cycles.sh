@@ -4,6 +4,7 @@
 # Environment: BUILD (release build), OUT (scratch folder; $OUT/program-1M is made when missing).
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"
+source "$(dirname "$0")/../common/table.sh"
 export QT_QPA_PLATFORM=offscreen
 folder="$OUT/program-1M"
 bench="$BUILD/tools-bin/bremlo-bench-cycles"
@@ -37,11 +38,12 @@ measure() {
 report() {
   local label=$1 target=$2
   read -r command scan peak detail
+  table_row "$label 1M" "$command" "one plain scan" "$scan" "<= $target" "$peak"
   local ratio
   ratio=$(awk -v c="$command" -v s="$scan" 'BEGIN { printf "%.2f", (s > 0 ? c / s : 0) }')
   echo "$label 1M: $command s = $ratio scans (target <= $target; one plain scan $scan s) [$detail]"
   echo "$label 1M peak memory: $peak MB (target < 200)"
 }
 
-measure cycles | report "cycle finder" 3
-measure graph | report "chart filling" 2
+measure cycles | report "cycle finder" 1.3
+measure graph | report "chart filling" 1.1

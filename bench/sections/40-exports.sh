@@ -5,6 +5,7 @@
 # Environment: BUILD (release build), OUT (scratch folder; $OUT/program-1M is made when missing).
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"
+source "$(dirname "$0")/../common/table.sh"
 source_folder="$OUT/program-1M"
 folder="$OUT/exports-1M"
 bench="$BUILD/tools-bin/bremlo-bench-exports"
@@ -33,8 +34,27 @@ cp "$source_folder"/*.mdb "$source_folder/Kolonner.txt" "$folder/"
 tail -n 2 "$OUT/exports-cycles.log" | sed 's/^/  cycle finder: /'
 
 
-single=$("$bench" "$folder" single)
-combined=$("$bench" "$folder" combined)
+# One export under /usr/bin/time; prints the bench program's line and its peak in MB.
+export_run() {
+  local line
+  line=$(/usr/bin/time -f "%M" -o "$OUT/exports-$1.time" "$bench" "$folder" "$1")
+  echo "$line peak=$(awk '{ printf "%.0f", $1 / 1024 }' "$OUT/exports-$1.time")"
+}
+single=$(export_run single)
+combined=$(export_run combined)
+field() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+
+# libxlsxwriter writing the single-cycle export's cells (as many workbooks and rows), one thread.
+runs=$(field runs "$single")
+rows=$(( $(field lines "$single") / runs ))
+anchor=$("$BUILD/bench-bin/workbook_fill_bench" "$folder/Mal_Sykluser.xlsx" "$OUT/exports-anchor" "$runs" "$rows" \
+  | sed -n 's/^libxlsxwriter (new workbook): \([0-9.]*\) s total.*/\1/p')
+rm -rf "$OUT/exports-anchor"
+echo "libxlsxwriter writing the same cells ($runs workbooks x $rows rows x 10 cells, one thread): $anchor s"
+table_row "export-single 1M ($runs runs x $rows x 10 cells)" "$(field command "$single")" \
+  "libxlsxwriter, the same cells" "$anchor" "<= 0.6" "$(field peak "$single")"
+table_row "export-combined 1M" "$(field command "$combined")" "one plain scan" "$(field scan "$combined")" "-" \
+  "$(field peak "$combined")"
 
 # The workbook layer alone: 3 workbooks of 2 400 rows x 10 cells from the same template.
 layer_line=$("$BUILD/bench-bin/workbook_fill_bench" "$folder/Mal_Sykluser.xlsx" "$OUT/exports-layer" 3 2400 \
