@@ -62,7 +62,7 @@ awk -F, -v OFS=, 'NR == 1 { print "\"Time\",\"Time Relative [s]\"", $3, $4, $5, 
 awk -F, 'NR == 1 {
     printf "Sourcefile\tbench.qmp\r\nExporttime\t03/12/2012 10:15:30\r\n\r\n"
     printf "Start Time\t03/12/2012 10:15:30\r\nEnd Time\t03/12/2012 10:15:30\r\n\r\n"
-    for (k = 3; k <= 9; k++) { gsub(/"/, "", $k); printf "\t\t%s", $k }
+    for (k = 3; k <= 9; k++) { gsub(/"/, "", $k); printf "%s%s", (k > 3 ? "\t\t\t" : "\t\t"), $k }
     printf "\t\r\n"
     for (k = 3; k <= 9; k++) printf "Time\tTime Relative [s]\tPartial Pressure [mbar]\t"
     printf "\r\n"; next }

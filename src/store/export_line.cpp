@@ -19,6 +19,10 @@ std::string& timeTextScratch() {
     thread_local std::string text;
     return text;
 }
+std::string& dateScratch() {
+    thread_local std::string date;
+    return date;
+}
 
 std::string_view skipByteOrderMark(std::string_view line) {
     return line.substr(0, 3) == "\xEF\xBB\xBF" ? line.substr(3) : line;
@@ -38,12 +42,29 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// "dd.MM.yyyy HH:mm:ss" (the "/" already turned into ".") and nothing else.
+bool needsCleaning(std::string_view f) {
+    return std::memchr(f.data(), '"', f.size()) != nullptr || std::memchr(f.data(), '/', f.size()) != nullptr;
+}
+
+// A field as cleaning would leave it: the field itself when cleaning changes nothing, otherwise
+// its cleaned copy in buffer.
+std::string_view cleanedField(std::string_view raw, std::string& buffer) {
+    if (!needsCleaning(raw)) return raw;
+    cleanLogLine(raw, buffer);
+    return buffer;
+}
+
+// "dd.MM.yyyy HH:mm:ss" as cleaning leaves it ("/" or "." between the parts of the date) and
+// nothing else.
 bool readExportTime(std::string_view f, int (&parts)[6]) {
     static constexpr char kPattern[] = "99.99.9999 99:99:99";
     if (f.size() != sizeof kPattern - 1) return false;
     for (std::size_t i = 0; i < f.size(); ++i) {
-        if (kPattern[i] == '9' ? !isDigit(f[i]) : f[i] != kPattern[i]) return false;
+        const char c = f[i];
+        const bool fits = kPattern[i] == '9'   ? isDigit(c)
+                          : kPattern[i] == '.' ? c == '.' || c == '/'
+                                               : c == kPattern[i];
+        if (!fits) return false;
     }
     const auto number = [f](std::size_t from, std::size_t count) {
         int value = 0;
@@ -98,13 +119,13 @@ ExportChannels exportChannels(const QByteArray& namesLine, const QByteArray& col
     return channels;
 }
 
-LineFault parseExportLine(std::string_view raw, LogRow& row, std::string& cleaned) {
-    cleanLogLine(raw, cleaned);
-    // Field starts up to the one after the last stored field; the rest of the line plays no part.
+LineFault parseExportLine(std::string_view raw, LogRow& row, std::string& scratch) {
+    // Field starts up to the one after the last stored field; the rest of the line plays no part,
+    // and only the fields that are used are cleaned. Cleaning leaves the tabs where they are.
     const char* fieldStart[kStoredFields + 1];
     int fields = 0;
-    const char* p = cleaned.data();
-    const char* const end = p + cleaned.size();
+    const char* p = raw.data();
+    const char* const end = p + raw.size();
     fieldStart[fields++] = p;
     while (fields <= kStoredFields) {
         const void* tab = std::memchr(p, '\t', static_cast<std::size_t>(end - p));
@@ -118,14 +139,19 @@ LineFault parseExportLine(std::string_view raw, LogRow& row, std::string& cleane
     };
     if (fields < kFieldsPerChannel) return LineFault::ExportFields;
 
+    std::string& dateBuffer = dateScratch();
+    const std::string_view date = std::memchr(field(0).data(), '"', field(0).size())
+                                      ? (cleanLogLine(field(0), dateBuffer), dateBuffer)
+                                      : field(0);
     int t[6];
-    if (!readExportTime(field(0), t)) return LineFault::DateTime;
+    if (!readExportTime(date, t)) return LineFault::DateTime;
     const std::optional<DateTime> time = DateTime::fromCivil(t[0], t[1], t[2], t[3], t[4], t[5]);
     if (!time) return LineFault::DateTime;
 
     row.valueCount = std::min(fields / kFieldsPerChannel, kMaxValues);
     for (int i = 0; i < row.valueCount; ++i) {
-        const std::optional<double> value = readLogNumber(field(i * kFieldsPerChannel + 2));
+        const std::optional<double> value =
+            readLogNumber(cleanedField(field(i * kFieldsPerChannel + 2), scratch));
         if (!value) return LineFault::Number;
         row.values[i] = *value;
     }
@@ -134,14 +160,14 @@ LineFault parseExportLine(std::string_view raw, LogRow& row, std::string& cleane
     // The time text as the log form of the line gives it: "yyyy.MM.dd HH:mm:ss,relative,readings,".
     // Its first bytes are enough unless they hold other than ASCII: the whole line then decides
     // how its characters are read.
-    const std::string_view date = field(0);
     const auto logForm = [&](std::string& out, std::size_t limit) {
         out.clear();
         out.append(date.substr(6, 4)).append(1, '.').append(date.substr(3, 2)).append(1, '.');
         out.append(date.substr(0, 2)).append(date.substr(10));
         for (int i = 0; out.size() < limit && i <= row.valueCount; ++i) {
             out.append(1, ',');
-            const std::string_view f = field(i == 0 ? 1 : (i - 1) * kFieldsPerChannel + 2);
+            const std::string_view f =
+                cleanedField(field(i == 0 ? 1 : (i - 1) * kFieldsPerChannel + 2), scratch);
             out.append(f.substr(0, limit - std::min(limit, out.size())));
         }
         if (out.size() < limit) out.append(1, ',');

@@ -32,8 +32,9 @@ struct ExportChannels {
 // The channels of the names line and the column-name line: as many as either line has room for.
 ExportChannels exportChannels(const QByteArray& namesLine, const QByteArray& columnNameLine);
 
-// Reads a raw export data line into row; cleaned is scratch space. The fault says why it stores
-// nothing: no reading of the first channel (ExportFields) or no valid time of it (DateTime).
-LineFault parseExportLine(std::string_view raw, LogRow& row, std::string& cleaned);
+// Reads a raw export data line into row; scratch is space for cleaned fields. The fault says why it
+// stores nothing: no reading of the first channel (ExportFields), no valid time of it (DateTime), a
+// reading beyond a double (Number).
+LineFault parseExportLine(std::string_view raw, LogRow& row, std::string& scratch);
 
 }  // namespace bremlo

@@ -78,6 +78,8 @@ TEST(Form1Boxes, NameFiltersFromTheDialogFilterText) {
         QStringList qt;
     } cases[] = {
         {QStringLiteral("CSV-filer (*.CSV)|*.CSV"), {QStringLiteral("CSV-filer (*.CSV *.csv)")}},
+        {QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc"),
+         {QStringLiteral("CSV-filer (*.CSV *.csv)"), QStringLiteral("ASCII-eksport (*.asc *.ASC)")}},
         {QStringLiteral("CSV-filer|*.csv;*.Txt|Alle filer (*.*)|*.*"),
          {QStringLiteral("CSV-filer (*.csv *.CSV *.Txt *.txt *.TXT)"), QStringLiteral("Alle filer (*.*)")}},
         {QString(), {}},

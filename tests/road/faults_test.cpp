@@ -68,6 +68,20 @@ class Prepared {
     QMap<QString, QByteArray> kept;
 };
 
+// Starts the batch tool importing log in a child and waits until the new database has grown to
+// `bytes`, the child has ended or half a minute has passed.
+void startImportUntil(QProcess& child, const Prepared& folder, const QString& log, qint64 bytes) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(BREMLO_BATCH),
+                {QStringLiteral("--folder"), folder.program.folder.path(), QStringLiteral("import"), log});
+    ASSERT_TRUE(child.waitForStarted());
+    const QString partial = folder.path(QStringLiteral("Data.mdb.import"));
+    for (int i = 0; i < 3000 && QFileInfo(partial).size() < bytes && child.state() == QProcess::Running; ++i)
+        QThread::msleep(10);
+}
+
 // A data line whose fourth field begins with a NUL byte.
 QByteArray nulLine() {
     static const char line[] =
@@ -345,18 +359,10 @@ TEST(Faults, ImportKilledHalfWayLeavesTheEarlierDatabase) {
     writeGeneratedLog(log, 600000);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(BREMLO_BATCH),
-                {QStringLiteral("--folder"), folder.program.folder.path(), QStringLiteral("import"), log});
-    ASSERT_TRUE(child.waitForStarted());
-    const QString partial = folder.path(QStringLiteral("Data.mdb.import"));
-    for (int i = 0; i < 3000 && QFileInfo(partial).size() < (4 << 20) && child.state() == QProcess::Running;
-         ++i)
-        QThread::msleep(10);
+    startImportUntil(child, folder, log, 4 << 20);
     ASSERT_EQ(child.state(), QProcess::Running) << "the import ended before it could be killed";
-    ASSERT_GE(QFileInfo(partial).size(), 4 << 20) << "the import never got going";
+    ASSERT_GE(QFileInfo(folder.path(QStringLiteral("Data.mdb.import"))).size(), 4 << 20)
+        << "the import never got going";
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     child.waitForFinished();
 
@@ -399,16 +405,7 @@ TEST(Faults, LogDeletedWhileItGoesInIsStillImported) {
     const int lines = AntallLinjer(log);
 
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(BREMLO_BATCH),
-                {QStringLiteral("--folder"), folder.program.folder.path(), QStringLiteral("import"), log});
-    ASSERT_TRUE(child.waitForStarted());
-    const QString partial = folder.path(QStringLiteral("Data.mdb.import"));
-    for (int i = 0; i < 3000 && QFileInfo(partial).size() < (1 << 20) && child.state() == QProcess::Running;
-         ++i)
-        QThread::msleep(10);
+    startImportUntil(child, folder, log, 1 << 20);
     ASSERT_EQ(child.state(), QProcess::Running) << "the import ended before the log could be deleted";
     ASSERT_TRUE(QFile::remove(log));
     folder.program.folder.writeFile(QStringLiteral("\\large.csv"), "Tid,ms,H2,\r\n");

@@ -67,17 +67,14 @@ TEST_F(Import, CraftedExportWithItsFaults) {
     EXPECT_EQ(run(file), Outcome::Done);
 
     const std::vector<StoredRow> stored = rows();
-    const std::vector<std::pair<DateTime, std::vector<std::optional<double>>>> expected = {
-        {at(2022, 11, 28, 13, 51, 12), values({1.5e-11, 2.5e-12, 3.0e-13})},
-        {at(2022, 11, 28, 13, 51, 16), values({0, 2.6e-12, 3.1e-13})},  // a missing reading stores 0
-        {at(2022, 11, 28, 13, 51, 20), values({1.7e-11})},
-        {at(2022, 11, 28, 13, 51, 36), values({1.8e-11, 2.7e-12, 3.2})},  // cut short: as far as it goes
-    };
-    ASSERT_EQ(stored.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(stored[i].time, expected[i].first) << "row " << i;
-        EXPECT_EQ(stored[i].values, expected[i].second) << "row " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectRows(
+        stored,
+        {
+            {at(2022, 11, 28, 13, 51, 12), values({1.5e-11, 2.5e-12, 3.0e-13})},
+            {at(2022, 11, 28, 13, 51, 16), values({0, 2.6e-12, 3.1e-13})},  // a missing reading stores 0
+            {at(2022, 11, 28, 13, 51, 20), values({1.7e-11})},
+            {at(2022, 11, 28, 13, 51, 36), values({1.8e-11, 2.7e-12, 3.2})},  // cut short: as far as it goes
+        }));
     EXPECT_EQ(stored[0].text, QStringLiteral("2022/11/28  13:51:12,0."));
     EXPECT_EQ(stored[3].text, QStringLiteral("2022/11/28  13:51:36,24"));
 

@@ -45,6 +45,16 @@ inline std::vector<std::optional<double>> values(std::initializer_list<double> g
     return all;
 }
 
+// The times and values C to L that rows should hold, in ID order.
+inline void expectRows(const std::vector<StoredRow>& stored,
+                       const std::vector<std::pair<DateTime, std::vector<std::optional<double>>>>& expected) {
+    ASSERT_EQ(stored.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(stored[i].time, expected[i].first) << "row " << i;
+        EXPECT_EQ(stored[i].values, expected[i].second) << "row " << i;
+    }
+}
+
 // A started program that imports logs written into its folder.
 class Import : public ::testing::Test {
   protected:

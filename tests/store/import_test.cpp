@@ -44,20 +44,16 @@ TEST_F(Import, EveryKindOfDataLine) {
     EXPECT_EQ(run(file), Outcome::Done);
 
     const std::vector<StoredRow> stored = rows();
-    const std::vector<std::pair<DateTime, std::vector<std::optional<double>>>> expected = {
-        {at(2012, 12, 3, 10, 15, 30), values({1.2e-10, 3.5})},
-        {at(2012, 12, 3, 10, 15, 33), values({1.2e-10})},
-        {at(2012, 12, 3, 10, 15, 36), values({0, 0, 12.5})},
-        {at(2012, 12, 3, 10, 15, 39), values({1.083137e-11, 2000})},
-        {at(2012, 12, 3, 10, 15, 42), values({1})},
-        {at(2012, 12, 3, 10, 15, 51), values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
-        {at(2012, 12, 3, 10, 15, 57), values({7})},
-    };
-    ASSERT_EQ(stored.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(stored[i].time, expected[i].first) << "row " << i;
-        EXPECT_EQ(stored[i].values, expected[i].second) << "row " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectRows(stored, {
+                               {at(2012, 12, 3, 10, 15, 30), values({1.2e-10, 3.5})},
+                               {at(2012, 12, 3, 10, 15, 33), values({1.2e-10})},
+                               {at(2012, 12, 3, 10, 15, 36), values({0, 0, 12.5})},
+                               {at(2012, 12, 3, 10, 15, 39), values({1.083137e-11, 2000})},
+                               {at(2012, 12, 3, 10, 15, 42), values({1})},
+                               {at(2012, 12, 3, 10, 15, 51), values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})},
+                               {at(2012, 12, 3, 10, 15, 57), values({7})},
+                           }));
     EXPECT_EQ(stored[0].text, QStringLiteral("2012/12/03  10:15:30,5,"));
     EXPECT_EQ(stored[6].text, QStringLiteral("2012/12/03  10:15:57.25"));
 
