@@ -1,10 +1,15 @@
 #include "export/workbook/package.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
 
 #include "export/workbook/workbook_errors.h"
 
@@ -28,7 +33,88 @@ QString q(const std::string& name) {
 }
 
 // Replaced parts are compressed fast: filling is the hot path, and the packages stay small anyway.
-constexpr zip_uint32_t kCompressionLevel = 1;
+constexpr int kCompressionLevel = 1;
+
+// A replaced part, compressed in one call over the whole buffer, handed to libzip as data that is
+// already compressed, so that libzip copies it as it is.
+struct DeflatedPart {
+    std::string bytes;  // the raw deflate stream
+    zip_uint64_t size = 0;
+    zip_uint32_t crc = 0;
+    std::time_t mtime = 0;
+    zip_uint64_t offset = 0;
+    zip_error_t error;
+};
+
+zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* part = static_cast<DeflatedPart*>(state);
+    switch (command) {
+        case ZIP_SOURCE_OPEN:
+            part->offset = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const zip_uint64_t left = part->bytes.size() - part->offset;
+            const zip_uint64_t n = std::min(length, left);
+            std::memcpy(data, part->bytes.data() + part->offset, n);
+            part->offset += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->valid =
+                ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
+            stat->size = part->size;
+            stat->comp_size = part->bytes.size();
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = part->crc;
+            stat->mtime = part->mtime;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&part->error, data, length);
+        case ZIP_SOURCE_FREE:
+            zip_error_fini(&part->error);
+            delete part;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&part->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
+}
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
+
+// The part's source for libzip, or null when it cannot be made. libzip owns the source from here.
+zip_source_t* deflatedSource(zip_t* archive, libdeflate_compressor* compressor, const std::string& bytes) {
+    auto part = std::make_unique<DeflatedPart>();
+    zip_error_init(&part->error);
+    part->size = bytes.size();
+    part->crc = static_cast<zip_uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    part->mtime = std::time(nullptr);
+    part->bytes.resize(libdeflate_deflate_compress_bound(compressor, bytes.size()));
+    const size_t written = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(),
+                                                       part->bytes.data(), part->bytes.size());
+    if (written == 0) {
+        zip_error_fini(&part->error);
+        return nullptr;
+    }
+    part->bytes.resize(written);
+    zip_source_t* source = zip_source_function(archive, deflatedPartSource, part.get());
+    if (source)
+        part.release();
+    else
+        zip_error_fini(&part->error);
+    return source;
+}
 
 }  // namespace
 
@@ -194,12 +280,14 @@ QByteArray Package::write() const {
         return errors::saveFailed(path_, reason);
     };
     if (!out) throw fail(nullptr, QStringLiteral("pakken kan ikke lages."));
+    const Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) throw fail(out, QStringLiteral("ikke nok minne."));
 
     for (const Entry& entry : entries_) {
         if (entry.removed) continue;
         zip_source_t* source =
             entry.replacement
-                ? zip_source_buffer(out, entry.replacement->data(), entry.replacement->size(), 0)
+                ? deflatedSource(out, compressor.get(), *entry.replacement)
                 : zip_source_zip(out, archive_, static_cast<zip_uint64_t>(entry.zipIndex), 0, 0, -1);
         if (!source) throw fail(out, QStringLiteral("delen %1 kan ikke kopieres.").arg(q(entry.name)));
         const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
@@ -207,9 +295,6 @@ QByteArray Package::write() const {
             zip_source_free(source);
             throw fail(out, QStringLiteral("delen %1 kan ikke legges til.").arg(q(entry.name)));
         }
-        if (entry.replacement)
-            zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
-                                     kCompressionLevel);
     }
     if (zip_close(out) != 0) throw fail(out, QStringLiteral("pakken kan ikke skrives ferdig."));
 
