@@ -93,3 +93,4 @@ echo "1M / 100k time: $(ratio "$large" "$small"), $(net "$large" "$small") witho
 echo "ASCII export 1M x 7 channels: $exported s; the same as a log: $seven s; ratio $(ratio "$exported" "$seven") (target <= 1.2)"
 echo "best of $runs runs each; $OUT/program-1M holds the 1M log"
 table_row "import 1M lines" "$large" "sqlite3 .import of the file" "$large_sqlite" "<= 0.5" "$large_peak"
+table_row "import 1M-line ASCII export, 7 channels" "$exported" "the same readings as a log" "$seven" "<= 1.2"
