@@ -12,7 +12,10 @@ int runTitleSingle(BatchContext& context);
 
 // cycles_batch.cpp
 int runGraph(BatchContext& context);
+
+// summary_batch.cpp
 int runCycles(BatchContext& context);
+int runSummary(BatchContext& context);
 
 // export_batch.cpp
 int runExportSingle(BatchContext& context);

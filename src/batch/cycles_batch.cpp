@@ -6,7 +6,6 @@
 #include "batch/command_list.h"
 #include "core/textfiles.h"
 #include "cycles/chart_window.h"
-#include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 
 namespace bremlo::batch {
@@ -60,17 +59,6 @@ int runGraph(BatchContext& context) {
         return kExitFailed;
     }
     return exitStatus(outcome);
-}
-
-int runCycles(BatchContext& context) {
-    ScriptedWindow& window = context.window();
-    if (const auto offset = context.takeOption(QStringLiteral("--offset")))
-        window.setInputAnswer(QStringLiteral("Start søking"), *offset);
-    if (const auto threshold = context.takeOption(QStringLiteral("--threshold")))
-        window.setInputAnswer(QStringLiteral("Minste verdi"), *threshold);
-    window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
-    context.finish();
-    return exitStatus(countCycles(context.session()));
 }
 
 }  // namespace bremlo::batch

@@ -6,6 +6,7 @@
 #include "store/cycle_results.h"
 #include "store/import_files.h"
 #include "store/import_log.h"
+#include "store/imported_log.h"
 
 namespace bremlo {
 namespace {
@@ -141,6 +142,7 @@ Outcome chooseAndImportLog(Session& session) {
                                                 });
         window.setProgress(0, 0);
         replaceWorkingDatabase(session, files, summary.columnsWritten, replaced);
+        rememberImportedLog(session.folder(), fileName);
         QString staleCycles;
         try {
             removeCycleResults(session.folder());

@@ -1,0 +1,76 @@
+// The cycle analysis without a window: the analysis options of `cycles` and the summary workbook.
+#include <QTextStream>
+
+#include "batch/command_list.h"
+#include "cycles/analysis_settings.h"
+#include "cycles/cycle_finder.h"
+#include "cycles/cycle_summary.h"
+#include "export/summary_export.h"
+
+namespace bremlo::batch {
+namespace {
+
+std::optional<double> numberOption(BatchContext& context, const QString& name) {
+    const auto text = context.takeOption(name);
+    if (!text) return std::nullopt;
+    const auto value = context.session().regional().parseNumber(*text);
+    if (!value || !std::isfinite(*value))
+        throw UsageError(QStringLiteral("%1 trenger et tall, ikke %2").arg(name, *text));
+    return value;
+}
+
+// --baseline-minutes and --zero over the given settings.
+AnalysisSettings takeBaselineOptions(BatchContext& context, AnalysisSettings settings) {
+    if (const auto b = numberOption(context, QStringLiteral("--baseline-minutes"))) {
+        if (*b <= 0) throw UsageError(QStringLiteral("--baseline-minutes må være større enn 0"));
+        settings.baselineMinutes = *b;
+    }
+    if (const auto zero = numberOption(context, QStringLiteral("--zero"))) settings.zero = *zero;
+    return settings;
+}
+
+}  // namespace
+
+int runCycles(BatchContext& context) {
+    ScriptedWindow& window = context.window();
+    if (const auto offset = context.takeOption(QStringLiteral("--offset")))
+        window.setInputAnswer(QStringLiteral("Start søking"), *offset);
+    if (const auto threshold = context.takeOption(QStringLiteral("--threshold")))
+        window.setInputAnswer(QStringLiteral("Minste verdi"), *threshold);
+    window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
+    const AnalysisSettings settings = takeBaselineOptions(context, loadAnalysisSettings(context.session()));
+    context.finish();
+    return exitStatus(findCyclesWith(context.session(), settings));
+}
+
+int runSummary(BatchContext& context) {
+    Session& session = context.session();
+    if (const auto name = context.takeOption(QStringLiteral("--name")))
+        context.window().setInputAnswer(QStringLiteral("Filnavn"), *name);
+    // B and S0 as the cycle finder used them unless given; the experiment's figures only when given.
+    AnalysisSettings settings = loadAnalysisSettings(session);
+    settings.experiment.reset();
+    if (const auto search = readCycleSearch(session)) {
+        settings.baselineMinutes = search->baselineMinutes;
+        settings.zero = search->zero;
+    }
+    settings = takeBaselineOptions(context, settings);
+    const auto flow = numberOption(context, QStringLiteral("--flow"));
+    const auto feed = numberOption(context, QStringLiteral("--feed"));
+    const auto mass = numberOption(context, QStringLiteral("--mass"));
+    const auto blank = numberOption(context, QStringLiteral("--blank"));
+    if (flow || feed || mass || blank) {
+        if (!flow || !feed || !mass)
+            throw UsageError(QStringLiteral("--flow, --feed og --mass må gis sammen"));
+        if (*flow <= 0 || *feed <= 0 || *mass <= 0)
+            throw UsageError(QStringLiteral("--flow, --feed og --mass må være større enn 0"));
+        settings.experiment = Experiment{*flow, *feed, *mass, blank.value_or(0)};
+    }
+    context.finish();
+    CycleData written;
+    const Outcome outcome = summaryCommand(session, settings, &written);
+    if (outcome == Outcome::Done) QTextStream(stdout) << figureTableText(written.figures, session.regional());
+    return exitStatus(outcome);
+}
+
+}  // namespace bremlo::batch

@@ -1,0 +1,116 @@
+#include "cycles/cycle_summary.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "core/regional.h"
+#include "core/textfiles.h"
+#include "store/session.h"
+
+namespace bremlo {
+
+namespace {
+
+std::optional<CycleData> readDataFile(Session& session) {
+    const QString fileName = session.file(QLatin1String(kCycleDataFile));
+    if (!FilFinnes(fileName)) return std::nullopt;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return parseCycleData(file.readAll());
+}
+
+}  // namespace
+
+std::optional<CycleSearch> readCycleSearch(Session& session) {
+    const auto data = readDataFile(session);
+    if (!data) return std::nullopt;
+    return data->search;
+}
+
+std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& settings) {
+    auto data = readDataFile(session);
+    if (!data) return std::nullopt;
+    data->search.baselineMinutes = settings.baselineMinutes;
+    data->search.zero = settings.zero;
+    data->figures =
+        analyseRuns(session.connection(), data->search.letter, data->search.adsorption, data->runs, settings);
+    return data;
+}
+
+QString columnHeading(Session& session, const QString& letter) {
+    for (const QString& entry : session.window().columnEntries())
+        if (HentKode(entry) == letter) return entry.left(entry.lastIndexOf(QLatin1Char('['))).trimmed();
+    return letter;
+}
+
+QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional) {
+    QStringList lines;
+    QStringList headings;
+    for (const char* h : kFigureHeadings) headings.append(QString::fromUtf8(h));
+    lines.append(headings.join(QLatin1Char('\t')));
+    for (const CycleFigures& f : figures) {
+        QStringList fields;
+        for (const FigureCell& cell : figureCells(f)) {
+            if (cell.number)
+                fields.append(regional.numberText(*cell.number));
+            else if (cell.time)
+                fields.append(regional.dateTimeText(*cell.time));
+            else
+                fields.append(QString());
+        }
+        lines.append(fields.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+std::vector<FigureSpread> figureSpreads(const std::vector<CycleFigures>& figures,
+                                        const std::vector<bool>& included) {
+    std::vector<FigureSpread> spreads(kFigureCount);
+    for (int column = 0; column < kFigureCount; ++column) {
+        double sum = 0;
+        int count = 0;
+        std::vector<double> values;
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            if (i < included.size() && !included[i]) continue;
+            const FigureCell cell = figureCells(figures[i]).at(static_cast<std::size_t>(column));
+            if (!cell.number) continue;
+            values.push_back(*cell.number);
+            sum += *cell.number;
+            ++count;
+        }
+        if (count == 0) continue;
+        const double mean = sum / count;
+        spreads[static_cast<std::size_t>(column)].mean = mean;
+        if (count < 2) continue;
+        double squares = 0;
+        for (const double v : values) squares += (v - mean) * (v - mean);
+        spreads[static_cast<std::size_t>(column)].deviation = std::sqrt(squares / (count - 1));
+    }
+    return spreads;
+}
+
+std::optional<double> capacitySlope(const std::vector<CycleFigures>& figures,
+                                    const std::vector<bool>& included) {
+    std::vector<std::pair<double, double>> points;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        if (i < included.size() && !included[i]) continue;
+        if (figures[i].relativeCapacity) points.emplace_back(figures[i].cycle, *figures[i].relativeCapacity);
+    }
+    if (points.size() < 2) return std::nullopt;
+    double meanX = 0, meanY = 0;
+    for (const auto& [x, y] : points) {
+        meanX += x;
+        meanY += y;
+    }
+    meanX /= static_cast<double>(points.size());
+    meanY /= static_cast<double>(points.size());
+    double sxy = 0, sxx = 0;
+    for (const auto& [x, y] : points) {
+        sxy += (x - meanX) * (y - meanY);
+        sxx += (x - meanX) * (x - meanX);
+    }
+    if (sxx == 0) return std::nullopt;
+    return sxy / sxx;
+}
+
+}  // namespace bremlo

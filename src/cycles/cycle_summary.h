@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "cycles/cycle_data_file.h"
+
+namespace bremlo {
+
+class Regional;
+class Session;
+
+inline constexpr char kNoCyclesText[] = "Ingen sykluser funnet ennå. Kjør «4. Finn antall sykluser» først.";
+
+// The runs of the cycle data file with their figures computed anew from the working database with
+// `settings`; nullopt when there is no readable data file. Throws DbError.
+std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& settings);
+
+// The first line of the cycle data file; nullopt when there is no readable data file.
+std::optional<CycleSearch> readCycleSearch(Session& session);
+
+// The heading of column `letter` in the column list, without its code; the letter when it is not
+// listed.
+QString columnHeading(Session& session, const QString& letter);
+
+// The table as text: the headings and one line per cycle, fields separated by tabs, numbers and
+// date-times as the regional settings write them, empty figures as empty fields.
+QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional);
+
+// The mean and the sample standard deviation of one figure over the cycles left in; the deviation
+// is empty for fewer than two values.
+struct FigureSpread {
+    std::optional<double> mean;
+    std::optional<double> deviation;
+};
+// For each figure column that holds numbers (heading order); `included[i]` keeps cycle i in.
+std::vector<FigureSpread> figureSpreads(const std::vector<CycleFigures>& figures,
+                                        const std::vector<bool>& included);
+// The least-squares slope of Relativ kapasitet against the cycle number, in % per cycle, over the
+// cycles left in that have one; empty for fewer than two such cycles.
+std::optional<double> capacitySlope(const std::vector<CycleFigures>& figures,
+                                    const std::vector<bool>& included);
+
+}  // namespace bremlo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/window_port.h"
+#include "cycles/cycle_data_file.h"
+
+namespace bremlo {
+
+class Session;
+
+// "Lagre…": asks the base name as the exports ask it and writes
+// "Data_Bearbeidet\<base name>_Sammendrag.xlsx" from the figures of `data`.
+Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSettings& settings);
+
+// The summary from start to end: the figures computed anew from the data file's runs with
+// `settings`, then saved. The window's message and Refused when there is no data file. On success
+// `figures` (when given) receives what was written.
+Outcome summaryCommand(Session& session, const AnalysisSettings& settings, CycleData* written = nullptr);
+
+}  // namespace bremlo

@@ -1,0 +1,170 @@
+#include "export/summary_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <string>
+
+#include "core/error.h"
+#include "core/textfiles.h"
+#include "store/import_files.h"
+
+namespace bremlo {
+namespace {
+
+constexpr const char* kFiguresSheet = "Sammendrag";
+constexpr int kCapacityColumn = 10;  // "Relativ kapasitet (%)", column K
+
+std::string utf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// A date-time as the spreadsheet's serial number: days since 30 December 1899.
+double serial(DateTime t) {
+    return static_cast<double>(t.seconds()) / 86400.0;
+}
+
+class Book {
+  public:
+    explicit Book(const QString& path) : book_(workbook_new(QFile::encodeName(path).constData())) {}
+    ~Book() {
+        if (book_) workbook_close(book_);
+    }
+    Book(const Book&) = delete;
+    Book& operator=(const Book&) = delete;
+    lxw_workbook* get() const { return book_; }
+    // Writes the file; the libxlsxwriter error text, or empty when written.
+    QString close() {
+        const lxw_error error = workbook_close(book_);
+        book_ = nullptr;
+        return error == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(error));
+    }
+
+  private:
+    lxw_workbook* book_;
+};
+
+void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, kFiguresSheet);
+    lxw_format* heading = workbook_add_format(book);
+    format_set_bold(heading);
+    format_set_text_wrap(heading);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
+    for (int column = 0; column < kFigureCount; ++column)
+        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), kFigureHeadings[column], heading);
+    worksheet_set_column(sheet, 0, 0, 8, nullptr);
+    worksheet_set_column(sheet, 1, 2, 20, nullptr);
+    worksheet_set_column(sheet, 3, 3, 12, nullptr);
+    worksheet_set_column(sheet, 4, 4, 20, nullptr);
+    worksheet_set_column(sheet, 5, kFigureCount - 1, 14, nullptr);
+    worksheet_freeze_panes(sheet, 1, 0);
+    lxw_row_t row = 1;
+    for (const CycleFigures& f : figures) {
+        lxw_col_t column = 0;
+        for (const FigureCell& cell : figureCells(f)) {
+            if (cell.number)
+                worksheet_write_number(sheet, row, column, *cell.number, nullptr);
+            else if (cell.time)
+                worksheet_write_number(sheet, row, column, serial(*cell.time), date);
+            ++column;
+        }
+        ++row;
+    }
+}
+
+void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Metode");
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    worksheet_set_column(sheet, 0, 0, 34, nullptr);
+    worksheet_set_column(sheet, 1, 1, 30, nullptr);
+    lxw_row_t row = 0;
+    const auto text = [&](const char* name, const QString& value) {
+        worksheet_write_string(sheet, row, 0, name, bold);
+        worksheet_write_string(sheet, row++, 1, utf8(value).c_str(), nullptr);
+    };
+    const auto number = [&](const char* name, double value) {
+        worksheet_write_string(sheet, row, 0, name, bold);
+        worksheet_write_number(sheet, row++, 1, value, nullptr);
+    };
+    const CycleSearch& s = facts.search;
+    text("Kolonne", QStringLiteral("%1 [%2]").arg(facts.columnHeading, s.letter));
+    text("Modus", s.adsorption ? QStringLiteral("Adsorpsjon") : QStringLiteral("Desorpsjon"));
+    number("Søkeverdi (terskel)", s.threshold);
+    number("Start søking etter (minutter)", s.offsetMinutes);
+    number("Grunnlinje (minutter)", facts.settings.baselineMinutes);
+    number("Nullnivå", facts.settings.zero);
+    if (const auto& e = facts.settings.experiment) {
+        number("Gasstrøm (mL/min ved 0 °C og 1 atm)", e->flow);
+        number("Andel av gassen i føden", e->feed);
+        number("Prøvens masse (g)", e->mass);
+        number("Blindprøvens støkiometriske tid (min)", e->blank);
+    } else {
+        text("Opptak", QStringLiteral("ukalibrert"));
+    }
+    text("Programversjon", facts.version);
+    text("Logg", facts.logName);
+    number("Antall linjer", static_cast<double>(facts.lineCount));
+}
+
+void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, const QString& title) {
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Graf");
+    if (figures.empty()) return;
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
+    const auto last = static_cast<lxw_row_t>(figures.size());
+    lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+    chart_series_set_categories(series, kFiguresSheet, 1, 0, last, 0);
+    chart_series_set_values(series, kFiguresSheet, 1, kCapacityColumn, last, kCapacityColumn);
+    chart_series_set_name(series, kFigureHeadings[kCapacityColumn]);
+    const std::string name = utf8(title);
+    chart_title_set_name(chart, name.c_str());
+    chart_axis_set_name(chart->x_axis, kFigureHeadings[0]);
+    chart_axis_set_name(chart->y_axis, kFigureHeadings[kCapacityColumn]);
+    chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+    lxw_chart_options options = {};
+    options.x_scale = 2;
+    options.y_scale = 1.5;
+    worksheet_insert_chart_opt(sheet, 1, 1, chart, &options);
+}
+
+}  // namespace
+
+void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& figures,
+                          const SummaryFacts& facts) {
+    QString temporary;
+    {
+        QTemporaryFile reserve(QFileInfo(path).absolutePath() + QStringLiteral("/.sammendrag-XXXXXX.xlsx"));
+        reserve.setAutoRemove(false);
+        if (!reserve.open())
+            throw FileError(fileErrorText(QStringLiteral("skrive"), path, reserve.errorString()));
+        temporary = reserve.fileName();
+    }
+    QString error;
+    {
+        Book book(temporary);
+        if (!book.get()) {
+            error = QStringLiteral("kan ikke lage arbeidsboka");
+        } else {
+            writeFigures(book.get(), figures);
+            writeMethod(book.get(), facts);
+            writeChart(book.get(), figures, facts.columnHeading);
+            error = book.close();
+        }
+    }
+    if (error.isEmpty()) {
+        try {
+            replaceFile(temporary, path);
+            return;
+        } catch (const Error&) {
+            QFile::remove(temporary);
+            throw;
+        }
+    }
+    QFile::remove(temporary);
+    throw FileError(fileErrorText(QStringLiteral("skrive"), path, error));
+}
+
+}  // namespace bremlo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "cycles/cycle_data_file.h"
+
+namespace bremlo {
+
+inline constexpr char kSummarySuffix[] = "_Sammendrag.xlsx";
+
+// What the sheet "Metode" records beside the settings.
+struct SummaryFacts {
+    CycleSearch search;
+    AnalysisSettings settings;
+    QString columnHeading;
+    QString version;
+    QString logName;
+    qint64 lineCount = 0;
+};
+
+// Writes the summary workbook new at `path`: the sheet "Sammendrag" with one row per cycle under a
+// frozen heading row, "Metode" with every setting used, "Graf" with a chart of Relativ kapasitet
+// against Syklus. A temporary file beside `path` is renamed over it only when complete. Throws
+// FileError.
+void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& figures,
+                          const SummaryFacts& facts);
+
+}  // namespace bremlo

@@ -1,0 +1,210 @@
+// The summary workbook, read back by openpyxl, and the summary through bremlo-batch.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "cycles/cycle_finder.h"
+#include "cycles/cycle_summary.h"
+#include "export/summary_export.h"
+#include "store/import_command.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace {
+
+const DateTime kStart = at(2012, 12, 3, 10, 0, 0);
+const QString kReader = QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/read_summary.py");
+
+// Column C ("CO2") at level 1.0 every 10 s with dips 0.2, 0.0, 0.2 at 610 s and 1250 s and a
+// single low line at 1910 s: two cycles, each of stoichiometric time 0.3 min.
+class SummaryProgram : public TestProgram {
+  public:
+    SummaryProgram() {
+        writeColumnFile(folder, {QStringLiteral("CO2")});
+        start();
+        std::vector<Line> lines;
+        for (int s = 0; s <= 1900; s += 10) {
+            const int into = s < 1250 ? s - 610 : s - 1250;
+            double v = 1.0;
+            if (into >= 0 && into <= 20) v = into == 10 ? 0.0 : 0.2;
+            lines.push_back({kStart.addSeconds(s), {v}, {}});
+        }
+        lines.push_back({kStart.addSeconds(1910), {0.1}, {}});
+        insertLines(session->connection(), lines);
+    }
+    void findCycles() {
+        window.setAdsorption(true);
+        window.setQuestionAnswer(false);
+        window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+        window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+        ASSERT_EQ(countCycles(*session), Outcome::Done);
+    }
+    QString output(const QString& name) const {
+        return folder.file(QStringLiteral("\\Data_Bearbeidet\\") + name);
+    }
+    QJsonObject read(const QString& name) const {
+        return QJsonDocument::fromJson(runPython(kReader, {output(name)}).toUtf8()).object();
+    }
+};
+
+}  // namespace
+
+TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
+    SummaryProgram program;
+    program.findCycles();
+    AnalysisSettings settings;
+    settings.experiment = Experiment{50, 0.1, 0.5, 0.05};
+    program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("forsøk"));
+    ASSERT_EQ(summaryCommand(*program.session, settings), Outcome::Done);
+    EXPECT_EQ(program.window.transcript().last(),
+              QStringLiteral("Sammendraget er lagret i ") +
+                  QDir::toNativeSeparators(program.output(QStringLiteral("forsøk_Sammendrag.xlsx"))));
+
+    const QJsonObject book = program.read(QStringLiteral("forsøk_Sammendrag.xlsx"));
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), (QJsonArray{"Sammendrag", "Metode", "Graf"}));
+    EXPECT_EQ(book[QStringLiteral("freeze")].toString(), QStringLiteral("A2"));
+    const QJsonArray rows = book[QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toArray(),
+              (QJsonArray{"Syklus", "Start", "Slutt", "Varighet (min)", "Snupunkt", "Verdi ved snupunkt",
+                          "Grunnlinje", "Støy", "Areal", "Støkiometrisk tid (min)", "Relativ kapasitet (%)",
+                          "Gjennombrudd 5 % (min)", "Gjennombrudd 50 % (min)", "Grunnlinje etter",
+                          "Drift (%)", "Opptak (mmol/g)"}));
+    const QJsonArray first = rows[1].toArray();
+    EXPECT_EQ(first[0].toDouble(), 1);
+    EXPECT_EQ(first[1].toString(), QStringLiteral("2012-12-03 10:10:10"));
+    EXPECT_EQ(first[2].toString(), QStringLiteral("2012-12-03 10:10:30"));
+    EXPECT_EQ(first[4].toString(), QStringLiteral("2012-12-03 10:10:20"));
+    EXPECT_NEAR(first[9].toDouble(), 0.3, 1e-12);
+    EXPECT_NEAR(first[10].toDouble(), 100, 1e-9);
+    EXPECT_NEAR(first[15].toDouble(), 50 * 0.1 * (0.3 - 0.05) / (22.414 * 0.5), 1e-12);
+    EXPECT_EQ(rows[2].toArray()[0].toDouble(), 2);
+
+    const QJsonArray method = book[QStringLiteral("method")].toArray();
+    QStringList names;
+    for (const auto& pair : method) names.append(pair.toArray()[0].toString());
+    EXPECT_EQ(method[0].toArray()[1].toString(), QStringLiteral("CO2 [C]"));
+    EXPECT_EQ(method[1].toArray()[1].toString(), QStringLiteral("Adsorpsjon"));
+    EXPECT_EQ(method[2].toArray()[1].toDouble(), 0.5);
+    EXPECT_TRUE(names.contains(QStringLiteral("Gasstrøm (mL/min ved 0 °C og 1 atm)")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Programversjon")));
+    EXPECT_EQ(method.last().toArray(), (QJsonArray{"Antall linjer", 192}));
+
+    const QJsonArray charts = book[QStringLiteral("charts")].toArray();
+    ASSERT_EQ(charts.size(), 1);
+    EXPECT_EQ(charts[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("CO2"));
+    EXPECT_EQ(charts[0].toObject()[QStringLiteral("series")].toArray(),
+              (QJsonArray{QJsonObject{{"x", "Sammendrag!$A$2:$A$3"}, {"y", "Sammendrag!$K$2:$K$3"}}}));
+}
+
+TEST(Summary, EmptyFiguresAreEmptyCellsAndUncalibratedIsSaid) {
+    SummaryProgram program;
+    program.findCycles();
+    program.window.setAdsorption(false);
+    program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("b"));
+    // Desorption: no breakthroughs; no experiment: no uptake.
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+    ASSERT_EQ(summaryCommand(*program.session, AnalysisSettings{}), Outcome::Done);
+    const QJsonObject book = program.read(QStringLiteral("b_Sammendrag.xlsx"));
+    const QJsonArray first = book[QStringLiteral("rows")].toArray()[1].toArray();
+    for (const int column : {11, 12, 15}) EXPECT_TRUE(first[column].isNull()) << column;
+    bool uncalibrated = false;
+    for (const auto& pair : book[QStringLiteral("method")].toArray())
+        uncalibrated |= pair.toArray()[1].toString() == QStringLiteral("ukalibrert");
+    EXPECT_TRUE(uncalibrated);
+}
+
+TEST(Summary, RefusalsKeepTheFolderAsItWas) {
+    {
+        SCOPED_TRACE("no data file");
+        SummaryProgram program;
+        EXPECT_EQ(summaryCommand(*program.session, {}), Outcome::Refused);
+        EXPECT_EQ(program.window.transcript().last(),
+                  QStringLiteral("Ingen sykluser funnet ennå. Kjør «4. Finn antall sykluser» først."));
+    }
+    SummaryProgram program;
+    program.findCycles();
+    for (const char* name : {"../ut", "a/b", "   "}) {
+        SCOPED_TRACE(name);
+        program.window.setInputAnswer(QStringLiteral("Filnavn"), QString::fromUtf8(name));
+        EXPECT_EQ(summaryCommand(*program.session, {}), Outcome::Refused);
+        EXPECT_TRUE(program.window.transcript().last().startsWith(QStringLiteral("Filnavnet kan ikke")));
+    }
+    program.window.setInputAnswer(QStringLiteral("Filnavn"), std::nullopt);
+    EXPECT_EQ(summaryCommand(*program.session, {}), Outcome::Declined);
+    EXPECT_FALSE(QFileInfo::exists(program.output(QString())) && !QDir(program.output(QString())).isEmpty());
+}
+
+TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
+    SummaryProgram program;
+    const auto batch = [&](const QStringList& args) {
+        return runBatchTool(QStringLiteral(BREMLO_BATCH), program.folder.path(), args,
+                            QStringLiteral("nb_NO.UTF-8"));
+    };
+    program.session->connection().close();
+    const BatchRun none = batch({"summary"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.out.contains(QStringLiteral("Ingen sykluser funnet ennå."))) << none.out.toStdString();
+
+    const BatchRun cycles = batch({"--mode", "adsorpsjon", "cycles", "--offset", "0", "--threshold", "0,5",
+                                   "--no", "--baseline-minutes", "2,5", "--zero", "0,1"});
+    EXPECT_EQ(cycles.status, 0) << cycles.out.toStdString();
+    EXPECT_TRUE(program.folder.readFile(QStringLiteral("\\Syklusdata.txt"))
+                    .startsWith("C;Adsorpsjon;0.5;0;2.5;0.1\r\n"));
+
+    const BatchRun done = batch({"summary", "--name", "s", "--flow", "50", "--feed", "0,1", "--mass", "0,5"});
+    EXPECT_EQ(done.status, 0) << done.out.toStdString() << done.err.toStdString();
+    // S0 = 0.1 as the finder used it: 0.3 / 0.9 minutes.
+    EXPECT_TRUE(done.out.contains(
+        QStringLiteral("\n1\t03.12.2012 10:10:10\t03.12.2012 10:10:30\t0,333333333333333\t")))
+        << done.out.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("\t0,333333333333333\t100\t")));
+    EXPECT_TRUE(QFileInfo::exists(program.output(QStringLiteral("s_Sammendrag.xlsx"))));
+
+    const BatchRun usage = batch({"summary", "--flow", "50"});
+    EXPECT_EQ(usage.status, 2);
+}
+
+// The real analyser log: Water (column E) dips below 3E-14 now and then, in runs of single lines.
+TEST(Summary, RealAnalyserLogEndToEnd) {
+    const QString file = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no shared test data";
+    TestProgram program;
+    program.start();
+    program.window.setOpenFileAnswer(file);
+    program.window.setQuestionAnswer(true);
+    ASSERT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
+    const QStringList entries = program.window.columnEntries();
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries.at(i).endsWith(QStringLiteral("[E]"))) program.window.selectColumn(i);
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("3E-14"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+    program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("ekte"));
+    CycleData data;
+    ASSERT_EQ(summaryCommand(*program.session, {}, &data), Outcome::Done);
+    ASSERT_EQ(data.figures.size(), 15u);
+    for (const CycleFigures& f : data.figures) {
+        EXPECT_TRUE(f.baseline.has_value());
+        EXPECT_LE(f.start, f.end);
+    }
+    const QJsonObject book =
+        QJsonDocument::fromJson(
+            runPython(kReader,
+                      {program.folder.file(QStringLiteral("\\Data_Bearbeidet\\ekte_Sammendrag.xlsx"))})
+                .toUtf8())
+            .object();
+    EXPECT_EQ(book[QStringLiteral("rows")].toArray().size(), 16);
+    bool logNamed = false;
+    for (const auto& pair : book[QStringLiteral("method")].toArray())
+        logNamed |= pair.toArray() == QJsonArray{"Logg", "tga-ms-log.csv"};
+    EXPECT_TRUE(logNamed);
+}
