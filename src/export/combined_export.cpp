@@ -1,5 +1,8 @@
 #include "export/combined_export.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/regional.h"
 #include "core/textfiles.h"
 #include "cycles/column_value.h"
@@ -89,6 +92,16 @@ Outcome exportCombinedWorkbook(Session& session) {
         bool saved = false;
         bool anyRunTaken = false;
         LinePacer pacer(window);
+        // The run columns written and the rows they reach: what the saved workbook prints and charts.
+        std::vector<int> filledColumns;
+        int lastFilledRow = 1;
+        const auto save = [&] {
+            if (!filledColumns.empty()) {
+                sheet.setPrintArea(1, 1, lastFilledRow, filledColumns.back());
+                workbook.worksheet(2).chart(1).keepSeriesOfColumns(filledColumns);
+            }
+            workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+        };
         for (int run = 1; run <= last; ++run) {
             const DateTime tp = turningPoint(session, start.turningPoints, run);
             const QString letter = HentKode(window.currentColumnText());
@@ -122,17 +135,18 @@ Outcome exportCombinedWorkbook(Session& session) {
                 }
                 pacer.finish(row, run);
                 for (int r = row; r <= kClearedToRow; ++r) sheet.clear(r, valueColumn);
+                filledColumns.push_back(valueColumn);
+                lastFilledRow = std::max(lastFilledRow, row - 1);
             }
             if (fieldNumber(session, Field::Text6) == run) {
-                workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+                save();
                 saved = true;
                 break;
             }
         }
         // A last cycle that is no whole number never meets a run number: the filled workbook is
         // saved all the same rather than dropped behind a closing message.
-        if (!saved && anyRunTaken)
-            workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+        if (!saved && anyRunTaken) save();
 
         busy.clear();
         window.showMessage(QStringLiteral("Eksporten er ferdig"));

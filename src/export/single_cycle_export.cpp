@@ -73,6 +73,7 @@ QByteArray fillWorkbook(const QString& templatePath, const RunSheet& lines, cons
             if (values[c]) sheet.setNumber(row, kFirstValueColumn + static_cast<int>(c), *values[c]);
         }
     }
+    sheet.setPrintArea(1, 1, 1 + static_cast<int>(lines.texts.size()), kOffsetColumn);
     const double startMinute = roundHalfEven(lines.startOffset);
     xlsx::Worksheet& charts = workbook.worksheet(2);
     charts.chart(1).setCategoryAxisMinimum(startMinute);

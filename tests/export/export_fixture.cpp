@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,6 +79,20 @@ QJsonObject ExportProgram::read(const QString& name, int maxRow) const {
     const QString out = runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/read_export.py"),
                                   {output(name), QString::number(maxRow)});
     return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+QJsonObject readWorkbook(const QString& path, const QStringList& queries) {
+    const QString out = runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/workbook/read_workbook.py"),
+                                  QStringList{path} + queries);
+    return QJsonDocument::fromJson(out.toUtf8()).object();
+}
+
+QStringList strictXmlProblems(const QString& path) {
+    QStringList problems;
+    const QJsonArray found =
+        readWorkbook(path, {QStringLiteral("strict")}).value(QLatin1String("strict")).toArray();
+    for (const QJsonValue problem : found) problems << problem.toString();
+    return problems;
 }
 
 bool ExportProgram::templatesUnchanged() const {

@@ -69,6 +69,10 @@ class ExportProgram : public TestProgram {
     QMap<QString, QByteArray> templates_;
 };
 
+// The workbook reader's answers to the queries (see tests/export/workbook/read_workbook.py) for a file.
+QJsonObject readWorkbook(const QString& path, const QStringList& queries);
+QStringList strictXmlProblems(const QString& path);
+
 // Lines every stepSeconds from first, count of them, each with the values value(time) gives.
 std::vector<Line> evenLines(DateTime first, int count, int stepSeconds,
                             const std::function<std::vector<std::optional<double>>(DateTime)>& values);

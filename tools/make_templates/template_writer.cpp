@@ -10,6 +10,8 @@ namespace bremlo::templates {
 namespace {
 
 constexpr const char* kChartSheet = "Grafer";
+constexpr uint8_t kA4 = 9;                 // the paper size code
+constexpr lxw_row_t kSecondChartRow = 27;  // from 0: the single-cycle template's second chart
 
 std::string columnName(int column) {  // 1 -> "A"
     std::string name;
@@ -86,14 +88,28 @@ lxw_chart* lineChart(lxw_workbook* book, const char* title, int firstColumn, int
     return chart;
 }
 
-// A new template: the data sheet with its first two headers, the chart sheet, and the two formats.
+// A new template: the data sheet with its first two headers, the chart sheet, and the formats.
 struct TemplateBook {
     lxw_workbook* book = nullptr;
     lxw_worksheet* data = nullptr;
     lxw_worksheet* graphs = nullptr;
     lxw_format* header = nullptr;
     lxw_format* minutes = nullptr;
+    lxw_format* unseen = nullptr;  // white on white
 };
+
+// The data sheet prints landscape from row 1 to the last column, the header row on every page; the
+// exports set the rows to those they filled. Column B's #N/A below the data does not show.
+void setUpDataPages(const TemplateBook& t, int lastColumn) {
+    worksheet_set_paper(t.data, kA4);
+    worksheet_set_landscape(t.data);
+    worksheet_print_area(t.data, 0, 0, 0, static_cast<lxw_col_t>(lastColumn - 1));
+    worksheet_repeat_rows(t.data, 0, 0);
+    lxw_conditional_format hidden = {};
+    hidden.type = LXW_CONDITIONAL_TYPE_ERRORS;
+    hidden.format = t.unseen;
+    worksheet_conditional_format_range(t.data, 1, 1, kLastRow - 1, 1, &hidden);
+}
 
 TemplateBook startTemplate(const QString& path) {
     TemplateBook t;
@@ -105,6 +121,8 @@ TemplateBook startTemplate(const QString& path) {
     format_set_bold(t.header);
     t.minutes = workbook_add_format(t.book);
     format_set_num_format(t.minutes, "0.00");
+    t.unseen = workbook_add_format(t.book);
+    format_set_font_color(t.unseen, LXW_COLOR_WHITE);
     worksheet_write_string(t.data, 0, 0, "Time&Date", t.header);
     worksheet_write_string(t.data, 0, 1, "Minutter", t.header);
     return t;
@@ -113,7 +131,8 @@ TemplateBook startTemplate(const QString& path) {
 }  // namespace
 
 QString writeCycleTemplate(const QString& path) {
-    const auto [book, data, graphs, header, minutes] = startTemplate(path);
+    const TemplateBook t = startTemplate(path);
+    const auto [book, data, graphs, header, minutes, unseen] = t;
     if (!book) return QStringLiteral("filen kan ikke opprettes");
     for (int column = 3; column <= 11; ++column) {
         const std::string text = "Kolonne " + columnName(column);
@@ -127,6 +146,8 @@ QString writeCycleTemplate(const QString& path) {
     worksheet_set_column(data, 13, 13, 12, nullptr);
     worksheet_freeze_panes(data, 1, 0);
     writeMinuteFormulas(data, "$O$1+", minutes);
+    setUpDataPages(t, 15);  // to O, the start offset
+    worksheet_fit_to_pages(data, 1, 0);
 
     // Both charts draw every mass against minutes; the export moves their time axes to the run's start.
     lxw_chart* linear = lineChart(book, "Syklus", 3, 11);
@@ -143,13 +164,20 @@ QString writeCycleTemplate(const QString& path) {
     place.x_scale = 2.0;
     place.y_scale = 1.6;
     worksheet_insert_chart_opt(graphs, 1, 1, linear, &place);
-    worksheet_insert_chart_opt(graphs, 27, 1, logarithmic, &place);
+    worksheet_insert_chart_opt(graphs, kSecondChartRow, 1, logarithmic, &place);
+    // One landscape page per chart: the second starts a page, and the scale fits each chart's width.
+    worksheet_set_paper(graphs, kA4);
+    worksheet_set_landscape(graphs);
+    lxw_row_t breaks[] = {kSecondChartRow, 0};
+    worksheet_set_h_pagebreaks(graphs, breaks);
+    worksheet_set_print_scale(graphs, 90);
     return finish(book);
 }
 
 QString writeCombinedTemplate(const QString& path, CombinedMode mode) {
     const bool adsorption = mode == CombinedMode::Adsorption;
-    const auto [book, data, graphs, header, minutes] = startTemplate(path);
+    const TemplateBook t = startTemplate(path);
+    const auto [book, data, graphs, header, minutes, unseen] = t;
     if (!book) return QStringLiteral("filen kan ikke opprettes");
     for (int cycle = 1; cycle <= kCombinedCycles; ++cycle) {
         const std::string text = "Cycle nr." + std::to_string(cycle);
@@ -161,6 +189,7 @@ QString writeCombinedTemplate(const QString& path, CombinedMode mode) {
     worksheet_freeze_panes(data, 1, 2);
     // Minutes since the zero point: row 2 of every run column is its cycle's zero point.
     writeMinuteFormulas(data, "", minutes);
+    setUpDataPages(t, kCombinedCycles + 2);
 
     lxw_chart* chart =
         lineChart(book, adsorption ? "Adsorpsjon – alle sykluser" : "Desorpsjon – alle sykluser", 3,
@@ -176,6 +205,9 @@ QString writeCombinedTemplate(const QString& path, CombinedMode mode) {
     place.x_scale = 2.4;
     place.y_scale = 2.0;
     worksheet_insert_chart_opt(graphs, 1, 1, chart, &place);
+    worksheet_set_paper(graphs, kA4);
+    worksheet_set_landscape(graphs);
+    worksheet_fit_to_pages(graphs, 1, 1);
     return finish(book);
 }
 

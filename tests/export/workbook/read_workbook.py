@@ -8,7 +8,8 @@ read_workbook.py PATH QUERY...   prints one JSON object with an entry per QUERY:
   shown:N:RANGE     {ref: text} of the text cells of worksheet N as a spreadsheet program shows them: with
                     the format's _xHHHH_ escapes read (openpyxl leaves those of inline strings as they are)
   strict            ["part: problem"] for every XML part that a strict XML 1.0 parser (expat) refuses
-  print:N           {"area", "titles", "landscape", "scale", "fit", "breaks"} of worksheet N's page set-up
+  print:N           {"area", "titles", "landscape", "scale", "fit", "breaks"} of worksheet N's page set-up;
+                    area as "$A$1:$O$9", fit as [pages wide, pages tall] or null
   props             {"created", "modified", "application"} of the document properties
   sst               {"count", "unique", "used"}: the shared-strings table's counts and the cells using it
 """
@@ -73,8 +74,13 @@ def page_setup(ws):
     setup = ws.page_setup
     fit = None
     if ws.sheet_properties.pageSetUpPr is not None and ws.sheet_properties.pageSetUpPr.fitToPage:
-        fit = [setup.fitToWidth, setup.fitToHeight]
-    return {"area": ws.print_area, "titles": ws.print_title_rows, "landscape": setup.orientation == "landscape",
+        # Either count left out means 1 page.
+        fit = [1 if setup.fitToWidth is None else setup.fitToWidth,
+               1 if setup.fitToHeight is None else setup.fitToHeight]
+    area = ws.print_area
+    if isinstance(area, list):
+        area = ",".join(area)
+    return {"area": area, "titles": ws.print_title_rows, "landscape": setup.orientation == "landscape",
             "scale": setup.scale, "fit": fit, "breaks": [b.id for b in ws.row_breaks.brk]}
 
 
