@@ -12,14 +12,14 @@ table_print() {
   [ -f "$OUT/table.tsv" ] || return 0
   awk -F '\t' '
     BEGIN {
-      printf "%-44s %10s  %-34s %10s %8s %8s %9s\n", "step", "ours", "anchor (same run)", "anchor", "ratio", "target", "peak MB"
+      printf "%-48s %10s  %-34s %10s %8s %8s %9s\n", "step", "ours", "anchor (same run)", "anchor", "ratio", "target", "peak MB"
     }
     {
       ratio = ($4 > 0) ? $2 / $4 : 0
       target = $5
       limit = target; sub(/^<= */, "", limit)
       mark = (target != "-" && limit + 0 > 0 && ratio > limit + 0) ? " *" : ""
-      printf "%-44s %10.3f  %-34s %10.3f %8.2f %8s %9s%s\n", $1, $2, $3, $4, ratio, target, $6, mark
+      printf "%-48s %10.3f  %-34s %10.3f %8.2f %8s %9s%s\n", $1, $2, $3, $4, ratio, target, $6, mark
     }
     END { print "(* over its target; times in seconds unless the step says otherwise)" }
   ' "$OUT/table.tsv"

@@ -54,6 +54,14 @@ read -r small small_sqlite small_peak < <(measure "$OUT/log-100k.csv" "$OUT/prog
 read -r large large_sqlite large_peak < <(measure "$OUT/log-1M.csv" "$OUT/program-1M")
 rm -rf "$OUT/program-100k" "$OUT/program-1" "$OUT/log-1.csv"
 
+# The floor under the import: the 1M log's rows parsed beforehand, then only their inserts, the
+# commit and the index, as the import makes them; the best of the runs.
+floor=""
+for _ in $(seq "$runs"); do
+  t=$("$tools/bremlo-bench-insert-floor" "$OUT/program-1M" "$OUT/log-1M.csv" | sed -n 's/^seconds=\([0-9.]*\).*/\1/p')
+  floor=$(awk -v a="$floor" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+done
+
 # The first seven columns of the 1M log, as a log and as the export: each channel with its own
 # time "dd/MM/yyyy HH:mm:ss" and relative time, a fifth of a second after the one before.
 awk -F, -v OFS=, 'NR == 1 { print "\"Time\",\"Time Relative [s]\"", $3, $4, $5, $6, $7, $8, $9, "\r"; next }
@@ -87,10 +95,12 @@ rm -rf "$OUT/program-seven" "$OUT/seven-1M.csv" "$OUT/seven-1M.asc"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo "import 100k: $small s; sqlite3 .import: $small_sqlite s; ratio $(ratio "$small" "$small_sqlite")"
 echo "import 1M: $large s; sqlite3 .import: $large_sqlite s; ratio $(ratio "$large" "$large_sqlite") (target <= 0.5)"
+echo "floor, the engine inserting the 1M log's parsed rows: $floor s; ratio $(ratio "$floor" "$large_sqlite") of sqlite3 .import"
 echo "peak memory: 1M $large_peak MB, 100k $small_peak MB (target < 150 MB)"
 net() { awk -v a="$1" -v b="$2" -v f="$fixed" 'BEGIN { printf "%.2f", (b - f > 0 ? (a - f) / (b - f) : 0) }'; }
 echo "1M / 100k time: $(ratio "$large" "$small"), $(net "$large" "$small") without the $fixed s of a one-line import (linear: 10)"
 echo "ASCII export 1M x 7 channels: $exported s; the same as a log: $seven s; ratio $(ratio "$exported" "$seven") (target <= 1.2)"
 echo "best of $runs runs each; $OUT/program-1M holds the 1M log"
 table_row "import 1M lines" "$large" "sqlite3 .import of the file" "$large_sqlite" "<= 0.5" "$large_peak"
+table_row "  floor: the engine inserting parsed rows" "$floor" "sqlite3 .import of the file" "$large_sqlite" "-"
 table_row "import 1M-line ASCII export, 7 channels" "$exported" "the same readings as a log" "$seven" "<= 1.2"
