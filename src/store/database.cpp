@@ -313,12 +313,16 @@ void Connection::create() {
 
 void Connection::openFile(bool create) {
     if (db_ != nullptr) return;
+    // The engine's memory statistics take a global lock on every allocation; nothing reads them.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
     const ConnectionText text = ConnectionText::parse(text_);
     const QString what = QStringLiteral("Kan ikke åpne databasen «%1»").arg(text.dataSource);
     const QFileInfo info(text.dataSource);
     if (!create && !info.isFile()) throw DbError(QStringLiteral("%1: fila finnes ikke.").arg(what));
     const QByteArray path = QFile::encodeName(text.dataSource);
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // Each connection is used by one thread at a time, so the engine need not lock it around every call.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const QString error = lastErrorText();
         close();
