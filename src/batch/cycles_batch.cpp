@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "batch/command_list.h"
-#include "core/textfiles.h"
+#include "core/file_write.h"
 #include "cycles/chart_window.h"
 #include "cycles/overview_chart.h"
 

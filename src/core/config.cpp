@@ -1,21 +1,39 @@
 #include "core/config.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QFile>
 #include <QSettings>
+#include <cerrno>
 
 #include "core/error.h"
+#include "core/file_write.h"
 #include "core/program_files.h"
 #include "core/program_folder.h"
 #include "core/textfiles.h"
 
 namespace bremlo {
+namespace {
+
+FileError unreadable(const QString& fileName, const QString& reason) {
+    return FileError(fileErrorText(QStringLiteral("lese"), fileName, reason) +
+                     QStringLiteral(" Bremlo starter ikke uten den, for den har passordet til "
+                                    "databasen. Sørg for at du kan lese fila, og start på nytt."));
+}
+
+}  // namespace
 
 Config Config::loadOrCreate(const QString& programFolder) {
     const QString fileName = ProgramFolder(programFolder).file(QLatin1String(kConfigFile));
     Config config;
-    const bool existed = QFile::exists(fileName);
-    QSettings settings(fileName, QSettings::IniFormat);
-    if (existed) {
+    if (QFile::exists(fileName)) {
+        const int probe = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+        if (probe < 0) throw unreadable(fileName, readFailureReason(errno));
+        ::close(probe);
+        QSettings settings(fileName, QSettings::IniFormat);
+        if (settings.status() != QSettings::NoError)
+            throw unreadable(fileName, QStringLiteral("fila kan ikke tolkes."));
+        makeOwnerOnly(fileName);  // it holds the database key
         config.password = settings.value(QStringLiteral("database/password"), config.password).toString();
         config.author = settings.value(QStringLiteral("about/author"), config.author).toString();
         config.organisation =
@@ -23,14 +41,10 @@ Config Config::loadOrCreate(const QString& programFolder) {
         config.email = settings.value(QStringLiteral("about/email"), config.email).toString();
         return config;
     }
-    settings.setValue(QStringLiteral("database/password"), config.password);
-    settings.setValue(QStringLiteral("about/author"), config.author);
-    settings.setValue(QStringLiteral("about/organisation"), config.organisation);
-    settings.setValue(QStringLiteral("about/email"), config.email);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil")));
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+    const QString text =
+        QStringLiteral("[about]\nauthor=%1\nemail=%2\norganisation=%3\n\n[database]\npassword=%4\n")
+            .arg(config.author, config.email, config.organisation, config.password);
+    writeFileAtomically(fileName, text.toUtf8(), FileAccess::OwnerOnly);
     return config;
 }
 

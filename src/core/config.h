@@ -11,7 +11,9 @@ struct Config {
     QString organisation = QStringLiteral("Laboratoriet");
     QString email = QStringLiteral("post@example.org");
 
-    // Reads the file, creating it with the defaults when missing. Throws FileError when it cannot.
+    // Reads the file, creating it owner-only with the defaults when missing; an existing one readable
+    // by others is made owner-only. Throws FileError when it exists and cannot be read: the defaults
+    // would hide a changed password.
     static Config loadOrCreate(const QString& programFolder);
 };
 

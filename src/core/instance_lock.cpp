@@ -1,16 +1,140 @@
 #include "core/instance_lock.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
+#include <QSysInfo>
+#include <cerrno>
+
+#include "core/file_write.h"
 #include "core/program_files.h"
 
 namespace bremlo {
+namespace {
+
+struct Holder {
+    qint64 pid = 0;
+    QString machine;  // empty when the file names none
+};
+
+// The holder a lock file names in its "pid=" and "host=" lines; anything else names nobody.
+Holder readHolder(int fd) {
+    char buffer[1024];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    Holder holder;
+    if (n <= 0) return holder;
+    for (const QByteArray& line : QByteArray(buffer, n).split('\n')) {
+        if (line.startsWith("pid=")) holder.pid = line.mid(4).toLongLong();
+        if (line.startsWith("host=")) holder.machine = QString::fromUtf8(line.mid(5)).trimmed();
+    }
+    return holder;
+}
+
+QString thisMachine() {
+    return QSysInfo::machineHostName();
+}
+
+bool isAlive(qint64 pid) {
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+bool sameFile(int fd, const QByteArray& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+}  // namespace
 
 InstanceLock::InstanceLock(const QString& programFolder)
-    : lock_(std::make_unique<QLockFile>(programFolder + QLatin1Char('/') + plainFileName(kLockFile))) {
-    lock_->setStaleLockTime(0);
+    : path_(programFolder + QLatin1Char('/') + plainFileName(kLockFile)) {}
+
+InstanceLock::~InstanceLock() {
+    if (fd_ < 0) return;
+    // Removed before it is let go, so that a waiting instance sees the name free or its own file.
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+}
+
+void InstanceLock::fail(Failure failure, int errorNumber) {
+    failure_ = failure;
+    errorNumber_ = errorNumber;
 }
 
 bool InstanceLock::acquire() {
-    return lock_->tryLock(0);
+    if (fd_ >= 0) return true;
+    failure_ = Failure::None;
+    // Another instance may let the file go between our open and our lock: then try again.
+    for (int round = 0; round < 5; ++round) {
+        if (attempt()) return true;
+        if (failure_ != Failure::None) return false;
+    }
+    fail(Failure::Busy);
+    return false;
+}
+
+bool InstanceLock::attempt() {
+    const QByteArray path = QFile::encodeName(path_);
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat existing {};
+        const bool exists = ::lstat(path.constData(), &existing) == 0;
+        if (exists && S_ISLNK(existing.st_mode)) {
+            // The name is the program's own: a link there is replaced, never followed.
+            if (::unlink(path.constData()) != 0) fail(Failure::CannotWrite, errno);
+            return false;
+        }
+        if (!exists || S_ISREG(existing.st_mode)) {
+            const int readable = exists ? ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+            if (readable >= 0) ::close(readable);
+            if (!exists || readable >= 0) {
+                fail(Failure::CannotWrite, error);
+                return false;
+            }
+        }
+        fail(Failure::Unreadable, error);
+        return false;
+    }
+    bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!held && errno == EWOULDBLOCK) {
+        ::close(fd);
+        fail(Failure::Busy);
+        return false;
+    }
+    if (!sameFile(fd, path)) {
+        ::close(fd);  // let go and removed by its holder meanwhile
+        return false;
+    }
+    const Holder holder = readHolder(fd);
+    if (!holder.machine.isEmpty() && holder.machine != thisMachine()) {
+        ::close(fd);
+        otherMachine_ = holder.machine;
+        fail(Failure::OtherMachine);
+        return false;
+    }
+    // Without the system's lock (some network disks) a live process named in the file holds it.
+    if (!held && holder.pid != ::getpid() && isAlive(holder.pid)) {
+        ::close(fd);
+        fail(Failure::Busy);
+        return false;
+    }
+    const QByteArray content = "pid=" + QByteArray::number(static_cast<qint64>(::getpid())) +
+                               "\nhost=" + thisMachine().toUtf8() + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, content.constData(), static_cast<size_t>(content.size()),
+                                            0) != static_cast<ssize_t>(content.size())) {
+        const int error = errno != 0 ? errno : ENOSPC;
+        ::unlink(path.constData());
+        ::close(fd);
+        fail(Failure::CannotWrite, error);
+        return false;
+    }
+    fd_ = fd;
+    return true;
 }
 
 QString InstanceLock::busyText(const QString& programFolder) {
@@ -19,10 +143,30 @@ QString InstanceLock::busyText(const QString& programFolder) {
 }
 
 QString InstanceLock::failureText(const QString& programFolder) const {
-    if (lock_->error() == QLockFile::LockFailedError) return busyText(programFolder);
-    return QStringLiteral(
-               "Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
-        .arg(programFolder);
+    switch (failure_) {
+        case Failure::Busy:
+        case Failure::None:
+            return busyText(programFolder);
+        case Failure::OtherMachine:
+            return QStringLiteral(
+                       "Bremlo er i gang i mappen «%1» på maskinen «%2» (låsefila «%3»). "
+                       "Avslutt Bremlo der først. Er Bremlo ikke i gang der lenger, kan du slette "
+                       "låsefila og starte på nytt.")
+                .arg(programFolder, otherMachine_, path_);
+        case Failure::Unreadable:
+            return QStringLiteral(
+                       "Låsefila «%1» kan ikke leses: %2 Når Bremlo ikke er i gang i mappen "
+                       "«%3», kan du slette låsefila og starte på nytt.")
+                .arg(path_, readFailureReason(errorNumber_), programFolder);
+        case Failure::CannotWrite:
+            break;
+    }
+    if (errorNumber_ == EACCES || errorNumber_ == EPERM)
+        return QStringLiteral(
+                   "Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
+            .arg(programFolder);
+    return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1»: %2")
+        .arg(programFolder, writeFailureReason(errorNumber_));
 }
 
 }  // namespace bremlo

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/error.h"
+#include "core/file_write.h"
 #include "core/program_files.h"
 
 namespace bremlo {
@@ -49,8 +51,14 @@ QString locateProgramFolder(const QString& executableFolder) {
     };
     seed(kTemplateDatabaseFile);
     for (const char* name : kWorkbookTemplates) seed(name);
+    // Start-up reports a folder that could not be seeded: the working database is then missing.
     const QString data = user.file(QLatin1String(kDatabaseFile));
-    if (!QFileInfo::exists(data)) QFile::copy(user.file(QLatin1String(kTemplateDatabaseFile)), data);
+    if (!QFileInfo::exists(data)) {
+        try {
+            copyFile(user.file(QLatin1String(kTemplateDatabaseFile)), data, FileAccess::OwnerOnly);
+        } catch (const FileError&) {
+        }
+    }
     return user.path();
 }
 

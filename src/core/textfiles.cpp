@@ -1,7 +1,6 @@
 #include "core/textfiles.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -186,12 +185,6 @@ bool LineReader::next(QByteArray& line) {
             return true;
         }
     }
-}
-
-void writeFileAtomically(const QString& fileName, const QByteArray& content) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
 }
 
 }  // namespace bremlo

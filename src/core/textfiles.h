@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QString>
 
+#include "core/file_write.h"
+
 namespace bremlo {
 
 // Text files of the program: lines end at CR, CR LF or a lone LF when read, and with CR LF when
@@ -47,9 +49,6 @@ class LineReader {
     bool eof_ = false;
     bool pendingCr_ = false;
 };
-
-// Writes a whole text file safely: a temporary file beside the target, renamed over it on commit.
-void writeFileAtomically(const QString& fileName, const QByteArray& content);
 
 // Ends a line as the program writes it.
 inline constexpr char kLineBreak[] = "\r\n";

@@ -34,7 +34,8 @@ class frm_Graph : public QDialog {
     QPushButton* whole_;
 };
 
-// The same plot drawn offscreen into a PNG picture; false with a text for the user when it fails.
+// The same plot drawn offscreen into a PNG picture, written whole or not at all; false with a text
+// for the user when it fails.
 bool renderOverviewChartPng(const OverviewChart& chart, const QString& path, QString* error);
 
 }  // namespace bremlo

@@ -2,8 +2,10 @@
 
 #include <qcustomplot.h>
 
+#include <QBuffer>
 #include <algorithm>
 
+#include "core/file_write.h"
 #include "cycles/chart_window.h"
 #include "cycles/overview_chart.h"
 
@@ -67,9 +69,20 @@ bool renderOverviewChartPng(const OverviewChart& chart, const QString& path, QSt
     QCustomPlot plot;
     plot.resize(kPictureWidth, kPictureHeight);
     fillOverviewPlot(plot, chart);
-    if (plot.savePng(path, kPictureWidth, kPictureHeight)) return true;
-    if (error != nullptr) *error = QStringLiteral("Kan ikke lagre bildet «%1».").arg(path);
-    return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!plot.toPixmap(kPictureWidth, kPictureHeight).save(&buffer, "PNG")) {
+        if (error != nullptr) *error = QStringLiteral("Kan ikke lagre bildet «%1».").arg(path);
+        return false;
+    }
+    try {
+        writeFileAtomically(path, png);
+    } catch (const FileError& e) {
+        if (error != nullptr) *error = e.text();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace bremlo

@@ -299,10 +299,6 @@ QString Connection::lastErrorText() const {
     return db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("databasen er ikke åpen");
 }
 
-void Connection::fail(const QString& what) const {
-    throw DbError(QStringLiteral("%1: %2").arg(what, lastErrorText()));
-}
-
 void Connection::open() {
     openFile(false);
 }
@@ -330,12 +326,14 @@ void Connection::openFile(bool create) {
     }
     try {
         const QByteArray key = text.password.toUtf8();
-        if (sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) fail(what);
+        if (key.isEmpty()) throw DbError(QStringLiteral("passordet er tomt."));
+        if (sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+            throw DbError(QStringLiteral("Databasefeil: %1").arg(lastErrorText()));
         execute(QStringLiteral("PRAGMA cipher_page_size = %1").arg(kCipherPageSize));
         // Registered before any statement touches the table: the time-key index depends on it.
         if (sqlite3_create_function_v2(db_, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        formatFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(what);
+            throw DbError(QStringLiteral("Databasefeil: %1").arg(lastErrorText()));
         sqlite3_busy_timeout(db_, 2000);
         // Reading the schema proves the key.
         Statement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -143,7 +143,6 @@ class Connection {
 
     sqlite3* handle() const;
     QString lastErrorText() const;
-    [[noreturn]] void fail(const QString& what) const;
 
   private:
     void openFile(bool create);

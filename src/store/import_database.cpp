@@ -1,10 +1,9 @@
 #include "store/import_database.h"
 
-#include <QFile>
-
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include "core/file_write.h"
 #include "store/import_files.h"
 #include "store/line_count.h"
 #include "store/schema.h"
@@ -37,10 +36,11 @@ QString insertStatement(int valueCount) {
 ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password,
                                qint64 expectedLines)
     : path_(path), indexAfterRows_(expectedLines <= kIndexAfterRowsUpTo) {
-    QFile source(templateFile);
-    if (!source.copy(path))
-        throw DbError(
-            QStringLiteral("Kan ikke kopiere malen «%1»: %2").arg(templateFile, source.errorString()));
+    try {
+        copyFile(templateFile, path, FileAccess::OwnerOnly);
+    } catch (const WriteError& e) {
+        throw DbError(QStringLiteral("Kan ikke kopiere malen «%1»: %2").arg(templateFile, e.reason()));
+    }
     connection_.setConnectionText(makeConnectionText(path, password));
     connection_.open();
     connection_.execute(QStringLiteral("PRAGMA journal_mode = OFF"));

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/file_write.h"
 #include "core/program_files.h"
 #include "core/textfiles.h"
 #include "store/line_count.h"
@@ -31,13 +32,22 @@ static DbError unusableDatabase(const DbError& e, const QString& folder) {
 }
 
 void Session::startUp() {
+    // The measurements are stored under a key others may know: only their owner reads them.
+    makeOwnerOnly(file(QLatin1String(kDatabaseFile)));
     try {
         connection_.setConnectionText(connectionText());
         connection_.open();
     } catch (const DbError& e) {
         throw unusableDatabase(e, folder_.path());
     }
-    HentKolonner();
+    try {
+        HentKolonner();
+    } catch (const FileError& e) {
+        // The import writes the file afresh, so the program starts with an empty list to allow it.
+        window_.setColumnEntries({}, -1);
+        window_.showMessage(e.text() + QStringLiteral("\n\nKolonnelista er tom. Importer loggen på nytt, så "
+                                                      "skrives kolonnefila på nytt, eller slett fila."));
+    }
     try {
         VisAntallPoster();
     } catch (const DbError& e) {

@@ -19,7 +19,8 @@ class Session {
     Session(const QString& programFolder, const Config& config, const Regional& regional, WindowPort& window);
 
     // Opens the working database, fills the column list, sets the caption and loads the settings.
-    // Throws Error (the database's or a file's text) when the program cannot start.
+    // Throws Error (the database's or a file's text) when the program cannot start. A column file
+    // that cannot be read is said in a message and leaves the list empty, so that an import mends it.
     void startUp();
 
     // The caption with the number of measurement lines.

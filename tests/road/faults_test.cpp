@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -442,4 +444,238 @@ TEST(Faults, ProgramFolderFilesAreRefusedAsTheLog) {
         EXPECT_EQ(digest(log), before);
         EXPECT_EQ(folder.snapshot(), folder.kept);
     }
+}
+
+namespace {
+
+// A prefix that runs the child with `dir` on a small disk of its own that is full: the folder's
+// files are copied onto it and the rest filled, leaving `spare` bytes. After the child, the names
+// on that disk are printed below a line "--- disk". Nothing when this machine cannot mount one.
+std::optional<QStringList> onFullDisk(const QString& dir, int spare = 0) {
+    static const QString script = QStringLiteral(
+        "set -e; d=\"$1\"; spare=\"$2\"; shift 2; m=$(mktemp -d); mount --bind \"$d\" \"$m\"; "
+        "mount -t tmpfs -o size=4M tmpfs \"$d\"; cp -a \"$m\"/. \"$d\"/; umount \"$m\"; rmdir \"$m\"; "
+        "head -c 64M /dev/zero > \"$d/.fill\" 2>/dev/null || true; "
+        "if [ \"$spare\" -gt 0 ]; then truncate -s -\"$spare\" \"$d/.fill\"; fi; "
+        "set +e; \"$@\"; status=$?; echo '--- disk'; ls -A \"$d\"; exit $status");
+    for (const QStringList& unshare : {QStringList{QStringLiteral("unshare"), QStringLiteral("-m")},
+                                       QStringList{QStringLiteral("unshare"), QStringLiteral("-rm")}}) {
+        QProcess probe;
+        probe.start(unshare.first(),
+                    unshare.mid(1) + QStringList{QStringLiteral("bash"), QStringLiteral("-c"),
+                                                 QStringLiteral("mount -t tmpfs tmpfs /mnt")});
+        if (probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit &&
+            probe.exitCode() == 0)
+            return unshare +
+                   QStringList{
+                       QStringLiteral("bash"), QStringLiteral("-c"), script, QStringLiteral("bash"), dir,
+                       QString::number(spare)};
+    }
+    return std::nullopt;
+}
+
+QFileDevice::Permissions permissionsOf(const QString& path) {
+    return QFileInfo(path).permissions();
+}
+
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+}  // namespace
+
+// A lock left by a crash, empty or garbage is taken over; one of another machine or one that cannot
+// be read is named with what to do, and left as it is.
+TEST(Faults, LockFilesNoLiveProcessHoldsAreTakenOverAndOthersNamed) {
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    ASSERT_TRUE(ended.waitForFinished());
+    const QByteArray deadPid = QByteArray::number(ended.processId());
+    struct Case {
+        const char* name;
+        std::function<void(const QString& lock)> make;
+        int status;
+        QStringList said;
+    };
+    const auto write = [](const QByteArray& content) {
+        return [content](const QString& lock) {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+    };
+    const std::vector<Case> cases{
+        {"empty", write(""), 0, {}},
+        {"garbage", write("\x01\xff garbage\n\n"), 0, {}},
+        {"a process of this machine that has ended",
+         write("pid=" + deadPid + "\nhost=" + QSysInfo::machineHostName().toUtf8() + "\n"),
+         0,
+         {}},
+        {"another machine",
+         write("pid=1\nhost=laboratoriet-2\n"),
+         3,
+         {QStringLiteral("på maskinen «laboratoriet-2»"), QStringLiteral("/.bremlo.lock»"),
+          QStringLiteral("Er Bremlo ikke i gang der lenger, kan du slette låsefila")}},
+        {"a folder that cannot be read as a file",
+         [](const QString& lock) { ASSERT_TRUE(QDir().mkdir(lock)); },
+         3,
+         {QStringLiteral("Låsefila «"), QStringLiteral("kan ikke leses: det er en mappe"),
+          QStringLiteral("kan du slette låsefila")}},
+    };
+    Prepared folder;
+    const QString lock = folder.path(QStringLiteral(".bremlo.lock"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(lock);
+        const QFileInfo before(lock);
+        const BatchRun run = folder.batch({QStringLiteral("status")});
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        for (const QString& text : c.said) EXPECT_TRUE(run.err.contains(text)) << run.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_FALSE(QFileInfo::exists(lock)) << "released at the end";
+        } else {
+            EXPECT_TRUE(QFileInfo::exists(lock)) << "left for the user";
+            EXPECT_EQ(QFileInfo(lock).size(), before.size());
+            QDir().rmdir(lock);
+            QFile::remove(lock);
+        }
+        EXPECT_EQ(folder.snapshot(), folder.kept);
+    }
+}
+
+// A full disk at start-up is said as such, not as missing permissions.
+TEST(Faults, FullDiskAtStartUpSaysTheDiskIsFull) {
+    Prepared folder;
+    const std::optional<QStringList> full = onFullDisk(folder.program.folder.path());
+    if (!full) GTEST_SKIP() << "no small disk can be mounted here";
+    const BatchRun run =
+        folder.batch({QStringLiteral("status")}, {QStringLiteral("nb_NO.UTF-8"), *full, {}, {}, true});
+    EXPECT_EQ(run.status, 3) << run.out.toStdString();
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("Bremlo kan ikke skrive i programmappen «%1»: disken er full.")
+                             .arg(folder.program.folder.path())))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("skrivetilgang")));
+    EXPECT_EQ(folder.snapshot(), folder.kept);
+}
+
+// The picture and the points of `graph` are whole files or none, and a failed write fails the command.
+TEST(Faults, GraphFilesAreWrittenWholeOrTheCommandFails) {
+    Prepared folder;
+    const BatchRun points = folder.batch({"graph", "--points", "/dev/full"});
+    EXPECT_EQ(points.status, 1);
+    EXPECT_TRUE(points.err.contains(QStringLiteral("Kan ikke skrive til fila «/dev/full»: disken er full.")))
+        << points.err.toStdString();
+
+    const QString pictures = folder.path(QStringLiteral("bilder"));
+    ASSERT_TRUE(QDir().mkdir(pictures));
+    const std::optional<QStringList> full = onFullDisk(pictures, 8192);
+    if (!full) GTEST_SKIP() << "no small disk can be mounted here";
+    const BatchRun png = folder.batch({"graph", "--png", pictures + QStringLiteral("/oversikt.png")},
+                                      {QStringLiteral("nb_NO.UTF-8"), *full, {}, {}, true});
+    EXPECT_EQ(png.status, 1) << png.out.toStdString();
+    EXPECT_TRUE(png.err.contains(QStringLiteral("oversikt.png»: disken er full."))) << png.err.toStdString();
+    EXPECT_EQ(png.out.section(QStringLiteral("--- disk\n"), 1).split('\n', Qt::SkipEmptyParts),
+              QStringList{QStringLiteral(".fill")})
+        << "no picture, whole or half, and no temporary file";
+}
+
+// "Bremlo.ini": one that cannot be read stops the start (its password may differ from the default),
+// one others can read is made owner-only, an empty password is said once.
+TEST(Faults, ConfigurationFileUnreadableOpenOrWithoutPassword) {
+    Prepared folder;
+    const QString ini = folder.path(QStringLiteral("Bremlo.ini"));
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0644), 0);
+    EXPECT_EQ(folder.batch({QStringLiteral("status")}).status, 0);
+    EXPECT_EQ(permissionsOf(ini), kOwnerOnly);
+
+    const QByteArray content = folder.program.folder.readFile(QStringLiteral("\\Bremlo.ini"));
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("database/password"), QString());
+    }
+    const BatchRun empty = folder.batch({QStringLiteral("status")});
+    EXPECT_EQ(empty.status, 3);
+    EXPECT_EQ(empty.err.count(QStringLiteral("Kan ikke åpne databasen")), 1) << empty.err.toStdString();
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("passordet er tomt."))) << empty.err.toStdString();
+    folder.program.folder.writeFile(QStringLiteral("\\Bremlo.ini"), content);
+
+    const std::optional<QStringList> unprivileged = unprivilegedPrefix();
+    if (!unprivileged) GTEST_SKIP() << "running as root and setpriv cannot drop to nobody here";
+    openParentsToAll(folder.program.folder.path());
+    if (!unprivileged->isEmpty()) chownTree(folder.program.folder.path(), 65534);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0), 0);
+    const BatchRun unreadable = folder.batch({QStringLiteral("status")},
+                                             {QStringLiteral("nb_NO.UTF-8"), *unprivileged, {}, {}, true});
+    ::chmod(QFile::encodeName(ini).constData(), 0600);
+    if (!unprivileged->isEmpty()) chownTree(folder.program.folder.path(), 0);
+    EXPECT_EQ(unreadable.status, 3);
+    EXPECT_TRUE(unreadable.err.contains(
+        QStringLiteral("Kan ikke lese fila «%1»: du har ikke lesetilgang. Bremlo starter ikke uten den")
+            .arg(ini)))
+        << unreadable.err.toStdString();
+    EXPECT_EQ(folder.program.folder.readFile(QStringLiteral("\\Bremlo.ini")), content) << "never replaced";
+    EXPECT_EQ(folder.snapshot(), folder.kept);
+}
+
+// The working database is its owner's alone: made so by the import, and tightened at start-up.
+TEST(Faults, WorkingDatabaseIsReadableByItsOwnerOnly) {
+    Prepared folder;
+    const QString data = folder.path(QStringLiteral("Data.mdb"));
+    EXPECT_EQ(permissionsOf(data), kOwnerOnly) << "as the import made it";
+    ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), 0644), 0);
+    EXPECT_EQ(folder.batch({QStringLiteral("status")}).status, 0);
+    EXPECT_EQ(permissionsOf(data), kOwnerOnly);
+    EXPECT_EQ(folder.snapshot(), folder.kept);
+}
+
+// A column file that cannot be read no longer stops every start: start-up names it and says what to
+// do, and the import writes it afresh.
+TEST(Faults, ColumnFileWithAnOverlongLineIsNamedAndTheImportReplacesIt) {
+    Prepared folder;
+    const QString columns = folder.path(QStringLiteral("Kolonner.txt"));
+    {
+        QFile f(columns);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CO2");
+        ASSERT_TRUE(f.resize(qint64(65) << 20));  // sparse: one line of NUL bytes
+    }
+    const BatchRun status = folder.batch({QStringLiteral("status")});
+    EXPECT_EQ(status.status, 0) << status.err.toStdString();
+    EXPECT_TRUE(status.out.contains(
+        QStringLiteral("Kan ikke lese fila «%1»: en linje er lengre enn 64 MB").arg(columns)))
+        << status.out.toStdString();
+    EXPECT_TRUE(
+        status.out.contains(QStringLiteral("Importer loggen på nytt, så skrives kolonnefila på nytt")));
+    EXPECT_EQ(folder.batch({QStringLiteral("import"), folder.path(QStringLiteral("first.csv"))}).status, 0);
+    EXPECT_EQ(digest(columns), folder.kept.value(QStringLiteral("Kolonner.txt")))
+        << "as the import writes it";
+}
+
+// Names the program owns that are symbolic links out of the folder are replaced, never written
+// through: the settings file, the turning-point file, an export's workbook and the lock.
+TEST(Faults, SymbolicLinksAtTheProgramsNamesAreReplacedNotWrittenThrough) {
+    Prepared folder;
+    TestFolder outside;
+    const QString output = folder.path(QStringLiteral("Data_Bearbeidet"));
+    ASSERT_TRUE(QDir().mkdir(output));
+    const QStringList names{
+        folder.path(QStringLiteral("Oppsett.txt")), folder.path(QStringLiteral("SnuPunkter.txt")),
+        output + QStringLiteral("/lenke_1.xlsx"), folder.path(QStringLiteral(".bremlo.lock"))};
+    QStringList targets;
+    for (int i = 0; i < names.size(); ++i) {
+        targets << outside.path() + QStringLiteral("/annen-fil-%1").arg(i);
+        outside.writeFile(QStringLiteral("\\annen-fil-%1").arg(i), "ikke røres\r\n");
+        QFile::remove(names.at(i));
+        ASSERT_TRUE(QFile::link(targets.last(), names.at(i)));
+    }
+    EXPECT_EQ(folder.batch({"--mode", "adsorpsjon", "cycles", "--offset", "1"}).status, 0);
+    const BatchRun exported = folder.batch({"export-single", "--name", "lenke"});
+    EXPECT_EQ(exported.status, 0) << exported.out.toStdString() << exported.err.toStdString();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names.at(i).toStdString());
+        EXPECT_EQ(outside.readFile(QStringLiteral("\\annen-fil-%1").arg(i)), "ikke røres\r\n");
+        EXPECT_FALSE(QFileInfo(names.at(i)).isSymLink());
+    }
+    EXPECT_TRUE(QFileInfo(names.at(0)).isFile());
+    EXPECT_TRUE(QFileInfo(names.at(2)).isFile());
 }

@@ -5,12 +5,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
 
+#include "core/file_write.h"
 #include "export/workbook/workbook_errors.h"
 
 namespace bremlo::xlsx {
@@ -315,19 +315,11 @@ QByteArray Package::write() const {
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        throw errors::saveFailed(path, QStringLiteral("filen kan ikke opprettes i mappen «%1» (%2).")
-                                           .arg(QFileInfo(path).absolutePath(), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw errors::saveFailed(path, QStringLiteral("filen kan ikke skrives (%1).").arg(reason));
+    try {
+        bremlo::writeFileAtomically(path, bytes);
+    } catch (const WriteError& e) {
+        throw errors::saveFailed(path, e.reason());
     }
-    if (!file.commit())
-        throw errors::saveFailed(
-            path, QStringLiteral("filen kan ikke skrives ferdig (%1).").arg(file.errorString()));
 }
 
 }  // namespace bremlo::xlsx

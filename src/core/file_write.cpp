@@ -1,0 +1,168 @@
+#include "core/file_write.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+
+#include "core/textfiles.h"
+
+namespace bremlo {
+namespace {
+
+// Writes all of content to fd; errno is set when it returns false.
+bool writeAll(int fd, const QByteArray& content) {
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+[[noreturn]] void fail(const QString& fileName, int errorNumber) {
+    const QString reason = writeFailureReason(errorNumber);
+    throw WriteError(fileErrorText(QStringLiteral("skrive til"), fileName, reason), reason);
+}
+
+// Creates a new file of a free name beside fileName; the creation mask applies to `mode`.
+int createTemporary(const QString& fileName, mode_t mode, QByteArray& temporary) {
+    const QFileInfo info(fileName);
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QString writeFailureReason(int errorNumber) {
+    switch (errorNumber) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("disken er full. Gjør plass på disken og prøv igjen.");
+        case EFBIG:
+            return QStringLiteral("fila blir større enn disken eller systemet tillater.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("du har ikke skrivetilgang.");
+        case EROFS:
+            return QStringLiteral("disken er skrivebeskyttet.");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+QString readFailureReason(int errorNumber) {
+    switch (errorNumber) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("du har ikke lesetilgang.");
+        case EISDIR:
+            return QStringLiteral("det er en mappe, ikke en fil.");
+        default:
+            return QString::fromLocal8Bit(std::strerror(errorNumber));
+    }
+}
+
+namespace {
+
+// Puts a new file at fileName whose content `fill` writes to the descriptor it is given (false with
+// errno set when it cannot), as writeFileAtomically says.
+void replaceFile(const QString& fileName, FileAccess access, const std::function<bool(int)>& fill,
+                 const std::function<void(int)>& writeDirectly) {
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat existing {};
+    const bool exists = ::lstat(name.constData(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        if (S_ISDIR(existing.st_mode)) fail(fileName, EISDIR);
+        const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) fail(fileName, errno);
+        writeDirectly(fd);
+        return;
+    }
+    const bool keepMode = exists && S_ISREG(existing.st_mode) && access == FileAccess::Shared;
+    QByteArray temporary;
+    const int fd = createTemporary(fileName, access == FileAccess::OwnerOnly ? 0600 : 0666, temporary);
+    if (fd < 0) fail(fileName, errno);
+    int error = 0;
+    if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) || !fill(fd) || ::fsync(fd) != 0)
+        error = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temporary.constData());
+        fail(fileName, error);
+    }
+}
+
+}  // namespace
+
+void writeFileAtomically(const QString& fileName, const QByteArray& content, FileAccess access) {
+    replaceFile(
+        fileName, access, [&](int fd) { return writeAll(fd, content); },
+        [&](int fd) {
+            if (!writeAll(fd, content)) {
+                const int error = errno;
+                ::close(fd);
+                fail(fileName, error);
+            }
+            if (::close(fd) != 0) fail(fileName, errno);
+        });
+}
+
+void copyFile(const QString& from, const QString& to, FileAccess access) {
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        const QString reason = readFailureReason(errno);
+        throw WriteError(fileErrorText(QStringLiteral("lese"), from, reason), reason);
+    }
+    int readError = 0;
+    const auto fill = [&](int fd) {
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t n = ::read(source, block.data(), static_cast<size_t>(block.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) readError = errno;
+            if (n <= 0) return n == 0;
+            if (!writeAll(fd, QByteArray::fromRawData(block.constData(), n))) return false;
+        }
+    };
+    try {
+        replaceFile(to, access, fill, [&](int fd) {
+            const bool copied = fill(fd);
+            const int error = errno;
+            ::close(fd);
+            if (!copied) fail(to, error);
+        });
+    } catch (const WriteError&) {
+        ::close(source);
+        if (readError == 0) throw;
+        const QString reason = QString::fromLocal8Bit(std::strerror(readError));
+        throw WriteError(fileErrorText(QStringLiteral("lese"), from, reason), reason);
+    }
+    ::close(source);
+}
+
+void makeOwnerOnly(const QString& fileName) {
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(fileName);
+    if (::lstat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+        ::chmod(name.constData(), info.st_mode & 0700);
+}
+
+}  // namespace bremlo

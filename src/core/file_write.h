@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "core/error.h"
+
+namespace bremlo {
+
+// A file that could not be written: text() names the file and the cause, reason() is the cause.
+class WriteError : public FileError {
+  public:
+    WriteError(const QString& text, const QString& reason) : FileError(text), reason_(reason) {}
+    const QString& reason() const noexcept { return reason_; }
+
+  private:
+    QString reason_;
+};
+
+// Why a write or a file creation failed, in Norwegian: a full disk, a missing write permission, a
+// read-only disk, or the system's own text for the rest. `errorNumber` is an errno value.
+QString writeFailureReason(int errorNumber);
+// Why a file could not be opened for reading, in Norwegian where the cause is a common one.
+QString readFailureReason(int errorNumber);
+
+// Who may read a file the program creates.
+enum class FileAccess {
+    Shared,     // as the user's file-creation mask allows
+    OwnerOnly,  // 0600: the working database and the files that hold its data or key
+};
+
+// Writes a whole file: a temporary file beside the name, flushed to the disk and renamed over the
+// name, so the name holds the old content or the whole new one and nothing is left behind. A
+// symbolic link at the name is replaced by the file, never written through. An existing regular
+// file keeps its permissions, except
+// that an owner-only file is always made owner-only. A name that is a device or a pipe is written to
+// directly. Throws WriteError.
+void writeFileAtomically(const QString& fileName, const QByteArray& content,
+                         FileAccess access = FileAccess::Shared);
+// The same with a copy of the file `from` as the content.
+void copyFile(const QString& from, const QString& to, FileAccess access = FileAccess::Shared);
+
+// Takes the rights of group and others away from an existing regular file; does nothing to
+// anything else, or when it cannot.
+void makeOwnerOnly(const QString& fileName);
+
+}  // namespace bremlo
