@@ -1,5 +1,6 @@
 #include "app/button_wiring.h"
 
+#include "app/cycle_analysis_window.h"
 #include "cycles/chart_window.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
@@ -15,6 +16,11 @@ namespace {
 Outcome showAbout(Session& session) {
     session.showAbout();
     return Outcome::Done;
+}
+
+// The window opens over the main window, which is the session's window port.
+Outcome showCycleAnalysis(Session& session) {
+    return openCycleAnalysis(session, dynamic_cast<QWidget*>(&session.window()));
 }
 
 Outcome saveSettings(Session& session) {
@@ -36,6 +42,7 @@ std::vector<ButtonCommand> buttonCommands() {
         {QStringLiteral("Command5"),  exportCombinedWorkbook},      // "7.  Lag samlegraf"
         {QStringLiteral("Command9"),  retitleSingleCycleCharts},    // "8.  Rediger enkeltgraf"
         {QStringLiteral("Command3"),  exportSingleCycleWorkbooks},  // "9.  Lag enkeltgraf"
+        {QStringLiteral("Command11"), showCycleAnalysis},           // "10. Syklusanalyse"
         {QStringLiteral("Command10"), showAbout},                   // "Om programmet"
         {QStringLiteral("Command1"),  saveSettings, true},          // "&Exit": saves, then ends
     };

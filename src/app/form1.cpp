@@ -159,6 +159,10 @@ void Form1::buildControls() {
     stepsLayout->addWidget(command5);
     stepsLayout->addWidget(command9);
     stepsLayout->addWidget(command3);
+    auto* command11 =
+        button(QStringLiteral("Command11"), QStringLiteral("10. Syklusanalyse"),
+               QStringLiteral("Viser opptak, gjennombrudd og grunnlinje for hver syklus"), steps);
+    stepsLayout->addWidget(command11);
     stepsLayout->addStretch(1);
 
     // The settings fields and the line counter.
@@ -228,8 +232,8 @@ void Form1::buildControls() {
     layout->addWidget(closing, 1, 1);
     layout->setColumnStretch(1, 1);
 
-    commandButtons_ = {command2, command8, command7,  command4, command5,
-                       command9, command3, command10, command1};
+    commandButtons_ = {command2, command8, command7,  command4,  command5,
+                       command9, command3, command11, command10, command1};
     for (QPushButton* b : commandButtons_) {
         connect(b, &QPushButton::clicked, this, [this, name = b->objectName()] {
             for (const ButtonCommand& command : commands_) {

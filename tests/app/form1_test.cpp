@@ -62,6 +62,7 @@ TEST(Form1, ControlsCarryTheirTextsAndToolTips) {
         {"Command9", "8.  Rediger enkeltgraf",
          "Skriv inn ønsket tekst. Exel-arket må lagres med data synlig (ikke grafen)."},
         {"Command3", "9.  Lag enkeltgraf", "Lager engraf for hver enkelt syklus"},
+        {"Command11", "10. Syklusanalyse", "Viser opptak, gjennombrudd og grunnlinje for hver syklus"},
         {"Command10", "Om programmet", ""},
         {"Command1", "&Exit", ""},
     };

@@ -1,5 +1,6 @@
-// bremlo-screenshots: pictures of the main window and of the chart window for the README, taken on a
-// program folder that already holds an import. Run it on a display (Xvfb will do).
+// bremlo-screenshots: pictures of the main window, the chart window and the cycle analysis window for
+// the README, taken on a program folder that already holds an import and its cycles. Run it on a display
+// (Xvfb will do).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
@@ -10,8 +11,11 @@
 #include <QTextStream>
 #include <QThread>
 
+#include "app/cycle_analysis_window.h"
 #include "app/gui_program.h"
+#include "cycles/analysis_settings.h"
 #include "cycles/chart_window.h"
+#include "cycles/cycle_summary.h"
 
 namespace {
 
@@ -74,6 +78,20 @@ int main(int argc, char** argv) {
     window.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
     if (!chartSaved) {
         err << "kan ikke lagre " << out << "/chart-window.png\n";
+        return 1;
+    }
+    bremlo::Session& session = program->session();
+    const bremlo::AnalysisSettings settings = bremlo::loadAnalysisSettings(session);
+    auto data = bremlo::figuresAnew(session, settings);
+    if (!data) {
+        err << "ingen syklusdata i " << args.at(1) << "\n";
+        return 1;
+    }
+    bremlo::CycleAnalysisWindow analysis(session, std::move(*data), settings, &window);
+    analysis.show();
+    settle();
+    if (!framed(analysis).save(out + QStringLiteral("/analysis-window.png"))) {
+        err << "kan ikke lagre " << out << "/analysis-window.png\n";
         return 1;
     }
     return 0;

@@ -1,0 +1,318 @@
+#include "app/cycle_analysis_window.h"
+
+#include <qcustomplot.h>
+
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "cycles/analysis_settings.h"
+#include "cycles/cycle_summary.h"
+#include "export/summary_export.h"
+#include "store/session.h"
+
+namespace bremlo {
+namespace {
+
+// Significant digits of the figures on screen; "Kopier" and the workbook keep them all.
+constexpr int kShownDigits = 6;
+constexpr int kCapacityColumn = 10;
+constexpr int kBreakthrough50Column = 12;
+
+const char* const kFieldLabels[CycleAnalysisWindow::kFieldCount] = {
+    "Grunnlinje (minutter)",   "Nullnivå",          "Gasstrøm (mL/min ved 0 °C og 1 atm)",
+    "Andel av gassen i føden", "Prøvens masse (g)", "Blindprøvens støkiometriske tid (min)"};
+
+QString cellText(const FigureCell& cell, const Regional& regional) {
+    if (cell.number) return regional.numberText(*cell.number, kShownDigits);
+    if (cell.time) return regional.dateTimeText(*cell.time);
+    return QString();
+}
+
+QStringList headings() {
+    QStringList list;
+    for (const char* h : kFigureHeadings) list.append(QString::fromUtf8(h));
+    return list;
+}
+
+}  // namespace
+
+CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const AnalysisSettings& settings,
+                                         QWidget* parent)
+    : QDialog(parent), session_(session), data_(std::move(data)), settings_(settings) {
+    setObjectName(QStringLiteral("frm_Syklusanalyse"));
+    setWindowTitle(QStringLiteral("Syklusanalyse"));
+
+    table_ = new QTableWidget(this);
+    table_->setObjectName(QStringLiteral("TabellSykluser"));
+    table_->setColumnCount(kFigureCount + 1);
+    table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Med")} + headings());
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_ && item->column() == 0) refreshSummary();
+    });
+
+    spreads_ = new QTableWidget(2, kFigureCount + 1, this);
+    spreads_->setObjectName(QStringLiteral("TabellMiddel"));
+    spreads_->horizontalHeader()->hide();
+    spreads_->verticalHeader()->hide();
+    spreads_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    spreads_->setWordWrap(false);
+    spreads_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    spreads_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    spreads_->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Middel")));
+    spreads_->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Standardavvik")));
+    spreads_->setFixedHeight(spreads_->rowHeight(0) + spreads_->rowHeight(1) + 2 * spreads_->frameWidth());
+    connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, spreads_->horizontalScrollBar(),
+            &QScrollBar::setValue);
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { spreads_->setColumnWidth(column, width); });
+
+    slope_ = new QLabel(this);
+    slope_->setObjectName(QStringLiteral("LabelEndring"));
+    calibration_ = new QLabel(this);
+    calibration_->setObjectName(QStringLiteral("LabelKalibrering"));
+
+    plot_ = new QCustomPlot(this);
+    plot_->setObjectName(QStringLiteral("GrafKapasitet"));
+    plot_->setMinimumSize(360, 280);
+    plot_->addGraph(plot_->xAxis, plot_->yAxis);
+    plot_->graph(0)->setName(QString::fromUtf8(kFigureHeadings[kCapacityColumn]));
+    plot_->graph(0)->setPen(QPen(QColor(0, 70, 160), 2));
+    plot_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 7));
+    plot_->addGraph(plot_->xAxis, plot_->yAxis2);
+    plot_->graph(1)->setName(QString::fromUtf8(kFigureHeadings[kBreakthrough50Column]));
+    plot_->graph(1)->setPen(QPen(QColor(200, 90, 20), 1, Qt::DashLine));
+    plot_->graph(1)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 6));
+    plot_->xAxis->setLabel(QString::fromUtf8(kFigureHeadings[0]));
+    plot_->yAxis->setLabel(QString::fromUtf8(kFigureHeadings[kCapacityColumn]));
+    plot_->yAxis2->setLabel(QString::fromUtf8(kFigureHeadings[kBreakthrough50Column]));
+    plot_->yAxis2->setVisible(true);
+    plot_->legend->setVisible(true);
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
+
+    auto* settingsBox = new QGroupBox(QStringLiteral("Innstillinger"), this);
+    auto* grid = new QGridLayout(settingsBox);
+    const Regional& regional = session_.regional();
+    const std::optional<double> values[kFieldCount] = {
+        settings_.baselineMinutes,
+        settings_.zero,
+        settings_.experiment ? std::optional(settings_.experiment->flow) : std::nullopt,
+        settings_.experiment ? std::optional(settings_.experiment->feed) : std::nullopt,
+        settings_.experiment ? std::optional(settings_.experiment->mass) : std::nullopt,
+        settings_.experiment ? std::optional(settings_.experiment->blank) : std::nullopt};
+    for (int i = 0; i < kFieldCount; ++i) {
+        auto* edit = new QLineEdit(values[i] ? regional.numberText(*values[i]) : QString(), settingsBox);
+        edit->setObjectName(QStringLiteral("Innstilling%1").arg(i + 1));
+        edit->setMaximumWidth(120);
+        grid->addWidget(new QLabel(QString::fromUtf8(kFieldLabels[i]), settingsBox), i, 0);
+        grid->addWidget(edit, i, 1);
+        connect(edit, &QLineEdit::editingFinished, this, [this] { settingsEdited(); });
+        fields_.push_back(edit);
+    }
+    grid->addWidget(calibration_, kFieldCount, 0, 1, 2);
+
+    save_ = new QPushButton(QStringLiteral("Lagre…"), this);
+    save_->setObjectName(QStringLiteral("CommandLagre"));
+    save_->setToolTip(QStringLiteral("Lagrer sammendraget som arbeidsbok i Data_Bearbeidet"));
+    copy_ = new QPushButton(QStringLiteral("Kopier"), this);
+    copy_->setObjectName(QStringLiteral("CommandKopier"));
+    copy_->setToolTip(QStringLiteral("Kopierer tabellen, med tabulator mellom feltene"));
+    auto* close = new QPushButton(QStringLiteral("Lukk"), this);
+    close->setObjectName(QStringLiteral("CommandLukk"));
+    connect(save_, &QPushButton::clicked, this, [this] { saveSummary(session_, data_, settings_); });
+    connect(copy_, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(copyText()); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* left = new QWidget(this);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(table_, 1);
+    leftLayout->addWidget(spreads_);
+    leftLayout->addWidget(slope_);
+    auto* right = new QWidget(this);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addWidget(plot_, 1);
+    rightLayout->addWidget(settingsBox);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(left);
+    splitter->addWidget(right);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(save_);
+    buttons->addWidget(copy_);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    resize(1280, 640);
+
+    fillTable();
+}
+
+std::vector<bool> CycleAnalysisWindow::included() const {
+    std::vector<bool> in;
+    for (int row = 0; row < table_->rowCount(); ++row)
+        in.push_back(table_->item(row, 0)->checkState() == Qt::Checked);
+    return in;
+}
+
+void CycleAnalysisWindow::fillTable() {
+    filling_ = true;
+    const std::vector<bool> before = included();
+    const Regional& regional = session_.regional();
+    table_->setRowCount(static_cast<int>(data_.figures.size()));
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        auto* check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        const bool kept =
+            static_cast<std::size_t>(row) >= before.size() || before[static_cast<std::size_t>(row)];
+        check->setCheckState(kept ? Qt::Checked : Qt::Unchecked);
+        table_->setItem(row, 0, check);
+        const std::vector<FigureCell> cells = figureCells(data_.figures[static_cast<std::size_t>(row)]);
+        for (int column = 0; column < kFigureCount; ++column) {
+            auto* item = new QTableWidgetItem(cellText(cells[static_cast<std::size_t>(column)], regional));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table_->setItem(row, column + 1, item);
+        }
+    }
+    calibration_->setText(settings_.experiment
+                              ? QString()
+                              : QStringLiteral("Opptak: ukalibrert (oppgi strøm, andel og masse)"));
+    filling_ = false;
+    refreshSummary();
+    table_->resizeColumnsToContents();
+    spreads_->resizeColumnToContents(0);
+    table_->setColumnWidth(0, std::max(table_->columnWidth(0), spreads_->columnWidth(0)));
+}
+
+void CycleAnalysisWindow::refreshSummary() {
+    const Regional& regional = session_.regional();
+    const std::vector<bool> in = included();
+    const std::vector<FigureSpread> spreads = figureSpreads(data_.figures, in);
+    for (int column = 0; column < kFigureCount; ++column) {
+        const FigureSpread& s = spreads[static_cast<std::size_t>(column)];
+        // The cycle number has no mean worth showing.
+        const bool shown = column > 0;
+        spreads_->setItem(
+            0, column + 1,
+            new QTableWidgetItem(shown && s.mean ? regional.numberText(*s.mean, kShownDigits) : QString()));
+        spreads_->setItem(
+            1, column + 1,
+            new QTableWidgetItem(shown && s.deviation ? regional.numberText(*s.deviation, kShownDigits)
+                                                      : QString()));
+    }
+    const auto slope = capacitySlope(data_.figures, in);
+    slope_->setText(QStringLiteral("Endring i relativ kapasitet (minste kvadraters metode): %1 % per syklus")
+                        .arg(slope ? regional.numberText(*slope, 4) : QStringLiteral("–")));
+
+    QVector<double> x, capacity, x50, breakthrough;
+    for (std::size_t i = 0; i < data_.figures.size(); ++i) {
+        if (!in[i]) continue;
+        const CycleFigures& f = data_.figures[i];
+        if (f.relativeCapacity) {
+            x.append(f.cycle);
+            capacity.append(*f.relativeCapacity);
+        }
+        if (f.breakthrough50) {
+            x50.append(f.cycle);
+            breakthrough.append(*f.breakthrough50);
+        }
+    }
+    plot_->graph(0)->setData(x, capacity, true);
+    plot_->graph(1)->setData(x50, breakthrough, true);
+    plot_->xAxis->setRange(0.5, static_cast<double>(std::max<std::size_t>(data_.figures.size(), 1)) + 0.5);
+    plot_->graph(0)->rescaleValueAxis(false, true);
+    plot_->graph(1)->rescaleValueAxis(false, true);
+    // A span of at least a few percent of the values, so that near-equal cycles read as level.
+    for (QCPAxis* axis : {plot_->yAxis, plot_->yAxis2}) {
+        const QCPRange r = axis->range();
+        const double pad = std::max(r.size() * 0.1, std::max(std::abs(r.center()) * 0.02, 1e-9));
+        axis->setRange(r.lower - pad, r.upper + pad);
+    }
+    plot_->replot();
+}
+
+void CycleAnalysisWindow::settingsEdited() {
+    const Regional& regional = session_.regional();
+    std::optional<double> values[kFieldCount];
+    for (int i = 0; i < kFieldCount; ++i) {
+        const QString text = fields_[static_cast<std::size_t>(i)]->text().trimmed();
+        if (text.isEmpty()) continue;
+        values[i] = regional.parseNumber(text);
+        if (!values[i] || !std::isfinite(*values[i])) {
+            session_.window().showMessage(QStringLiteral("«%1» er ikke et tall. Skriv %2 som et tall.")
+                                              .arg(text, QString::fromUtf8(kFieldLabels[i])));
+            return;
+        }
+    }
+    AnalysisSettings next;
+    if (!values[0] || *values[0] <= 0) {
+        session_.window().showMessage(QStringLiteral("Grunnlinje (minutter) må være et tall større enn 0."));
+        return;
+    }
+    next.baselineMinutes = *values[0];
+    next.zero = values[1].value_or(0);
+    if (values[2] && values[3] && values[4] && *values[2] > 0 && *values[3] > 0 && *values[4] > 0)
+        next.experiment = Experiment{*values[2], *values[3], *values[4], values[5].value_or(0)};
+    const bool same = next.baselineMinutes == settings_.baselineMinutes && next.zero == settings_.zero &&
+                      next.experiment.has_value() == settings_.experiment.has_value() &&
+                      (!next.experiment || (next.experiment->flow == settings_.experiment->flow &&
+                                            next.experiment->feed == settings_.experiment->feed &&
+                                            next.experiment->mass == settings_.experiment->mass &&
+                                            next.experiment->blank == settings_.experiment->blank));
+    if (same) return;
+    try {
+        saveAnalysisSettings(session_, next);
+        auto fresh = figuresAnew(session_, next);
+        if (!fresh) {
+            session_.window().showMessage(QString::fromUtf8(kNoCyclesText));
+            return;
+        }
+        settings_ = next;
+        data_ = std::move(*fresh);
+    } catch (const Error& e) {
+        session_.window().showMessage(e.text());
+        return;
+    }
+    fillTable();
+}
+
+QString CycleAnalysisWindow::copyText() const {
+    return figureTableText(data_.figures, session_.regional());
+}
+
+Outcome openCycleAnalysis(Session& session, QWidget* parent) {
+    const AnalysisSettings settings = loadAnalysisSettings(session);
+    std::optional<CycleData> data;
+    try {
+        data = figuresAnew(session, settings);
+    } catch (const Error& e) {
+        session.window().showMessage(e.text());
+        return Outcome::Failed;
+    }
+    if (!data) {
+        session.window().showMessage(QString::fromUtf8(kNoCyclesText));
+        return Outcome::Refused;
+    }
+    CycleAnalysisWindow window(session, std::move(*data), settings, parent);
+    window.exec();
+    return Outcome::Done;
+}
+
+}  // namespace bremlo

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "core/window_port.h"
+#include "cycles/cycle_data_file.h"
+
+class QCustomPlot;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace bremlo {
+
+class Session;
+
+// The window "Syklusanalyse": the figures of every cycle in a table with a check box each, a chart
+// of Relativ kapasitet (and Gjennombrudd 50 % on a second axis) against the cycle number, the
+// settings that compute them, the mean and deviation of each figure over the cycles left in and the
+// fitted change of Relativ kapasitet per cycle. A settings change is kept in "Bremlo.ini" and
+// computes the figures anew from the database.
+class CycleAnalysisWindow : public QDialog {
+    Q_OBJECT
+
+  public:
+    CycleAnalysisWindow(Session& session, CycleData data, const AnalysisSettings& settings,
+                        QWidget* parent = nullptr);
+
+    QTableWidget* table() const { return table_; }
+    QTableWidget* spreadTable() const { return spreads_; }
+    QLabel* slopeLabel() const { return slope_; }
+    QLabel* calibrationLabel() const { return calibration_; }
+    QCustomPlot* chart() const { return plot_; }
+    QLineEdit* settingField(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
+    QPushButton* saveButton() const { return save_; }
+    QPushButton* copyButton() const { return copy_; }
+    const CycleData& data() const { return data_; }
+    // The settings fields in order: B, S0, flow, feed, mass, blank.
+    static constexpr int kFieldCount = 6;
+
+    // The table as "Kopier" puts it on the clipboard.
+    QString copyText() const;
+
+  private:
+    void fillTable();
+    void refreshSummary();
+    void settingsEdited();
+    std::vector<bool> included() const;
+
+    Session& session_;
+    CycleData data_;
+    AnalysisSettings settings_;
+    QTableWidget* table_;
+    QTableWidget* spreads_;
+    QLabel* slope_;
+    QLabel* calibration_;
+    QCustomPlot* plot_;
+    std::vector<QLineEdit*> fields_;
+    QPushButton* save_;
+    QPushButton* copy_;
+    bool filling_ = false;
+};
+
+// Button 10: the window over `parent`; the message when there is no data file yet.
+Outcome openCycleAnalysis(Session& session, QWidget* parent);
+
+}  // namespace bremlo

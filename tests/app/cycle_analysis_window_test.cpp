@@ -1,0 +1,122 @@
+// Button 10 and the window "Syklusanalyse" through the real wiring.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "app/cycle_analysis_window.h"
+#include "cycles/analysis_settings.h"
+#include "cycles/cycle_summary.h"
+#include "support/form1_harness.h"
+
+using namespace bremlo;
+using bremlo::test::Answer;
+using bremlo::test::Form1Harness;
+
+namespace {
+
+// Column C at level 1.0 every 10 s with dips 0.2, 0.0, 0.2 at 610 s and 1250 s, a single low line at
+// 1910 s closing the second: two cycles of stoichiometric time 0.3 min.
+std::vector<bremlo::test::Line> twoDips() {
+    const DateTime start = bremlo::test::at(2012, 12, 3, 10, 0, 0);
+    std::vector<bremlo::test::Line> lines;
+    for (int s = 0; s <= 1900; s += 10) {
+        const int into = s < 1250 ? s - 610 : s - 1250;
+        double v = 1.0;
+        if (into >= 0 && into <= 20) v = into == 10 ? 0.0 : 0.2;
+        lines.push_back({start.addSeconds(s), {v}, {}});
+    }
+    lines.push_back({start.addSeconds(1910), {0.1}, {}});
+    return lines;
+}
+
+void typeSetting(CycleAnalysisWindow* window, int index, const QString& text) {
+    window->settingField(index)->setText(text);
+    emit window->settingField(index)->editingFinished();
+}
+
+}  // namespace
+
+TEST(CycleAnalysisWindow, WithoutADataFileButtonTenSaysWhatToDo) {
+    Form1Harness h;
+    ASSERT_TRUE(h.start());
+    h.boxes.queue(Answer::ok());
+    h.click(QStringLiteral("Command11"));
+    EXPECT_EQ(
+        h.boxes.lines(),
+        QStringList{QStringLiteral("Ingen sykluser funnet ennå. Kjør «4. Finn antall sykluser» først.")});
+}
+
+TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
+    Form1Harness h;
+    h.insertLinesBeforeStart(twoDips());
+    bremlo::test::writeColumnFile(h.folder, {"CO2"});
+    ASSERT_TRUE(h.start());
+    h.find<QRadioButton>(QStringLiteral("Option1"))->setChecked(true);
+    h.boxes.queue({Answer::type(QStringLiteral("0")), Answer::type(QStringLiteral("0,5")), Answer::no()});
+    h.click(QStringLiteral("Command7"));
+    ASSERT_TRUE(QFileInfo::exists(h.folder.file(QStringLiteral("\\Syklusdata.txt"))));
+
+    bool checked = false;
+    // The checks run in the window's own event loop, so that the boxes it opens get their answers.
+    const auto check = [&](CycleAnalysisWindow* window) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Syklusanalyse"));
+        EXPECT_EQ(window->parentWidget(), &h.window());
+        QTableWidget* table = window->table();
+        ASSERT_EQ(table->rowCount(), 2);
+        // Column 0 holds the check boxes; the figures follow in heading order.
+        EXPECT_EQ(table->horizontalHeaderItem(10)->text(), QStringLiteral("Støkiometrisk tid (min)"));
+        EXPECT_EQ(table->item(0, 10)->text(), QStringLiteral("0,3"));
+        EXPECT_EQ(table->item(1, 11)->text(), QStringLiteral("100"));
+        EXPECT_EQ(window->spreadTable()->item(0, 10)->text(), QStringLiteral("0,3"));
+        EXPECT_EQ(window->spreadTable()->item(1, 10)->text(), QStringLiteral("0"));
+        EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral(": 0 % per syklus")));
+        EXPECT_TRUE(window->calibrationLabel()->text().contains(QStringLiteral("ukalibrert")));
+
+        // A cycle left out leaves one value: no deviation and no slope.
+        table->item(1, 0)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(window->spreadTable()->item(1, 10)->text().isEmpty());
+        EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral("–")));
+
+        // S0 and the experiment's figures: kept in Bremlo.ini, the figures computed anew.
+        typeSetting(window, 1, QStringLiteral("0,1"));
+        EXPECT_EQ(table->item(0, 10)->text(), h.session().regional().numberText(0.3 / 0.9, 6));
+        EXPECT_EQ(table->item(1, 0)->checkState(), Qt::Unchecked);
+        typeSetting(window, 2, QStringLiteral("50"));
+        typeSetting(window, 3, QStringLiteral("0,1"));
+        typeSetting(window, 4, QStringLiteral("0,5"));
+        EXPECT_EQ(table->item(0, 16)->text(),
+                  h.session().regional().numberText(50 * 0.1 * (0.3 / 0.9) / (22.414 * 0.5), 6));
+        EXPECT_TRUE(window->calibrationLabel()->text().isEmpty());
+        const AnalysisSettings kept = loadAnalysisSettings(h.session());
+        EXPECT_EQ(kept.zero, 0.1);
+        ASSERT_TRUE(kept.experiment.has_value());
+        EXPECT_EQ(kept.experiment->mass, 0.5);
+
+        const QString copied = window->copyText();
+        EXPECT_TRUE(copied.startsWith(QStringLiteral("Syklus\tStart\tSlutt\t"))) << copied.toStdString();
+        EXPECT_TRUE(copied.contains(QStringLiteral("\n1\t03.12.2012 10:10:10\t03.12.2012 10:10:30\t")));
+
+        h.boxes.queue({Answer::type(QStringLiteral("vindu")), Answer::ok()});
+        window->saveButton()->click();
+        EXPECT_TRUE(
+            QFileInfo::exists(h.folder.file(QStringLiteral("\\Data_Bearbeidet\\vindu_Sammendrag.xlsx"))));
+        checked = true;
+    };
+    h.boxes.queue(Answer::handle([&](QWidget* shown) {
+        QTimer::singleShot(0, shown, [&, shown] {
+            auto* window = qobject_cast<CycleAnalysisWindow*>(shown);
+            if (window) check(window);
+            static_cast<QDialog*>(shown)->accept();
+        });
+    }));
+    h.click(QStringLiteral("Command11"));
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(h.boxes.anyUnexpected());
+}
