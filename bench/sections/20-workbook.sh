@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Workbook filling: 30 workbooks of 2 400 rows x 10 columns from Mal_Sykluser.xlsx with our layer, against
 # libxlsxwriter writing the same cells into new workbooks; then LibreOffice (headless) converts a filled
-# workbook to PDF and CSV, and the CSV is checked against the values we wrote.
+# workbook to PDF and CSV, and the CSV is checked against the values we wrote; last, the exports of a small
+# log through the batch tool: the combined workbook from cycle 3 to CSV (column B's minutes) and a
+# single-cycle workbook to PDF (its page count).
 # Environment: BUILD (a release build with every target built), OUT (a scratch folder).
 set -euo pipefail
 : "${BUILD:?BUILD must name the release build folder}" "${OUT:?OUT must name a scratch folder}"
@@ -72,4 +74,42 @@ print(f"  CSV: {checked} numbers and 2400 time texts compared, {bad} differ; O1 
 print(f"  minutes in column B, rows 2 and 3: {rows[1][1]}, {rows[2][1]} with time texts in A (read by their "
       f"character positions, whatever the regional settings); {dated[1][1]}, {dated[2][1]} with date-times in A")
 sys.exit(1 if bad else 0)
+PY
+
+echo
+echo "LibreOffice on exported workbooks (a 20 000-line log with 5 cycles, by the batch tool):"
+program="$work/program"
+batch=(env LC_ALL=nb_NO.UTF-8 LANG=nb_NO.UTF-8 QT_QPA_PLATFORM=offscreen "$BUILD/Bremlo/bremlo-batch" --folder "$program")
+"$BUILD/tools-bin/bremlo-make-db" "$program" >/dev/null
+"$BUILD/tools-bin/make_templates" "$program" >/dev/null
+"$BUILD/tools-bin/bremlo-gen-log" --lines 20000 --cycles 5 "$work/log.csv" >/dev/null
+"${batch[@]}" import "$work/log.csv" >/dev/null 2>&1
+"${batch[@]}" --letter D --mode adsorpsjon cycles --offset 0 >/dev/null 2>&1
+# The combined workbook from cycle 3 on: column A and the minutes of column B come from run 3.
+"${batch[@]}" --mode adsorpsjon --set Text4=3 export-combined --name fra3 >/dev/null 2>&1
+"${batch[@]}" --set Text4=1 --set Text6=1 export-single --name sider >/dev/null 2>&1
+cp "$program/Data_Bearbeidet/fra3_Samlefil.xlsm" "$work/combined3.xlsx"
+cp "$program/Data_Bearbeidet/sider_1.xlsx" "$work/single.xlsx"
+convert "$csv" combined3
+convert pdf single
+/usr/bin/python3 - "$work/lo/combined3.csv" "$work/single.xlsx" "$work/lo/single.pdf" <<'PY'
+import csv, re, sys
+import openpyxl
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8")))[1:]
+timed = [r for r in rows if r and r[0]]
+numeric = 0
+for r in timed:
+    try:
+        float(r[1])
+        numeric += 1
+    except ValueError:
+        pass
+print(f"  combined, first cycle 3: {len(timed)} rows with a time in column A, {numeric} of them with numeric "
+      f"minutes in column B (first {timed[0][1] if timed else '-'}, last {timed[-1][1] if timed else '-'})")
+area = openpyxl.load_workbook(sys.argv[2], read_only=True).worksheets[0].print_area
+area = ",".join(area) if isinstance(area, list) else area
+pages = len(re.findall(rb"/Type\s*/Page[^s]", open(sys.argv[3], "rb").read()))
+print(f"  single-cycle workbook: print area {area}, {pages} PDF pages, of them 2 for the charts "
+      f"(target: the data pages plus one page per chart)")
+sys.exit(0 if timed and numeric == len(timed) else 1)
 PY

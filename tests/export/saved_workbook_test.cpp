@@ -37,7 +37,7 @@ TEST(SavedWorkbooks, SingleCycleWorkbookPrintsItsRowsAndEachChartOnALandscapePag
     const QJsonObject charts = read[QStringLiteral("print:2")].toObject();
     EXPECT_TRUE(charts[QStringLiteral("landscape")].toBool());
     EXPECT_EQ(charts[QStringLiteral("breaks")].toArray(), QJsonArray{27});  // the second chart's first row
-    EXPECT_EQ(charts[QStringLiteral("scale")].toInt(), 90);
+    EXPECT_EQ(charts[QStringLiteral("scale")].toInt(), 70);
 
     // The properties are the export's; the template's stay its own.
     const QJsonObject props = read[QStringLiteral("props")].toObject();

@@ -117,6 +117,10 @@ TemplateBook startTemplate(const QString& path) {
     if (!t.book) return t;
     t.data = workbook_add_worksheet(t.book, kDataSheet);
     t.graphs = workbook_add_worksheet(t.book, kChartSheet);
+    // Widths of their own, so that every spreadsheet program lays the charts over the same page width;
+    // a narrow column A leaves the page its margin only.
+    worksheet_set_column(t.graphs, 0, 0, 2, nullptr);
+    worksheet_set_column(t.graphs, 1, 40, 8.43, nullptr);
     t.header = workbook_add_format(t.book);
     format_set_bold(t.header);
     t.minutes = workbook_add_format(t.book);
@@ -165,12 +169,13 @@ QString writeCycleTemplate(const QString& path) {
     place.y_scale = 1.6;
     worksheet_insert_chart_opt(graphs, 1, 1, linear, &place);
     worksheet_insert_chart_opt(graphs, kSecondChartRow, 1, logarithmic, &place);
-    // One landscape page per chart: the second starts a page, and the scale fits each chart's width.
+    // One landscape page per chart: the second starts a page, and the scale fits each chart's width
+    // in LibreOffice too, which lays the same columns out wider than Excel does.
     worksheet_set_paper(graphs, kA4);
     worksheet_set_landscape(graphs);
     lxw_row_t breaks[] = {kSecondChartRow, 0};
     worksheet_set_h_pagebreaks(graphs, breaks);
-    worksheet_set_print_scale(graphs, 90);
+    worksheet_set_print_scale(graphs, 70);
     return finish(book);
 }
 
