@@ -1,29 +1,81 @@
 // Times the cycle finder or the overview chart against one plain full-table query on the same
-// database in the same process. Usage: bremlo-bench-cycles FOLDER cycles|graph
+// database in the same process; with the cycle finder, also its figures of each cycle computed once
+// more alone. "summary" writes the summary workbook of 1 000 cycles.
+// Usage: bremlo-bench-cycles FOLDER cycles|graph|summary
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 
 #include "common/plain_scan.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
+#include "cycles/cycle_data_file.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
+#include "export/summary_workbook.h"
 #include "store/database.h"
 #include "store/session.h"
 
 using namespace bremlo;
 using bench::plainScanSeconds;
 
+namespace {
+
+// 1 000 cycles of full figures written as the summary workbook; prints its seconds.
+int summaryBench(const QString& folder, QTextStream& out) {
+    std::vector<CycleFigures> figures;
+    const DateTime start = *DateTime::fromCivil(2012, 12, 3, 10, 0, 0);
+    for (int k = 1; k <= 1000; ++k) {
+        CycleFigures f;
+        f.cycle = k;
+        f.start = start.addMinutes(100 * k);
+        f.end = f.start.addMinutes(20);
+        f.durationMinutes = 20;
+        f.turningPoint = f.start.addMinutes(10);
+        f.turningValue = 8.4e-14;
+        f.plateau = f.baseline = f.baselineAfter = 8.4e-11;
+        f.noise = 1.4e-13;
+        f.area = 1.6e-9;
+        f.stoichiometricTime = 19.95 - k * 1e-3;
+        f.relativeCapacity = 100 - k * 5e-3;
+        f.breakthrough5 = 19.9;
+        f.breakthrough50 = 20.0;
+        f.drift = -0.5;
+        f.uptake = 0.44;
+        figures.push_back(f);
+    }
+    SummaryFacts facts;
+    facts.search = {QStringLiteral("D"), true, 8.4e-12, 50, 10, 0};
+    facts.columnHeading = QStringLiteral("CO2");
+    facts.version = QString::fromUtf8(kVersionText);
+    facts.logName = QStringLiteral("logg.csv");
+    facts.lineCount = 1000000;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        writeSummaryWorkbook(folder + QStringLiteral("/bench_Sammendrag.xlsx"), figures, facts);
+    } catch (const Error& e) {
+        QTextStream(stderr) << e.text() << "\n";
+        return 1;
+    }
+    out << QStringLiteral("scan=0 command=%1 detail=1000 sykluser\n").arg(bench::secondsOf(timer), 0, 'f', 3);
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3 || (args.at(2) != QLatin1String("cycles") && args.at(2) != QLatin1String("graph"))) {
-        QTextStream(stderr) << "bruk: bremlo-bench-cycles MAPPE cycles|graph\n";
+    const QStringList modes{QStringLiteral("cycles"), QStringLiteral("graph"), QStringLiteral("summary")};
+    if (args.size() != 3 || !modes.contains(args.at(2))) {
+        QTextStream(stderr) << "bruk: bremlo-bench-cycles MAPPE cycles|graph|summary\n";
         return 2;
     }
+    if (args.at(2) == QLatin1String("summary")) return summaryBench(args.at(1), out);
     const QString folder = args.at(1);
     QStringList messages;
     ScriptedWindow window([&messages](const QString& line) { messages.append(line); });
@@ -43,12 +95,21 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         double seconds = 0;
+        double analysis = 0;
         Outcome outcome = Outcome::Failed;
         QString detail;
         if (args.at(2) == QLatin1String("cycles")) {
             outcome = countCycles(session);
             seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             detail = messages.isEmpty() ? QString() : messages.last().section(QLatin1Char('.'), 0, 0);
+            // The figures of each cycle once more on their own: what they add to the finder.
+            QFile file(session.file(QLatin1String(kCycleDataFile)));
+            const auto data = file.open(QIODevice::ReadOnly) ? parseCycleData(file.readAll()) : std::nullopt;
+            if (!data) throw Error(QStringLiteral("ingen syklusdata"));
+            QElapsedTimer alone;
+            alone.start();
+            analyseRuns(session.connection(), data->search.letter, true, data->runs, AnalysisSettings{});
+            analysis = bench::secondsOf(alone);
         } else {
             window.setChartHandler([&](const OverviewChart& chart) {
                 seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -61,9 +122,10 @@ int main(int argc, char** argv) {
                                 << "\n";
             return 1;
         }
-        out << QStringLiteral("scan=%1 command=%2 detail=%3\n")
+        out << QStringLiteral("scan=%1 command=%2 analysis=%3 detail=%4\n")
                    .arg(scan, 0, 'f', 3)
                    .arg(seconds, 0, 'f', 3)
+                   .arg(analysis, 0, 'f', 4)
                    .arg(detail);
     } catch (const Error& e) {
         QTextStream(stderr) << e.text() << "\n";

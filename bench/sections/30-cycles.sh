@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The cycle finder and the overview chart on the 1M-line log, each against one plain full-table
-# query (select max(E) from DataLinjer) on the same database in the same process, with peak memory.
+# query (select max(E) from DataLinjer) on the same database in the same process, with peak memory;
+# the finder with its figures of each cycle against the finder less their own time in the same run;
+# the summary workbook of 1 000 cycles against its budget of 0.2 s.
 # Environment: BUILD (release build), OUT (scratch folder; $OUT/program-1M is made when missing).
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"
@@ -11,7 +13,7 @@ bench="$BUILD/tools-bin/bremlo-bench-cycles"
 
 if [ ! -f "$folder/Data.mdb" ] || [ ! -f "$folder/Kolonner.txt" ]; then
   echo "making $folder (1M lines, 30 cycles)"
-  rm -rf "$folder" && "$BUILD/tools-bin/bremlo-make-db" "$folder"
+  rm -rf "$folder" && mkdir -p "$folder" && "$BUILD/tools-bin/bremlo-make-db" "$folder"
   "$BUILD/tools-bin/bremlo-gen-log" --lines 1000000 --cycles 30 "$OUT/log-1M.csv" >/dev/null
   if ! "$BUILD/Bremlo/bremlo-batch" --folder "$folder" import "$OUT/log-1M.csv" >/dev/null 2>"$OUT/cycles-import.err"; then
     cat "$OUT/cycles-import.err" >&2
@@ -27,12 +29,14 @@ measure() {
     cat "$errors" >&2
     return 1
   fi
-  local scan command peak detail
+  local scan command analysis peak detail
   scan=$(sed -n 's/.*scan=\([0-9.]*\).*/\1/p' <<<"$line")
+  analysis=$(sed -n 's/.*analysis=\([0-9.]*\).*/\1/p' <<<"$line")
+  echo "${analysis:-0}" >"$OUT/cycles-$what.analysis"
   command=$(sed -n 's/.*command=\([0-9.]*\).*/\1/p' <<<"$line")
   detail=$(sed -n 's/.*detail=//p' <<<"$line")
   peak=$(awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
-  echo "$command $scan $peak $detail"
+  echo "$command $scan $peak $detail" | tee "$OUT/cycles-$what.time.line"
 }
 
 report() {
@@ -46,4 +50,14 @@ report() {
 }
 
 measure cycles | report "cycle finder" 1.3
+read -r finder _ <"$OUT/cycles-cycles.time.line"
+analysis=$(cat "$OUT/cycles-cycles.analysis")
+without=$(awk -v f="$finder" -v a="$analysis" 'BEGIN { printf "%.3f", f - a }')
+table_row "cycle finder with the figures 1M" "$finder" "the finder without them" "$without" "<= 1.1"
+echo "cycle figures of 30 cycles: $analysis s; the finder with them $finder s against $without s without them (target <= 1.1)"
 measure graph | report "chart filling" 1.1
+measure summary | {
+  read -r command _ peak _
+  table_row "summary workbook, 1000 cycles" "$command" "budget" "0.2" "<= 1.0" "$peak"
+  echo "summary workbook of 1000 cycles: $command s (target < 0.2 s)"
+}
