@@ -109,7 +109,7 @@ print(f"  combined, first cycle 3: {len(timed)} rows with a time in column A, {n
 area = openpyxl.load_workbook(sys.argv[2], read_only=True).worksheets[0].print_area
 area = ",".join(area) if isinstance(area, list) else area
 pages = len(re.findall(rb"/Type\s*/Page[^s]", open(sys.argv[3], "rb").read()))
-print(f"  single-cycle workbook: print area {area}, {pages} PDF pages, of them 2 for the charts "
+print(f"  single-cycle workbook: print area {area}, {pages} PDF pages "
       f"(target: the data pages plus one page per chart)")
 sys.exit(0 if timed and numeric == len(timed) else 1)
 PY
