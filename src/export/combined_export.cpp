@@ -15,6 +15,8 @@ namespace bremlo {
 namespace {
 
 constexpr int kClearedToRow = 2000;
+// The templates' chart ranges end at this row, as the single-cycle sheet does.
+constexpr int kLastChartRow = 32767;
 constexpr int kSearchMinutesBefore = 30;
 constexpr int kSecondSearchFrom = 60;
 constexpr int kZeroBeforeSecondMaximum = 10;
@@ -128,6 +130,12 @@ Outcome exportCombinedWorkbook(Session& session) {
                 const int valueColumn = run + 2;
                 int row = 2;
                 for (; !lines.eof(); lines.moveNext()) {
+                    if (row > kLastChartRow)
+                        throw ExportError(QStringLiteral("Run %1 har flere enn %2 linjer: grafen i malen "
+                                                         "når bare til rad %3")
+                                              .arg(run)
+                                              .arg(kLastChartRow - 1)
+                                              .arg(kLastChartRow));
                     if (writesTimes) sheet.setText(row, 1, lines.value(textColumn).toText());
                     sheet.setNumber(row, valueColumn, static_cast<double>(HentVerdi(letter, lines)));
                     ++row;

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "core/textfiles.h"
+#include "cycles/turning_point_file.h"
 
 namespace bremlo {
 namespace {
@@ -102,7 +103,7 @@ DateTime turningPoint(const Session& session, const QStringList& turningPoints, 
     if (run < 1 || run > turningPoints.size())
         throw ExportError(QStringLiteral("Snupunktfila har ikke noe snupunkt for syklus %1").arg(run));
     const QString& text = turningPoints.at(run - 1);
-    const auto t = session.regional().parseDateTime(text);
+    const auto t = parseTurningPoint(text, session.regional());
     if (!t)
         throw ExportError(
             QStringLiteral("Snupunktet for syklus %1 er ikke et tidspunkt: %2").arg(run).arg(text));

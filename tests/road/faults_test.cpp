@@ -17,6 +17,7 @@
 
 #include "core/regional.h"
 #include "core/textfiles.h"
+#include "cycles/turning_point_file.h"
 #include "road/road_support.h"
 #include "store/database.h"
 
@@ -678,4 +679,62 @@ TEST(Faults, SymbolicLinksAtTheProgramsNamesAreReplacedNotWrittenThrough) {
     }
     EXPECT_TRUE(QFileInfo(names.at(0)).isFile());
     EXPECT_TRUE(QFileInfo(names.at(2)).isFile());
+}
+
+// A turning-point file written under one regional setting is read under another where its form
+// cannot be mistaken, and in the ISO form; a form another setting reads differently is refused.
+TEST(Faults, TurningPointFileOfAnotherRegionalSettingIsReadWhereItCannotBeMistaken) {
+    Prepared folder;  // its turning points written under nb_NO: "03.12.2012 10:15:30"
+    const QString written = folder.program.folder.readFile(QStringLiteral("\\SnuPunkter.txt"));
+    ASSERT_TRUE(written.contains(QLatin1Char('.'))) << written.toStdString();
+    const ChildSetup american{QStringLiteral("en_US.UTF-8"), {}, {}, {}, true};
+    const BatchRun exported = folder.batch({"export-single", "--name", "us"}, american);
+    EXPECT_EQ(exported.status, 0) << exported.out.toStdString();
+    EXPECT_FALSE(folder.outputFiles().isEmpty());
+
+    struct Case {
+        const char* text;
+        const char* locale;
+        bool read;
+    };
+    const std::vector<Case> cases{
+        {"2012-12-03 10:15:30", "nb_NO", true},
+        {"03.12.2012 10:15:30", "en_US", true},
+        {"12/3/2012 10:15:30 AM", "nb_NO", true},
+        {"03/12/2012 10:15:30", "nb_NO", true},  // only the British form has no AM or PM
+        // A date alone is 3 December in the British form and 12 March in the American one.
+        {"03/12/2012", "nb_NO", false},
+        {"03/12/2012 10:15:30", "en_GB", true},
+        {"12/3/2012 10:15:30 AM", "en_GB", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + c.locale);
+        const auto t = parseTurningPoint(QLatin1String(c.text), Regional(QLocale(QLatin1String(c.locale))));
+        ASSERT_EQ(t.has_value(), c.read);
+        if (t) {
+            EXPECT_EQ(*t, *DateTime::fromCivil(2012, 12, 3, 10, 15, 30));
+        }
+    }
+}
+
+// A combined run longer than the chart's ranges reach ends through the failure path, as the
+// single-cycle export does, and writes no workbook.
+TEST(Faults, CombinedRunLongerThanTheChartReachesIsRefused) {
+    TestProgram program;
+    copyTemplates(program.folder);
+    const QString log = program.folder.path() + QStringLiteral("/long.csv");
+    tools::LogShape shape;
+    shape.lines = 100000;
+    shape.stepSeconds = 1;
+    shape.cycles = 1;
+    writeGeneratedLog(log, shape);
+    const auto batch = [&](const QStringList& args) { return runBatch(program.folder.path(), args); };
+    ASSERT_EQ(batch({QStringLiteral("import"), log}).status, 0);
+    ASSERT_EQ(batch({"--mode", "adsorpsjon", "cycles", "--offset", "1"}).status, 0);
+    const BatchRun run = batch({"--mode", "adsorpsjon", "--set", "Text2=600", "--set", "Text6=1",
+                                "export-combined", "--name", "lang"});
+    EXPECT_EQ(run.status, 1) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Det har oppstått en feil."))) << run.out.toStdString();
+    EXPECT_TRUE(
+        QDir(program.folder.path() + QStringLiteral("/Data_Bearbeidet")).entryList(QDir::Files).isEmpty());
 }
