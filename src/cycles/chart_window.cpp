@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QPushButton>
 
@@ -15,7 +16,8 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
       frame_(new QFrame(this)),
       plot_(new QCustomPlot(frame_)),
       exit_(new QPushButton(QStringLiteral("Exit"), this)),
-      whole_(new QPushButton(QStringLiteral("Hele grafen"), this)) {
+      whole_(new QPushButton(QStringLiteral("Hele grafen"), this)),
+      windows_(new QCheckBox(QStringLiteral("Vis integrasjonsvinduer og grunnlinjer"), this)) {
     setObjectName(QStringLiteral("frm_Graph"));
     setWindowTitle(QStringLiteral("Graf"));
     setFixedSize(twipsRect(0, 0, 14475, 8055).size());
@@ -33,7 +35,14 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     whole_->setObjectName(QStringLiteral("HeleGrafen"));
     whole_->setGeometry(twipsRect(11880, 7560, 1335, 375));
 
+    windows_->setObjectName(QStringLiteral("VisVinduer"));
+    windows_->setGeometry(twipsRect(240, 7560, 5000, 375));
+    windows_->setToolTip(
+        QStringLiteral("Viser hver syklus' integrasjonsvindu og grunnlinje fra syklusanalysen"));
+    windows_->setVisible(!chart_.cycleWindows.isEmpty());
+
     fillOverviewPlot(*plot_, chart_);
+    connect(windows_, &QCheckBox::toggled, this, [this](bool on) { showCycleWindows(*plot_, chart_, on); });
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
     connect(whole_, &QPushButton::clicked, this, [this] { showWholeChart(*plot_, chart_); });
     connect(plot_, &QCustomPlot::mouseDoubleClick, this,

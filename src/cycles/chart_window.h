@@ -5,6 +5,7 @@
 
 #include "cycles/overview_chart.h"
 
+class QCheckBox;
 class QCustomPlot;
 class QFrame;
 class QPushButton;
@@ -22,6 +23,8 @@ class frm_Graph : public QDialog {
     QFrame* Frame1() const { return frame_; }
     QPushButton* Command1() const { return exit_; }
     QPushButton* wholeChartButton() const { return whole_; }
+    // Shows each cycle's integration window and baseline; there only when the chart has them.
+    QCheckBox* cycleWindowsBox() const { return windows_; }
 
   private:
     // Twips (1440 to the inch) to pixels of this screen.
@@ -32,6 +35,7 @@ class frm_Graph : public QDialog {
     QCustomPlot* plot_;
     QPushButton* exit_;
     QPushButton* whole_;
+    QCheckBox* windows_;
 };
 
 // The same plot drawn offscreen into a PNG picture, written whole or not at all; false with a text

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/textfiles.h"
+#include "cycles/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -49,6 +50,36 @@ void placeTurningPoints(Session& session, const QVector<float>& values, Overview
     }
 }
 
+// The rows of each cycle's window of the cycle data file, when the file was made from this column:
+// the first line at its start time and the last at its end time, by the time-key index.
+void placeCycleWindows(Session& session, const QString& letter, qint64 rows, OverviewChart& chart) {
+    QFile file(session.file(QLatin1String(kCycleDataFile)));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const auto data = parseCycleData(file.readAll());
+    if (!data || data->search.letter != letter) return;
+    Connection& db = session.connection();
+    const std::int64_t firstId =
+        db.openRecordSet(QStringLiteral("Select Min(ID) from DataLinjer")).integerValue(0);
+    const std::int64_t lastId =
+        db.openRecordSet(QStringLiteral("Select Max(ID) from DataLinjer")).integerValue(0);
+    if (lastId - firstId + 1 != rows) return;
+    const auto rowAt = [&](DateTime t, const char* pick) -> std::optional<double> {
+        const QString key = timeKey(t);
+        if (key.isEmpty()) return std::nullopt;
+        RecordSet line = db.openRecordSet(
+            QStringLiteral("Select %1(ID) from DataLinjer where format(DatoTid, 'YYYYMMDDHHNNSS') = '%2'")
+                .arg(QLatin1String(pick), key));
+        if (line.isNull(0)) return std::nullopt;
+        return static_cast<double>(line.integerValue(0) - firstId + 1);
+    };
+    for (const CycleFigures& f : data->figures) {
+        if (!f.baseline) continue;
+        const auto from = rowAt(f.start, "Min");
+        const auto to = rowAt(f.end, "Max");
+        if (from && to) chart.cycleWindows.append({*from, *to, *f.baseline});
+    }
+}
+
 Outcome drawChart(Session& session, BusyPointer& busy) {
     WindowPort& window = session.window();
     const QString entry = window.currentColumnText();
@@ -86,6 +117,7 @@ Outcome drawChart(Session& session, BusyPointer& busy) {
         }
     }
     placeTurningPoints(session, values, chart);
+    placeCycleWindows(session, letter, values.size(), chart);
     values = {};
     window.showOverviewChart(chart);
     busy.clear();

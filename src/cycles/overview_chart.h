@@ -19,6 +19,14 @@ struct OverviewChart {
     // Turning points of the turning-point file found among the lines, as points on the series.
     QVector<double> turningX;
     QVector<double> turningY;
+    // Each cycle's integration window (its first and last line) and its baseline, from the cycle
+    // data file when it belongs to this column; shown on request.
+    struct CycleWindow {
+        double fromX = 0;
+        double toX = 0;
+        double baseline = 0;
+    };
+    QVector<CycleWindow> cycleWindows;
 };
 
 // The points for `values` (line i at x = i + 1): every line when they fit, otherwise the lines cut

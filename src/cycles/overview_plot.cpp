@@ -54,6 +54,28 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart) {
     showWholeChart(plot, chart);
 }
 
+void showCycleWindows(QCustomPlot& plot, const OverviewChart& chart, bool shown) {
+    plot.clearItems();
+    if (shown) {
+        for (const OverviewChart::CycleWindow& w : chart.cycleWindows) {
+            auto* band = new QCPItemRect(&plot);
+            band->topLeft->setTypeX(QCPItemPosition::ptPlotCoords);
+            band->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+            band->bottomRight->setTypeX(QCPItemPosition::ptPlotCoords);
+            band->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+            band->topLeft->setCoords(w.fromX, 0);
+            band->bottomRight->setCoords(w.toX, 1);
+            band->setPen(Qt::NoPen);
+            band->setBrush(QColor(0, 150, 80, 40));
+            auto* baseline = new QCPItemLine(&plot);
+            baseline->start->setCoords(w.fromX, w.baseline);
+            baseline->end->setCoords(w.toX, w.baseline);
+            baseline->setPen(QPen(QColor(0, 130, 60), 2));
+        }
+    }
+    plot.replot();
+}
+
 void showWholeChart(QCustomPlot& plot, const OverviewChart& chart) {
     plot.xAxis->setRange(padded(1.0, static_cast<double>(std::max<qint64>(chart.lineCount, 1))));
     if (chart.y.isEmpty()) {

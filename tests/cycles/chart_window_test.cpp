@@ -1,6 +1,7 @@
 #include <qcustomplot.h>
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,6 +60,22 @@ TEST(FrmGraph, ShowsTheSeriesAndExitCloses) {
     ASSERT_TRUE(dialog.isVisible());
     dialog.Command1()->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(FrmGraph, CycleWindowsShowOnRequest) {
+    EXPECT_TRUE(frm_Graph(sampleChart()).cycleWindowsBox()->isHidden());
+    OverviewChart chart = sampleChart();
+    chart.cycleWindows = {{8, 12, 5e-10}, {18, 22, 5e-10}};
+    frm_Graph dialog(chart);
+    QCheckBox* box = dialog.cycleWindowsBox();
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(dialog.MSChart()->itemCount(), 0);
+    // A band and a baseline line per cycle.
+    box->setChecked(true);
+    EXPECT_EQ(dialog.MSChart()->itemCount(), 4);
+    box->setChecked(false);
+    EXPECT_EQ(dialog.MSChart()->itemCount(), 0);
 }
 
 TEST(FrmGraph, RendersThePictureOffscreen) {

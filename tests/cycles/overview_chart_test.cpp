@@ -8,6 +8,7 @@
 
 #include "core/textfiles.h"
 #include "cycles/column_value.h"
+#include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
@@ -232,4 +233,26 @@ TEST(OverviewChart, MarksTheTurningPointsOfTheFile) {
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_TRUE(program.chart.turningX.isEmpty());
     EXPECT_EQ(program.shown, 2);
+}
+
+TEST(OverviewChart, CarriesEachCycleWindowAndBaselineOfItsColumn) {
+    // Lines 1 s apart: level 1.0, two dips of three lines at lines 16 and 34, a last low line.
+    std::vector<double> values(15, 1.0);
+    for (int dip = 0; dip < 2; ++dip) {
+        values.insert(values.end(), {0.2, 0.0, 0.2});
+        values.insert(values.end(), 15, 1.0);
+    }
+    values.push_back(0.1);
+    ChartProgram program(columnC(values), {QStringLiteral("CO2")});
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    ASSERT_EQ(program.chart.cycleWindows.size(), 2);
+    EXPECT_EQ(program.chart.cycleWindows[0].fromX, 16);
+    EXPECT_EQ(program.chart.cycleWindows[0].toX, 18);
+    EXPECT_EQ(program.chart.cycleWindows[1].fromX, 34);
+    EXPECT_EQ(program.chart.cycleWindows[1].baseline, 1.0);
 }

@@ -2,6 +2,7 @@
 // the README, taken on a program folder that already holds an import and its cycles. Run it on a display
 // (Xvfb will do).
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     bool chartSaved = false;
     auto opener = [&](const bremlo::OverviewChart& chart, QWidget* parent) {
         bremlo::frm_Graph window(chart, parent);
+        window.cycleWindowsBox()->setChecked(true);
         window.show();
         settle();
         chartSaved = framed(window).save(out + QStringLiteral("/chart-window.png"));
