@@ -1,7 +1,8 @@
 // Times the cycle finder or the overview chart against one plain full-table query on the same
 // database in the same process; with the cycle finder, also its figures of each cycle computed once
-// more alone. "summary" writes the summary workbook of 1 000 cycles.
-// Usage: bremlo-bench-cycles FOLDER cycles|graph|summary
+// more alone. "graph3" draws the chosen column and the two after it, read in one walk; "summary"
+// writes the summary workbook of 1 000 cycles.
+// Usage: bremlo-bench-cycles FOLDER cycles|graph|graph3|summary
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,11 +11,13 @@
 #include "common/plain_scan.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
+#include "core/textfiles.h"
 #include "cycles/cycle_data_file.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 #include "export/summary_workbook.h"
 #include "store/database.h"
+#include "store/schema.h"
 #include "store/session.h"
 
 using namespace bremlo;
@@ -70,9 +73,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
-    const QStringList modes{QStringLiteral("cycles"), QStringLiteral("graph"), QStringLiteral("summary")};
+    const QStringList modes{QStringLiteral("cycles"), QStringLiteral("graph"), QStringLiteral("graph3"),
+                            QStringLiteral("summary")};
     if (args.size() != 3 || !modes.contains(args.at(2))) {
-        QTextStream(stderr) << "bruk: bremlo-bench-cycles MAPPE cycles|graph|summary\n";
+        QTextStream(stderr) << "bruk: bremlo-bench-cycles MAPPE cycles|graph|graph3|summary\n";
         return 2;
     }
     if (args.at(2) == QLatin1String("summary")) return summaryBench(args.at(1), out);
@@ -113,9 +117,21 @@ int main(int argc, char** argv) {
         } else {
             window.setChartHandler([&](const OverviewChart& chart) {
                 seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
-                detail = QStringLiteral("%1 punkter for %2 linjer").arg(chart.x.size()).arg(chart.lineCount);
+                qsizetype points = 0;
+                for (const ChartSeries& series : chart.series) points += series.points.size();
+                detail = QStringLiteral("%1 kolonner, %2 punkter for %3 linjer")
+                             .arg(chart.series.size())
+                             .arg(points)
+                             .arg(chart.lineCount);
             });
-            outcome = openOverviewChart(session);
+            QStringList letters;
+            if (args.at(2) == QLatin1String("graph3")) {
+                const QString chosen = HentKode(window.currentColumnText());
+                for (const char* letter : kValueColumns)
+                    if (letters.size() < 3 && QLatin1String(letter) >= chosen)
+                        letters.append(QLatin1String(letter));
+            }
+            outcome = showOverviewChart(session, letters);
         }
         if (outcome != Outcome::Done) {
             QTextStream(stderr) << "kommandoen endte uten resultat: " << messages.join(QLatin1String(" | "))

@@ -55,7 +55,8 @@ analysis=$(cat "$OUT/cycles-cycles.analysis")
 without=$(awk -v f="$finder" -v a="$analysis" 'BEGIN { printf "%.3f", f - a }')
 table_row "cycle finder with the figures 1M" "$finder" "the finder without them" "$without" "<= 1.1"
 echo "cycle figures of 30 cycles: $analysis s; the finder with them $finder s against $without s without them (target <= 1.1)"
-measure graph | report "chart filling" 1.1
+measure graph | report "chart, one column" 1.1
+measure graph3 | report "chart, three columns" 2
 measure summary | {
   read -r command _ peak _
   table_row "summary workbook, 1000 cycles" "$command" "budget" "0.2" "<= 1.0" "$peak"

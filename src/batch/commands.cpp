@@ -29,7 +29,10 @@ int runStatus(BatchContext& context) {
 const BatchCommand kCommands[] = {
     {"status", "status", runStatus},
     {"import", "import FIL [--no]", runImport},
-    {"graph", "graph [--png FIL] [--points FIL]", runGraph},
+    {"graph",
+     "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
+     "[--size BxH] [--points FIL]",
+     runGraph},
     {"cycles", "cycles [--offset TEKST] [--threshold TEKST] [--no] [--baseline-minutes N] [--zero V]",
      runCycles},
     {"summary",

@@ -5,8 +5,10 @@
 
 #include "batch/command_list.h"
 #include "core/file_write.h"
+#include "core/textfiles.h"
 #include "cycles/chart_window.h"
 #include "cycles/overview_chart.h"
+#include "cycles/overview_plot.h"
 
 namespace bremlo::batch {
 namespace {
@@ -18,41 +20,86 @@ QByteArray singleCText(double value) {
     return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
 }
 
-QByteArray pointLines(const OverviewChart& chart) {
+QByteArray pointLines(const ChartPoints& points) {
     QByteArray text;
-    text.reserve(chart.x.size() * 16);
-    for (qsizetype i = 0; i < chart.x.size(); ++i) {
-        text += QByteArray::number(static_cast<qint64>(chart.x.at(i)));
+    text.reserve(points.size() * 16);
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        text += QByteArray::number(static_cast<qint64>(points.x.at(i)));
         text += ';';
-        text += singleCText(chart.y.at(i));
+        text += singleCText(points.y.at(i));
         text += '\n';
     }
     return text;
 }
 
+TimeAxis timeAxisOption(const std::optional<QString>& text) {
+    if (!text || *text == QLatin1String("minutes")) return TimeAxis::Minutes;
+    if (*text == QLatin1String("line")) return TimeAxis::Line;
+    if (*text == QLatin1String("clock")) return TimeAxis::Clock;
+    throw UsageError(QStringLiteral("--x tar minutes, line eller clock"));
+}
+
+QSize sizeOption(const std::optional<QString>& text) {
+    if (!text) return kDefaultPictureSize;
+    const QStringList parts = text->split(QLatin1Char('x'));
+    bool wide = false;
+    bool high = false;
+    const int w = parts.size() == 2 ? parts.at(0).toInt(&wide) : 0;
+    const int h = parts.size() == 2 ? parts.at(1).toInt(&high) : 0;
+    if (!wide || !high || w < 1 || h < 1 || w > 20000 || h > 20000)
+        throw UsageError(QStringLiteral("--size tar BREDDExHØYDE i punkter, for eksempel 1200x700"));
+    return QSize(w, h);
+}
+
+// The letters of "--columns D,E", each one of the column list's value columns.
+QStringList columnsOption(const std::optional<QString>& text, const QStringList& entries) {
+    QStringList letters;
+    if (!text) return letters;
+    for (const QString& part : text->split(QLatin1Char(','))) {
+        const QString letter = part.trimmed();
+        bool listed = false;
+        for (const QString& entry : entries) listed = listed || HentKode(entry) == letter;
+        if (!listed) throw UsageError(QStringLiteral("Finner ingen kolonne %1 i kolonnelista.").arg(letter));
+        letters.append(letter);
+    }
+    return letters;
+}
+
 }  // namespace
 
 int runGraph(BatchContext& context) {
-    const auto png = context.takeOption(QStringLiteral("--png"));
+    ChartView view;
+    view.axis = timeAxisOption(context.takeOption(QStringLiteral("--x")));
+    view.logarithmic = context.takeFlag(QStringLiteral("--log"));
+    const QStringList letters =
+        columnsOption(context.takeOption(QStringLiteral("--columns")), context.window().columnEntries());
+    QStringList pictures;
+    for (const char* name : {"--png", "--svg", "--pdf"})
+        if (const auto file = context.takeOption(QLatin1String(name))) pictures.append(*file);
+    const QSize size = sizeOption(context.takeOption(QStringLiteral("--size")));
     const auto points = context.takeOption(QStringLiteral("--points"));
     context.finish();
+    view.letters = letters;
     QStringList problems;
     context.window().setChartHandler([&](const OverviewChart& chart) {
         QTextStream(stdout) << QStringLiteral("Graf: %1 punkter for %2 linjer, %3 snupunkter\n")
-                                   .arg(chart.x.size())
+                                   .arg(chart.chosen().points.size())
                                    .arg(chart.lineCount)
-                                   .arg(chart.turningX.size());
+                                   .arg(chart.turningPoints.size());
         if (points) {
             try {
-                writeFileAtomically(*points, pointLines(chart));
+                writeFileAtomically(*points, pointLines(chart.chosen().points));
             } catch (const Error& e) {
                 problems.append(e.text());
             }
         }
-        QString error;
-        if (png && !renderOverviewChartPng(chart, *png, &error)) problems.append(error);
+        view.locale = chart.regional.locale();
+        for (const QString& file : pictures) {
+            QString error;
+            if (!renderOverviewChart(chart, view, file, size, &error)) problems.append(error);
+        }
     });
-    const Outcome outcome = openOverviewChart(context.session());
+    const Outcome outcome = showOverviewChart(context.session(), letters);
     context.window().setChartHandler({});
     if (!problems.isEmpty()) {
         QTextStream(stderr) << problems.join(QLatin1Char('\n')) << '\n';

@@ -2,58 +2,330 @@
 
 #include <qcustomplot.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
-
-#include "cycles/overview_plot.h"
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
 
 namespace bremlo {
+namespace {
+
+// How near the pointer must come to a point for the read-out, in pixels.
+constexpr double kReadOutRadius = 24;
+
+// The wait pointer while a column is read, cleared on every way out.
+class WaitPointer {
+  public:
+    WaitPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitPointer() { QGuiApplication::restoreOverrideCursor(); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+bool hasSeries(const OverviewChart& chart, const QString& letter) {
+    for (const ChartSeries& s : chart.series)
+        if (s.letter == letter) return true;
+    return false;
+}
+
+}  // namespace
 
 frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     : QDialog(parent),
       chart_(chart),
+      regional_(chart_.regional),
       frame_(new QFrame(this)),
       plot_(new QCustomPlot(frame_)),
-      exit_(new QPushButton(QStringLiteral("Exit"), this)),
+      columns_(new QListWidget(this)),
+      axis_(new QComboBox(this)),
+      log_(new QCheckBox(QStringLiteral("Logaritmisk verdiakse"), this)),
+      windows_(new QCheckBox(QStringLiteral("Vis integrasjonsvinduer og grunnlinjer"), this)),
+      leftOut_(new QLabel(this)),
+      readOut_(new QLabel(this)),
+      save_(new QPushButton(QStringLiteral("Lagre bilde…"), this)),
       whole_(new QPushButton(QStringLiteral("Hele grafen"), this)),
-      windows_(new QCheckBox(QStringLiteral("Vis integrasjonsvinduer og grunnlinjer"), this)) {
+      exit_(new QPushButton(QStringLiteral("Exit"), this)) {
     setObjectName(QStringLiteral("frm_Graph"));
     setWindowTitle(QStringLiteral("Graf"));
-    setFixedSize(twipsRect(0, 0, 14475, 8055).size());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    view_.locale = regional_.locale();
+    if (!chart_.series.isEmpty())
+        for (const ChartSeries& s : chart_.series) view_.letters.append(s.letter);
 
     frame_->setObjectName(QStringLiteral("Frame1"));
     frame_->setFrameShape(QFrame::Box);
-    frame_->setGeometry(twipsRect(120, 120, 14175, 7335));
+    auto* frameLayout = new QVBoxLayout(frame_);
+    frameLayout->setContentsMargins(8, 8, 8, 8);
+    frameLayout->addWidget(plot_);
     plot_->setObjectName(QStringLiteral("MSChart"));
-    plot_->setGeometry(twipsRect(240, 240, 13815, 6975));
+    plot_->setMinimumSize(320, 220);
     plot_->setToolTip(
-        QStringLiteral("Dra et rektangel eller bruk hjulet for å forstørre; dobbeltklikk viser hele grafen"));
+        QStringLiteral("Dra et rektangel eller bruk hjulet for å forstørre (over en akse: bare den aksen); "
+                       "dra med høyre knapp eller Ctrl for å flytte; dobbeltklikk viser hele grafen"));
 
-    exit_->setObjectName(QStringLiteral("Command1"));
-    exit_->setGeometry(twipsRect(13320, 7560, 975, 375));
-    whole_->setObjectName(QStringLiteral("HeleGrafen"));
-    whole_->setGeometry(twipsRect(11880, 7560, 1335, 375));
-
+    columns_->setObjectName(QStringLiteral("Kolonner"));
+    columns_->setToolTip(QStringLiteral("Kryss av kolonnene som skal vises"));
+    QVector<ChartColumn> offered = chart_.columns;
+    for (const ChartSeries& s : chart_.series) {
+        bool listed = false;
+        for (const ChartColumn& c : offered) listed = listed || c.letter == s.letter;
+        if (!listed) offered.append({s.letter, s.heading});
+    }
+    for (const ChartColumn& c : offered) {
+        auto* item = new QListWidgetItem(c.heading, columns_);
+        item->setData(Qt::UserRole, c.letter);
+        item->setCheckState(view_.letters.contains(c.letter) ? Qt::Checked : Qt::Unchecked);
+        if (!hasSeries(chart_, c.letter) && !chart_.readColumns)
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    }
+    axis_->setObjectName(QStringLiteral("Tidsakse"));
+    axis_->addItem(timeAxisTitle(TimeAxis::Minutes), static_cast<int>(TimeAxis::Minutes));
+    axis_->addItem(timeAxisTitle(TimeAxis::Clock), static_cast<int>(TimeAxis::Clock));
+    axis_->addItem(timeAxisTitle(TimeAxis::Line), static_cast<int>(TimeAxis::Line));
+    axis_->setToolTip(QStringLiteral("Minutter etter første linje, klokkeslett eller linjenummer"));
+    log_->setObjectName(QStringLiteral("Logaritmisk"));
     windows_->setObjectName(QStringLiteral("VisVinduer"));
-    windows_->setGeometry(twipsRect(240, 7560, 5000, 375));
     windows_->setToolTip(
         QStringLiteral("Viser hver syklus' integrasjonsvindu og grunnlinje fra syklusanalysen"));
-    windows_->setVisible(!chart_.cycleWindows.isEmpty());
+    windows_->setVisible(chart_.cycles && !chart_.cycles->windows.isEmpty());
+    leftOut_->setWordWrap(true);
+    readOut_->setObjectName(QStringLiteral("Avlesning"));
+    readOut_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readOut_->setMinimumWidth(80);
+    readOut_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    save_->setObjectName(QStringLiteral("LagreBilde"));
+    whole_->setObjectName(QStringLiteral("HeleGrafen"));
+    exit_->setObjectName(QStringLiteral("Command1"));
+    exit_->setAutoDefault(false);
 
-    fillOverviewPlot(*plot_, chart_);
-    connect(windows_, &QCheckBox::toggled, this, [this](bool on) { showCycleWindows(*plot_, chart_, on); });
+    auto* side = new QVBoxLayout;
+    side->addWidget(new QLabel(QStringLiteral("Kolonner"), this));
+    side->addWidget(columns_, 1);
+    side->addWidget(new QLabel(QStringLiteral("Tidsakse"), this));
+    side->addWidget(axis_);
+    side->addWidget(log_);
+    side->addWidget(windows_);
+    side->addWidget(leftOut_);
+    auto* sideWidget = new QWidget(this);
+    sideWidget->setLayout(side);
+    sideWidget->setFixedWidth(240);
+    side->setContentsMargins(0, 0, 0, 0);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(frame_, 1);
+    top->addWidget(sideWidget);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(readOut_, 1);
+    bottom->addWidget(save_);
+    bottom->addWidget(whole_);
+    bottom->addWidget(exit_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+
+    // The design size, shrunk to the screen when that is smaller.
+    QSize start = twipsSize(14475, 8055);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+        start = start.boundedTo(room).expandedTo(minimumSizeHint());
+    }
+    resize(start);
+
+    // The tracer lives on a layer of its own, redrawn alone as the pointer moves.
+    if (QCPLayer* overlay = plot_->layer(QStringLiteral("overlay"))) overlay->setMode(QCPLayer::lmBuffered);
+    redraw(false);
+
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(whole_, &QPushButton::clicked, this, [this] { showWholeChart(*plot_, chart_); });
+    connect(whole_, &QPushButton::clicked, this, [this] { showWholeChart(*plot_, chart_, view_); });
+    connect(save_, &QPushButton::clicked, this, &frm_Graph::askAndSavePicture);
     connect(plot_, &QCustomPlot::mouseDoubleClick, this,
-            [this](QMouseEvent*) { showWholeChart(*plot_, chart_); });
+            [this](QMouseEvent*) { showWholeChart(*plot_, chart_, view_); });
+    connect(axis_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        view_.axis = static_cast<TimeAxis>(axis_->itemData(index).toInt());
+        redraw(false);
+    });
+    connect(log_, &QCheckBox::toggled, this, [this](bool on) {
+        view_.logarithmic = on;
+        redraw(true);
+    });
+    connect(windows_, &QCheckBox::toggled, this, [this](bool on) {
+        setMarks(on && chart_.cycles ? chart_.cycles->windows : QVector<ChartMark>());
+    });
+    connect(columns_, &QListWidget::itemChanged, this,
+            [this](QListWidgetItem* item) { columnToggled(columns_->row(item)); });
+    connect(plot_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) {
+        if (panning_)
+            pan(event);
+        else
+            moveReadOut(event);
+    });
+    connect(plot_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) {
+        panning_ = event->button() == Qt::RightButton || event->button() == Qt::MiddleButton ||
+                   (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
+        panFrom_ = event->position();
+        plot_->setSelectionRectMode(panning_ ? QCP::srmNone : QCP::srmZoom);
+    });
+    connect(plot_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent*) {
+        panning_ = false;
+        plot_->setSelectionRectMode(QCP::srmZoom);
+    });
 }
 
-QRect frm_Graph::twipsRect(int left, int top, int width, int height) const {
+QSize frm_Graph::twipsSize(int width, int height) const {
     const auto px = [](int twips, int dpi) { return (twips * dpi + 720) / 1440; };
-    const int dx = logicalDpiX();
-    const int dy = logicalDpiY();
-    return QRect(px(left, dx), px(top, dy), px(width, dx), px(height, dy));
+    return QSize(px(width, logicalDpiX()), px(height, logicalDpiY()));
+}
+
+void frm_Graph::redraw(bool keepTimeRange) {
+    const QCPRange keys = plot_->xAxis->range();
+    fillOverviewPlot(*plot_, chart_, view_);
+    tracer_ = new QCPItemTracer(plot_);
+    tracer_->setLayer(QStringLiteral("overlay"));
+    tracer_->setStyle(QCPItemTracer::tsCircle);
+    tracer_->setSize(9);
+    tracer_->setPen(QPen(Qt::black, 1.5));
+    tracer_->setVisible(false);
+    if (keepTimeRange) {
+        plot_->xAxis->setRange(keys);
+        plot_->replot();
+    }
+    const qint64 leftOut = pointsLeftOut(chart_, view_);
+    leftOut_->setText(leftOut == 0
+                          ? QString()
+                          : QStringLiteral("%1 %2 med verdi 0 eller lavere vises ikke på logaritmisk akse.")
+                                .arg(countText(leftOut).trimmed(),
+                                     leftOut == 1 ? QStringLiteral("linje") : QStringLiteral("linjer")));
+    readOut_->clear();
+}
+
+void frm_Graph::columnToggled(int row) {
+    QListWidgetItem* item = columns_->item(row);
+    const QString letter = item->data(Qt::UserRole).toString();
+    QStringList letters;
+    for (int i = 0; i < columns_->count(); ++i)
+        if (columns_->item(i)->checkState() == Qt::Checked)
+            letters.append(columns_->item(i)->data(Qt::UserRole).toString());
+    if (item->checkState() == Qt::Checked && !hasSeries(chart_, letter)) {
+        try {
+            WaitPointer wait;
+            const QVector<ChartSeries> read =
+                chart_.readColumns ? chart_.readColumns({letter}) : QVector<ChartSeries>();
+            for (const ChartSeries& s : read) chart_.series.append(s);
+        } catch (const Error& e) {
+            const QSignalBlocker block(columns_);
+            item->setCheckState(Qt::Unchecked);
+            readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: ") + e.text());
+            return;
+        }
+    }
+    view_.letters = letters;
+    redraw(true);
+}
+
+QString frm_Graph::readOutAt(const QPointF& position) const {
+    const auto point = nearestPoint(*plot_, chart_, view_, position, kReadOutRadius);
+    if (!point) return QString();
+    const ChartPoints& points = view_.logarithmic ? point->series->positive : point->series->points;
+    const double seconds = points.seconds.at(point->index);
+    const DateTime t = chart_.firstTime.addSeconds(static_cast<std::int64_t>(std::llround(seconds)));
+    const QLocale& locale = regional_.locale();
+    return QStringLiteral("Linje %1   %2   %3 minutter   %4: %5")
+        .arg(locale.toString(static_cast<qlonglong>(points.x.at(point->index))), regional_.dateTimeText(t),
+             locale.toString(seconds / 60.0, 'f', 2), point->series->heading,
+             regional_.numberText(point->value, 7));
+}
+
+void frm_Graph::moveReadOut(QMouseEvent* event) {
+    const auto point = nearestPoint(*plot_, chart_, view_, event->position(), kReadOutRadius);
+    if (tracer_ != nullptr) {
+        tracer_->setVisible(point.has_value());
+        if (point) tracer_->position->setCoords(point->key, point->value);
+        plot_->layer(QStringLiteral("overlay"))->replot();
+    }
+    readOut_->setText(point ? readOutAt(event->position()) : QString());
+}
+
+void frm_Graph::pan(QMouseEvent* event) {
+    const QPointF to = event->position();
+    for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
+        const bool horizontal = axis->orientation() == Qt::Horizontal;
+        const double from = axis->pixelToCoord(horizontal ? panFrom_.x() : panFrom_.y());
+        const double now = axis->pixelToCoord(horizontal ? to.x() : to.y());
+        if (axis->scaleType() == QCPAxis::stLogarithmic) {
+            if (from > 0 && now > 0)
+                axis->setRange(axis->range().lower * from / now, axis->range().upper * from / now);
+        } else {
+            axis->moveRange(from - now);
+        }
+    }
+    panFrom_ = to;
+    plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void frm_Graph::setMarks(const QVector<ChartMark>& marks) {
+    view_.marks = marks;
+    const QCPRange values = plot_->yAxis->range();
+    redraw(true);
+    plot_->yAxis->setRange(values);
+    plot_->replot();
+}
+
+bool frm_Graph::savePicture(const QString& path, QSize size, QString* error) {
+    if (tracer_ != nullptr) tracer_->setVisible(false);
+    return savePlotPicture(*plot_, path, size, error);
+}
+
+void frm_Graph::askAndSavePicture() {
+    QString filter;
+    QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Lagre bilde"), QStringLiteral("graf.png"),
+        QStringLiteral("PNG-bilde (*.png);;SVG-bilde (*.svg);;PDF-dokument (*.pdf)"), &filter);
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
+                : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
+                                                        : QStringLiteral(".png");
+
+    QDialog ask(this);
+    ask.setWindowTitle(QStringLiteral("Bildets størrelse"));
+    auto* width = new QSpinBox(&ask);
+    auto* height = new QSpinBox(&ask);
+    width->setRange(100, 10000);
+    height->setRange(100, 10000);
+    width->setValue(plot_->width());
+    height->setValue(plot_->height());
+    width->setSuffix(QStringLiteral(" punkter"));
+    height->setSuffix(QStringLiteral(" punkter"));
+    auto* form = new QFormLayout(&ask);
+    form->addRow(new QLabel(QStringLiteral("Størrelsen vinduet viser grafen i, eller en annen:"), &ask));
+    form->addRow(QStringLiteral("Bredde"), width);
+    form->addRow(QStringLiteral("Høyde"), height);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    if (ask.exec() != QDialog::Accepted) return;
+
+    QString error;
+    if (!savePicture(path, QSize(width->value(), height->value()), &error))
+        QMessageBox::information(this, QStringLiteral("Bremlo"), error);
 }
 
 }  // namespace bremlo

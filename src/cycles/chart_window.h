@@ -1,18 +1,28 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
+#include "core/regional.h"
 #include "cycles/overview_chart.h"
+#include "cycles/overview_plot.h"
 
 class QCheckBox;
+class QComboBox;
+class QCPItemTracer;
 class QCustomPlot;
 class QFrame;
+class QLabel;
+class QListWidget;
+class QMouseEvent;
 class QPushButton;
 
 namespace bremlo {
 
-// The chart window "Graf": one series over the whole file, zoomable, with "Exit" closing it.
+// The chart window "Graf": the log's columns over time, zoomable and pannable, with a read-out of
+// the point under the pointer and "Exit" closing it. Resizable; it starts at its design size, or
+// at the screen's size when that is smaller.
 class frm_Graph : public QDialog {
     Q_OBJECT
 
@@ -23,23 +33,50 @@ class frm_Graph : public QDialog {
     QFrame* Frame1() const { return frame_; }
     QPushButton* Command1() const { return exit_; }
     QPushButton* wholeChartButton() const { return whole_; }
+    QPushButton* savePictureButton() const { return save_; }
+    QListWidget* columnList() const { return columns_; }
+    QComboBox* timeAxisBox() const { return axis_; }
+    QCheckBox* logarithmicBox() const { return log_; }
+    QLabel* readOut() const { return readOut_; }
+    QLabel* leftOutNote() const { return leftOut_; }
     // Shows each cycle's integration window and baseline; there only when the chart has them.
     QCheckBox* cycleWindowsBox() const { return windows_; }
+    const ChartView& view() const { return view_; }
+
+    // Marks laid over the chart (time spans, with a level across each when given), kept through
+    // every change of axis and column until replaced; an empty list takes them away.
+    void setMarks(const QVector<ChartMark>& marks);
+    // Saves the chart as it shows now; PNG, SVG or PDF by the name's ending.
+    bool savePicture(const QString& path, QSize size, QString* error);
+    // The read-out for the point nearest to a position on the plot; empty when none is near.
+    QString readOutAt(const QPointF& position) const;
 
   private:
+    void redraw(bool keepTimeRange);
+    void columnToggled(int row);
+    void moveReadOut(QMouseEvent* event);
+    void pan(QMouseEvent* event);
+    void askAndSavePicture();
     // Twips (1440 to the inch) to pixels of this screen.
-    QRect twipsRect(int left, int top, int width, int height) const;
+    QSize twipsSize(int width, int height) const;
 
     OverviewChart chart_;
+    const Regional& regional_;
+    ChartView view_;
     QFrame* frame_;
     QCustomPlot* plot_;
-    QPushButton* exit_;
-    QPushButton* whole_;
+    QListWidget* columns_;
+    QComboBox* axis_;
+    QCheckBox* log_;
     QCheckBox* windows_;
+    QLabel* leftOut_;
+    QLabel* readOut_;
+    QPushButton* save_;
+    QPushButton* whole_;
+    QPushButton* exit_;
+    QCPItemTracer* tracer_ = nullptr;
+    bool panning_ = false;
+    QPointF panFrom_;
 };
-
-// The same plot drawn offscreen into a PNG picture, written whole or not at all; false with a text
-// for the user when it fails.
-bool renderOverviewChartPng(const OverviewChart& chart, const QString& path, QString* error);
 
 }  // namespace bremlo

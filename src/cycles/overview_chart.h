@@ -1,40 +1,107 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+#include <functional>
+#include <optional>
 
+#include "core/civil_time.h"
+#include "core/regional.h"
 #include "store/session.h"
 
 namespace bremlo {
 
-// The most points an overview chart holds.
+// The most points an overview chart holds per column.
 inline constexpr int kMaxChartPoints = 30000;
 
-// What "3.  Graf (viser hele fila)" hands to the chart window: one series in row order.
-struct OverviewChart {
-    QVector<double> x;  // line numbers, from 1, ascending
+// Points of one column in line order: the line number (from 1), the seconds after the first
+// line's time, and the value.
+struct ChartPoints {
+    QVector<double> x;
+    QVector<double> seconds;
     QVector<double> y;
-    QString heading;  // the column's heading, for the value axis
-    qint64 lineCount = 0;
-    // Turning points of the turning-point file found among the lines, as points on the series.
-    QVector<double> turningX;
-    QVector<double> turningY;
-    // Each cycle's integration window (its first and last line) and its baseline, from the cycle
-    // data file when it belongs to this column; shown on request.
-    struct CycleWindow {
-        double fromX = 0;
-        double toX = 0;
-        double baseline = 0;
-    };
-    QVector<CycleWindow> cycleWindows;
+
+    qsizetype size() const { return x.size(); }
+    bool isEmpty() const { return x.isEmpty(); }
 };
 
-// The points for `values` (line i at x = i + 1): every line when they fit, otherwise the lines cut
-// into equal stretches, each giving its smallest and largest value at their own line numbers, so
-// that every line's stretch is shown and no peak or dip is lost.
-void thinSeries(const QVector<float>& values, QVector<double>& x, QVector<double>& y);
+// One column of the log as a series of the chart.
+struct ChartSeries {
+    QString letter;
+    QString heading;
+    ChartPoints points;      // for the linear value axis
+    ChartPoints positive;    // for the logarithmic one: thinned over the values above zero only
+    qint64 nonPositive = 0;  // lines whose value is zero or below, left out on the logarithmic axis
+};
+
+// A turning point of the turning-point file found among the lines, numbered like its cycle.
+struct TurningMark {
+    int cycle = 0;
+    double line = 0;
+    double seconds = 0;
+    double value = 0;
+};
+
+// A closed run of the cycle search: its first and last found line.
+struct RunSpan {
+    double firstLine = 0;
+    double lastLine = 0;
+    double firstSeconds = 0;
+    double lastSeconds = 0;
+};
+
+// A time span marked on the chart, with a level drawn across it when given (an integration window
+// and its baseline, say).
+struct ChartMark {
+    DateTime start;
+    DateTime end;
+    std::optional<double> level;
+    QString label;
+};
+
+// The cycle search of the cycle data file as the chart draws it, when its column is among the series.
+struct CyclePicture {
+    QString letter;
+    double threshold = 0;
+    QVector<RunSpan> runs;
+    // Each cycle's integration window with its baseline, for the window to show on request.
+    QVector<ChartMark> windows;
+};
+
+// A heading of the column list, with its letter.
+struct ChartColumn {
+    QString letter;
+    QString heading;
+};
+
+// What "3.  Graf (viser hele fila)" hands to the chart window.
+struct OverviewChart {
+    // The chosen column first, then any further ones.
+    QVector<ChartSeries> series;
+    qint64 lineCount = 0;
+    DateTime firstTime;  // the first line's time: seconds count from here
+    // Every value column of the column list, for the window to offer.
+    QVector<ChartColumn> columns;
+    QVector<TurningMark> turningPoints;
+    std::optional<CyclePicture> cycles;
+    // The regional settings the numbers and times are shown by.
+    Regional regional;
+    // Reads further columns of the same lines, in one walk; empty when the chart cannot. Throws Error.
+    std::function<QVector<ChartSeries>(const QStringList& letters)> readColumns;
+
+    const ChartSeries& chosen() const { return series.front(); }
+};
+
+// Which lines of `values` the chart shows, ascending: every line when they fit, otherwise the lines
+// cut into equal stretches, each giving the lines of its smallest and largest value, so that every
+// stretch is shown and no peak or dip is lost. NaN (no reading) is never shown, and with
+// `positiveOnly` neither is a value at or below zero.
+QVector<qsizetype> thinnedLines(const QVector<float>& values, bool positiveOnly = false);
 
 // "3.  Graf (viser hele fila)": reads the chosen column of every line and shows the overview chart.
 Outcome openOverviewChart(Session& session);
+// The same for the columns `letters` (empty: the chosen one), read in one walk of the table.
+Outcome showOverviewChart(Session& session, const QStringList& letters);
 
 }  // namespace bremlo

@@ -3,18 +3,28 @@
 #include <qcustomplot.h>
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/file_write.h"
-#include "cycles/chart_window.h"
+#include "cycles/chart_tickers.h"
 #include "cycles/overview_chart.h"
 
 namespace bremlo {
 namespace {
 
-// The plot's size in pixels at 96 dots per inch, as the chart window lays it out.
-constexpr int kPictureWidth = 13815 * 96 / 1440;
-constexpr int kPictureHeight = 6975 * 96 / 1440;
+// Series colours, told apart also in grey print.
+const QColor kSeriesColours[] = {
+    QColor(0, 70, 160),  QColor(210, 110, 0),  QColor(0, 140, 70), QColor(150, 40, 150), QColor(110, 80, 40),
+    QColor(0, 150, 170), QColor(200, 60, 110), QColor(90, 90, 90), QColor(140, 150, 0),  QColor(60, 30, 200)};
+const QColor kTurningColour(200, 30, 30);
+const QColor kThresholdColour(200, 30, 30, 170);
+const QColor kRunColour(230, 120, 40, 45);
+const QColor kMarkColour(0, 150, 60, 45);
 
 QCPRange padded(double low, double high) {
     const double span = high - low;
@@ -22,89 +32,349 @@ QCPRange padded(double low, double high) {
     return QCPRange(low - pad, high + pad);
 }
 
-}  // namespace
-
-void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart) {
-    plot.clearGraphs();
-    QCPGraph* series = plot.addGraph();
-    series->setName(chart.heading);
-    series->setPen(QPen(QColor(0, 70, 160), 1));
-    series->setAdaptiveSampling(true);
-    series->setData(chart.x, chart.y, true);
-
-    if (!chart.turningX.isEmpty()) {
-        QCPGraph* marks = plot.addGraph();
-        marks->setName(QStringLiteral("Snupunkter"));
-        marks->setLineStyle(QCPGraph::lsNone);
-        marks->setScatterStyle(
-            QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(QColor(200, 30, 30), 2), Qt::NoBrush, 9));
-        marks->setData(chart.turningX, chart.turningY);
-    }
-
-    plot.xAxis->setLabel(QStringLiteral("Linje"));
-    plot.xAxis->setNumberFormat(QStringLiteral("f"));
-    plot.xAxis->setNumberPrecision(0);
-    plot.yAxis->setLabel(chart.heading);
-    plot.yAxis->setNumberFormat(QStringLiteral("gb"));
-    plot.yAxis->setNumberPrecision(4);
-    plot.xAxis->grid()->setSubGridVisible(false);
-
-    plot.setInteractions(QCP::iRangeZoom);
-    plot.setSelectionRectMode(QCP::srmZoom);
-    showWholeChart(plot, chart);
+// Positive bounds with a margin of a tenth of a decade on each side.
+QCPRange paddedLog(double low, double high) {
+    if (!(low > 0)) return QCPRange(0.1, 10);
+    if (high <= low) return QCPRange(low / 2, low * 2);
+    const double factor = std::pow(high / low, 0.05);
+    return QCPRange(low / factor, high * factor);
 }
 
-void showCycleWindows(QCustomPlot& plot, const OverviewChart& chart, bool shown) {
-    plot.clearItems();
-    if (shown) {
-        for (const OverviewChart::CycleWindow& w : chart.cycleWindows) {
-            auto* band = new QCPItemRect(&plot);
-            band->topLeft->setTypeX(QCPItemPosition::ptPlotCoords);
-            band->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
-            band->bottomRight->setTypeX(QCPItemPosition::ptPlotCoords);
-            band->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
-            band->topLeft->setCoords(w.fromX, 0);
-            band->bottomRight->setCoords(w.toX, 1);
-            band->setPen(Qt::NoPen);
-            band->setBrush(QColor(0, 150, 80, 40));
-            auto* baseline = new QCPItemLine(&plot);
-            baseline->start->setCoords(w.fromX, w.baseline);
-            baseline->end->setCoords(w.toX, w.baseline);
-            baseline->setPen(QPen(QColor(0, 130, 60), 2));
+const ChartSeries* seriesByLetter(const OverviewChart& chart, const QString& letter) {
+    for (const ChartSeries& s : chart.series)
+        if (s.letter == letter) return &s;
+    return nullptr;
+}
+
+// The series the view shows, in its order; the chosen one when it names none it has.
+QVector<const ChartSeries*> shownSeries(const OverviewChart& chart, const ChartView& view) {
+    QVector<const ChartSeries*> shown;
+    for (const QString& letter : view.letters)
+        if (const ChartSeries* s = seriesByLetter(chart, letter)) shown.append(s);
+    if (shown.isEmpty() && !chart.series.isEmpty()) shown.append(&chart.series.front());
+    return shown;
+}
+
+const ChartPoints& pointsFor(const ChartSeries& series, const ChartView& view) {
+    return view.logarithmic ? series.positive : series.points;
+}
+
+QVector<double> keysOf(const OverviewChart& chart, const ChartPoints& points, TimeAxis axis) {
+    if (axis == TimeAxis::Line) return points.x;
+    QVector<double> keys;
+    keys.reserve(points.size());
+    for (const double s : points.seconds) keys.append(timeAxisKey(chart, axis, s));
+    return keys;
+}
+
+int colourIndex(const OverviewChart& chart, const QString& letter) {
+    for (qsizetype i = 0; i < chart.columns.size(); ++i)
+        if (chart.columns.at(i).letter == letter) return static_cast<int>(i);
+    for (qsizetype i = 0; i < chart.series.size(); ++i)
+        if (chart.series.at(i).letter == letter) return static_cast<int>(i);
+    return 0;
+}
+
+// The key span of the whole chart on the view's time axis.
+QCPRange wholeKeys(const OverviewChart& chart, const ChartView& view) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const ChartSeries* s : shownSeries(chart, view)) {
+        const ChartPoints& p = s->points;
+        if (p.isEmpty()) continue;
+        const QVector<double> keys = keysOf(chart, p, view.axis);
+        const auto [a, b] = std::minmax_element(keys.cbegin(), keys.cend());
+        low = std::min(low, *a);
+        high = std::max(high, *b);
+    }
+    if (view.axis == TimeAxis::Line) {
+        low = 1;
+        high = static_cast<double>(std::max<qint64>(chart.lineCount, 1));
+    }
+    if (!std::isfinite(low)) return QCPRange(0, 1);
+    return QCPRange(low, high);
+}
+
+void addCyclePicture(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
+    if (!chart.cycles || seriesByLetter(chart, chart.cycles->letter) == nullptr) return;
+    if (!view.letters.isEmpty() && !view.letters.contains(chart.cycles->letter)) return;
+    const CyclePicture& picture = *chart.cycles;
+    for (const RunSpan& run : picture.runs) {
+        auto* span = new QCPItemRect(&plot);
+        span->setLayer(QStringLiteral("background"));
+        span->setClipToAxisRect(true);
+        span->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        span->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        const double from =
+            view.axis == TimeAxis::Line ? run.firstLine : timeAxisKey(chart, view.axis, run.firstSeconds);
+        const double to =
+            view.axis == TimeAxis::Line ? run.lastLine : timeAxisKey(chart, view.axis, run.lastSeconds);
+        span->topLeft->setCoords(from, 0);
+        span->bottomRight->setCoords(to, 1);
+        span->setPen(Qt::NoPen);
+        span->setBrush(kRunColour);
+    }
+    if (view.logarithmic && !(picture.threshold > 0)) return;
+    // The threshold as a series reaching far past the data, so that it has its legend entry.
+    const QCPRange keys = wholeKeys(chart, view);
+    const double reach = std::max(keys.size(), 1.0) * 100;
+    QCPGraph* threshold = plot.addGraph();
+    threshold->setName(QStringLiteral("Terskel %1").arg(chart.regional.numberText(picture.threshold, 7)));
+    threshold->setPen(QPen(kThresholdColour, 1.5, Qt::DashLine));
+    threshold->setData({keys.lower - reach, keys.upper + reach}, {picture.threshold, picture.threshold},
+                       true);
+}
+
+void addTurningPoints(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
+    if (chart.turningPoints.isEmpty() || chart.series.isEmpty()) return;
+    if (!view.letters.isEmpty() && !view.letters.contains(chart.chosen().letter)) return;
+    QVector<double> keys;
+    QVector<double> values;
+    for (const TurningMark& mark : chart.turningPoints) {
+        if (view.logarithmic && !(mark.value > 0)) continue;
+        const double key =
+            view.axis == TimeAxis::Line ? mark.line : timeAxisKey(chart, view.axis, mark.seconds);
+        keys.append(key);
+        values.append(mark.value);
+        auto* number = new QCPItemText(&plot);
+        number->setClipToAxisRect(true);
+        number->position->setCoords(key, mark.value);
+        number->setPositionAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        number->setPadding(QMargins(0, 7, 0, 0));
+        number->setText(QString::number(mark.cycle));
+        number->setColor(kTurningColour);
+    }
+    QCPGraph* marks = plot.addGraph();
+    marks->setName(QStringLiteral("Snupunkter"));
+    marks->setLineStyle(QCPGraph::lsNone);
+    marks->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(kTurningColour, 2), Qt::NoBrush, 9));
+    marks->setData(keys, values, true);
+}
+
+void addMarks(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
+    const double first = static_cast<double>(chart.firstTime.seconds());
+    for (const ChartMark& mark : view.marks) {
+        const double from = timeAxisKey(chart, view.axis, static_cast<double>(mark.start.seconds()) - first);
+        const double to = timeAxisKey(chart, view.axis, static_cast<double>(mark.end.seconds()) - first);
+        auto* span = new QCPItemRect(&plot);
+        span->setLayer(QStringLiteral("background"));
+        span->setClipToAxisRect(true);
+        span->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        span->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+        span->topLeft->setCoords(from, 0);
+        span->bottomRight->setCoords(to, 1);
+        span->setPen(Qt::NoPen);
+        span->setBrush(kMarkColour);
+        if (mark.level && !(view.logarithmic && !(*mark.level > 0))) {
+            auto* level = new QCPItemLine(&plot);
+            level->setClipToAxisRect(true);
+            level->start->setCoords(from, *mark.level);
+            level->end->setCoords(to, *mark.level);
+            level->setPen(QPen(QColor(0, 120, 40), 1.5));
+        }
+        if (!mark.label.isEmpty()) {
+            auto* text = new QCPItemText(&plot);
+            text->setClipToAxisRect(true);
+            text->position->setTypeY(QCPItemPosition::ptAxisRectRatio);
+            text->position->setCoords(from, 0);
+            text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
+            text->setText(mark.label);
+            text->setColor(QColor(0, 100, 30));
         }
     }
-    plot.replot();
 }
 
-void showWholeChart(QCustomPlot& plot, const OverviewChart& chart) {
-    plot.xAxis->setRange(padded(1.0, static_cast<double>(std::max<qint64>(chart.lineCount, 1))));
-    if (chart.y.isEmpty()) {
-        plot.yAxis->setRange(0.0, 1.0);
+}  // namespace
+
+QString timeAxisTitle(TimeAxis axis) {
+    switch (axis) {
+        case TimeAxis::Minutes:
+            return QStringLiteral("Minutter");
+        case TimeAxis::Clock:
+            return QStringLiteral("Tid");
+        case TimeAxis::Line:
+            break;
+    }
+    return QStringLiteral("Linje");
+}
+
+double timeAxisKey(const OverviewChart& chart, TimeAxis axis, double seconds) {
+    switch (axis) {
+        case TimeAxis::Minutes:
+            return seconds / 60.0;
+        case TimeAxis::Clock:
+            return static_cast<double>(chart.firstTime.seconds()) - kClockKeyOffset + seconds;
+        case TimeAxis::Line:
+            break;
+    }
+    // The line at that time on the chosen column's points, between two points by their times.
+    if (chart.series.isEmpty() || chart.chosen().points.isEmpty()) return 1;
+    const ChartPoints& p = chart.chosen().points;
+    const auto after = std::lower_bound(p.seconds.cbegin(), p.seconds.cend(), seconds);
+    if (after == p.seconds.cbegin()) return p.x.front();
+    if (after == p.seconds.cend()) return p.x.back();
+    const qsizetype i = after - p.seconds.cbegin();
+    const double s0 = p.seconds.at(i - 1);
+    const double s1 = p.seconds.at(i);
+    const double share = s1 > s0 ? (seconds - s0) / (s1 - s0) : 0;
+    return p.x.at(i - 1) + share * (p.x.at(i) - p.x.at(i - 1));
+}
+
+qint64 pointsLeftOut(const OverviewChart& chart, const ChartView& view) {
+    if (!view.logarithmic) return 0;
+    qint64 count = 0;
+    for (const ChartSeries* s : shownSeries(chart, view)) count += s->nonPositive;
+    return count;
+}
+
+std::optional<NearestPoint> nearestPoint(const QCustomPlot& plot, const OverviewChart& chart,
+                                         const ChartView& view, QPointF position, double radius) {
+    std::optional<NearestPoint> best;
+    double bestDistance = radius * radius;
+    const QCPAxis& xAxis = *plot.xAxis;
+    const QCPAxis& yAxis = *plot.yAxis;
+    for (const ChartSeries* s : shownSeries(chart, view)) {
+        const ChartPoints& points = pointsFor(*s, view);
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            const double key = view.axis == TimeAxis::Line
+                                   ? points.x.at(i)
+                                   : timeAxisKey(chart, view.axis, points.seconds.at(i));
+            const double dx = xAxis.coordToPixel(key) - position.x();
+            if (dx * dx > bestDistance) continue;
+            const double dy = yAxis.coordToPixel(points.y.at(i)) - position.y();
+            const double distance = dx * dx + dy * dy;
+            if (distance > bestDistance) continue;
+            bestDistance = distance;
+            best = NearestPoint{s, i, key, points.y.at(i)};
+        }
+    }
+    return best;
+}
+
+void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
+    plot.clearGraphs();
+    plot.clearItems();
+    plot.setLocale(view.locale);
+    const QVector<const ChartSeries*> shown = shownSeries(chart, view);
+    for (const ChartSeries* s : shown) {
+        QCPGraph* series = plot.addGraph();
+        series->setName(s->heading);
+        const QColor colour = kSeriesColours[colourIndex(chart, s->letter) % std::size(kSeriesColours)];
+        series->setPen(QPen(colour, 1));
+        series->setAdaptiveSampling(true);
+        const ChartPoints& points = pointsFor(*s, view);
+        series->setData(keysOf(chart, points, view.axis), points.y, true);
+    }
+    addCyclePicture(plot, chart, view);
+    addTurningPoints(plot, chart, view);
+    addMarks(plot, chart, view);
+
+    plot.xAxis->setLabel(timeAxisTitle(view.axis));
+    if (view.axis == TimeAxis::Clock)
+        plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new ClockTicker(view.locale)));
+    else
+        plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new NumberTicker(view.locale)));
+    plot.yAxis->setLabel(shown.size() == 1 ? shown.front()->heading : QStringLiteral("Verdi"));
+    if (view.logarithmic) {
+        plot.yAxis->setScaleType(QCPAxis::stLogarithmic);
+        plot.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTickerLog));
+        plot.yAxis->setNumberFormat(QStringLiteral("eb"));
+        plot.yAxis->setNumberPrecision(0);
     } else {
-        const auto [low, high] = std::minmax_element(chart.y.cbegin(), chart.y.cend());
-        plot.yAxis->setRange(padded(*low, *high));
+        plot.yAxis->setScaleType(QCPAxis::stLinear);
+        plot.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+        plot.yAxis->setNumberFormat(QStringLiteral("gb"));
+        plot.yAxis->setNumberPrecision(4);
     }
+    plot.xAxis->grid()->setSubGridVisible(false);
+    plot.legend->setVisible(plot.graphCount() > 1);
+    plot.legend->setBrush(QColor(255, 255, 255, 210));
+    plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+
+    plot.setInteractions(QCP::iRangeZoom);
+    plot.axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    plot.setSelectionRectMode(QCP::srmZoom);
+    showWholeChart(plot, chart, view);
+}
+
+void showWholeChart(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
+    const QCPRange keys = wholeKeys(chart, view);
+    plot.xAxis->setRange(padded(keys.lower, keys.upper));
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const ChartSeries* s : shownSeries(chart, view)) {
+        const ChartPoints& p = pointsFor(*s, view);
+        if (p.isEmpty()) continue;
+        const auto [a, b] = std::minmax_element(p.y.cbegin(), p.y.cend());
+        low = std::min(low, *a);
+        high = std::max(high, *b);
+    }
+    if (!std::isfinite(low))
+        plot.yAxis->setRange(view.logarithmic ? QCPRange(0.1, 10) : QCPRange(0, 1));
+    else
+        plot.yAxis->setRange(view.logarithmic ? paddedLog(low, high) : padded(low, high));
     plot.replot();
 }
 
-bool renderOverviewChartPng(const OverviewChart& chart, const QString& path, QString* error) {
-    QCustomPlot plot;
-    plot.resize(kPictureWidth, kPictureHeight);
-    fillOverviewPlot(plot, chart);
-    QByteArray png;
-    QBuffer buffer(&png);
+bool savePlotPicture(QCustomPlot& plot, const QString& path, QSize size, QString* error) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const int w = size.width();
+    const int h = size.height();
+    const auto fail = [&](const QString& text) {
+        if (error != nullptr) *error = text;
+        return false;
+    };
+    if (w < 1 || h < 1) return fail(QStringLiteral("Bildet må være minst 1 × 1 punkt."));
+    // Drawn into memory first, so that the file holds the whole picture or stays as it was.
+    QByteArray content;
+    QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);
-    if (!plot.toPixmap(kPictureWidth, kPictureHeight).save(&buffer, "PNG")) {
-        if (error != nullptr) *error = QStringLiteral("Kan ikke lagre bildet «%1».").arg(path);
-        return false;
+    bool drawn = false;
+    if (suffix == QLatin1String("png")) {
+        drawn = plot.toPixmap(w, h).save(&buffer, "PNG");
+    } else if (suffix == QLatin1String("svg")) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setTitle(plot.yAxis->label());
+        QCPPainter painter;
+        if (painter.begin(&svg)) {
+            plot.toPainter(&painter, w, h);
+            drawn = painter.end();
+        }
+    } else if (suffix == QLatin1String("pdf")) {
+        // One page the picture's size, a point to a pixel, text kept as text.
+        QPdfWriter pdf(&buffer);
+        pdf.setCreator(QStringLiteral("Bremlo"));
+        pdf.setTitle(plot.yAxis->label());
+        pdf.setResolution(72);
+        pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        QCPPainter painter;
+        if (painter.begin(&pdf)) {
+            plot.toPainter(&painter, w, h);
+            drawn = painter.end();
+        }
+    } else {
+        return fail(QStringLiteral("Bildet «%1» må ha endelsen .png, .svg eller .pdf.").arg(path));
     }
+    if (!drawn) return fail(QStringLiteral("Kan ikke lagre bildet «%1».").arg(path));
     try {
-        writeFileAtomically(path, png);
+        writeFileAtomically(path, content);
     } catch (const FileError& e) {
-        if (error != nullptr) *error = e.text();
-        return false;
+        return fail(e.text());
     }
     return true;
+}
+
+bool renderOverviewChart(const OverviewChart& chart, const ChartView& view, const QString& path, QSize size,
+                         QString* error) {
+    QCustomPlot plot;
+    plot.resize(size);
+    fillOverviewPlot(plot, chart, view);
+    return savePlotPicture(plot, path, size, error);
 }
 
 }  // namespace bremlo

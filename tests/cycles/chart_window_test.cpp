@@ -2,26 +2,74 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
+#include "cycles/chart_tickers.h"
 #include "cycles/chart_window.h"
 
 using namespace bremlo;
 
 namespace {
 
+const QLocale kNorwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+// 3 December 2012, 10:00:00, as a seconds count from the zero date-time.
+const DateTime kStart = *DateTime::fromCivil(2012, 12, 3, 10, 0, 0);
+
+// Points of lines 1..n, line i at 30 (i - 1) seconds, with the values given.
+ChartPoints pointsOf(const QVector<double>& values) {
+    ChartPoints p;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        p.x.append(static_cast<double>(i + 1));
+        p.seconds.append(30.0 * static_cast<double>(i));
+        p.y.append(values.at(i));
+    }
+    return p;
+}
+
+ChartSeries seriesOf(const QString& letter, const QString& heading, const QVector<double>& values) {
+    ChartSeries s;
+    s.letter = letter;
+    s.heading = heading;
+    s.points = pointsOf(values);
+    QVector<double> positive;
+    for (const double v : values) {
+        if (v > 0) positive.append(v);
+        s.nonPositive += v > 0 ? 0 : 1;
+    }
+    s.positive = s.points;
+    for (qsizetype i = s.positive.size() - 1; i >= 0; --i) {
+        if (s.positive.y.at(i) > 0) continue;
+        s.positive.x.remove(i);
+        s.positive.seconds.remove(i);
+        s.positive.y.remove(i);
+    }
+    return s;
+}
+
+// 40 lines of CO2 around 5e-10 with dips at lines 10, 20, 30; the search found runs 9-11 and 19-21.
 OverviewChart sampleChart() {
     OverviewChart chart;
-    chart.heading = QStringLiteral("Masse 44 (CO2)");
+    chart.regional = Regional(kNorwegian);
     chart.lineCount = 40;
-    for (int i = 1; i <= 40; ++i) {
-        chart.x.append(i);
-        chart.y.append(i % 10 == 0 ? 1e-10 : 5e-10);
-    }
-    chart.turningX = {10, 20};
-    chart.turningY = {1e-10, 1e-10};
+    chart.firstTime = kStart;
+    QVector<double> values;
+    for (int i = 1; i <= 40; ++i) values.append(i % 10 == 0 ? 1e-10 : 5e-10);
+    chart.series = {seriesOf(QStringLiteral("D"), QStringLiteral("Masse 44 (CO2)"), values)};
+    chart.columns = {{QStringLiteral("C"), QStringLiteral("H2")},
+                     {QStringLiteral("D"), QStringLiteral("Masse 44 (CO2)")},
+                     {QStringLiteral("E"), QStringLiteral("O2")}};
+    chart.turningPoints = {{1, 10, 270, 1e-10}, {2, 20, 570, 1e-10}};
+    chart.cycles = CyclePicture{QStringLiteral("D"), 2e-10, {{9, 11, 240, 300}, {19, 21, 540, 600}}, {}};
     return chart;
 }
 
@@ -29,64 +77,299 @@ int twips(int value, int dpi) {
     return (value * dpi + 720) / 1440;
 }
 
+QCPGraph* graphNamed(QCustomPlot* plot, const QString& name) {
+    for (int i = 0; i < plot->graphCount(); ++i)
+        if (plot->graph(i)->name().startsWith(name)) return plot->graph(i);
+    return nullptr;
+}
+
+QVector<double> keysOf(QCPGraph* graph) {
+    QVector<double> keys;
+    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it) keys.append(it->key);
+    return keys;
+}
+
 }  // namespace
 
-TEST(FrmGraph, ShowsTheSeriesAndExitCloses) {
+TEST(FrmGraph, OpensAtItsDesignSizeResizableAndExitCloses) {
     const OverviewChart chart = sampleChart();
     frm_Graph dialog(chart);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Graf"));
-    EXPECT_EQ(dialog.size(), QSize(twips(14475, dialog.logicalDpiX()), twips(8055, dialog.logicalDpiY())));
     EXPECT_EQ(dialog.Command1()->text(), QStringLiteral("Exit"));
     EXPECT_EQ(dialog.MSChart()->parentWidget(), dialog.Frame1());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_NE(dialog.minimumSize(), dialog.maximumSize());
 
-    QCustomPlot* plot = dialog.MSChart();
-    ASSERT_EQ(plot->graphCount(), 2);
-    QCPGraphDataContainer& data = *plot->graph(0)->data();
-    ASSERT_EQ(data.size(), chart.x.size());
-    for (int i = 0; i < data.size(); ++i) {
-        EXPECT_EQ(data.at(i)->key, chart.x[i]);
-        EXPECT_EQ(data.at(i)->value, chart.y[i]);
+    // The design size, unless the screen (800 x 600 here) is smaller: then everything stays on it.
+    const QSize design(twips(14475, dialog.logicalDpiX()), twips(8055, dialog.logicalDpiY()));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    dialog.show();
+    if (screen.width() >= design.width() + 16 && screen.height() >= design.height() + 40) {
+        EXPECT_EQ(dialog.size(), design);
+    } else {
+        EXPECT_LE(dialog.width(), screen.width());
+        EXPECT_LE(dialog.height(), screen.height());
     }
-    EXPECT_EQ(plot->graph(1)->data()->size(), 2);
-    EXPECT_EQ(plot->yAxis->label(), chart.heading);
+    dialog.resize(800, 600);
+    QApplication::processEvents();
+    for (QWidget* child :
+         {static_cast<QWidget*>(dialog.Command1()), static_cast<QWidget*>(dialog.wholeChartButton()),
+          static_cast<QWidget*>(dialog.savePictureButton()), static_cast<QWidget*>(dialog.columnList()),
+          static_cast<QWidget*>(dialog.MSChart())}) {
+        const QRect inDialog(child->mapTo(&dialog, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(dialog.rect().contains(inDialog)) << child->objectName().toStdString();
+    }
 
     // Zoomed in, "Hele grafen" brings back every line.
+    QCustomPlot* plot = dialog.MSChart();
     plot->xAxis->setRange(5, 6);
     dialog.wholeChartButton()->click();
-    EXPECT_LE(plot->xAxis->range().lower, 1.0);
-    EXPECT_GE(plot->xAxis->range().upper, 40.0);
+    EXPECT_LE(plot->xAxis->range().lower, 0.0);
+    EXPECT_GE(plot->xAxis->range().upper, 39 * 0.5);
 
-    dialog.show();
-    ASSERT_TRUE(dialog.isVisible());
     dialog.Command1()->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST(FrmGraph, TheTimeAxisCountsMinutesClockTimeOrLines) {
+    frm_Graph dialog(sampleChart());
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    EXPECT_EQ(dialog.view().axis, TimeAxis::Minutes);  // the default
+    const struct {
+        TimeAxis axis;
+        const char* title;
+        double keyOfLine3;  // line 3 lies 60 s after the first
+    } cases[] = {
+        {TimeAxis::Minutes, "Minutter", 1.0},
+        {TimeAxis::Clock, "Tid", static_cast<double>(kStart.seconds()) - kClockKeyOffset + 60},
+        {TimeAxis::Line, "Linje", 3.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        dialog.timeAxisBox()->setCurrentIndex(dialog.timeAxisBox()->findData(static_cast<int>(c.axis)));
+        EXPECT_EQ(plot->xAxis->label(), QString::fromUtf8(c.title));
+        const QVector<double> keys = keysOf(plot->graph(0));
+        ASSERT_EQ(keys.size(), 40);
+        EXPECT_DOUBLE_EQ(keys.at(2), c.keyOfLine3);
+        // The turning points follow the axis: the first at line 10, 270 s after the start.
+        const QVector<double> marks = keysOf(graphNamed(plot, QStringLiteral("Snupunkter")));
+        EXPECT_DOUBLE_EQ(marks.at(0), c.axis == TimeAxis::Line
+                                          ? 10.0
+                                          : (c.axis == TimeAxis::Minutes ? 4.5 : c.keyOfLine3 + 210));
+    }
+    // The clock's labels: the time of day, and the date under the first tick.
+    dialog.timeAxisBox()->setCurrentIndex(dialog.timeAxisBox()->findData(static_cast<int>(TimeAxis::Clock)));
+    const QVector<QString> clock = plot->xAxis->tickVectorLabels();
+    ASSERT_FALSE(clock.isEmpty());
+    EXPECT_TRUE(clock.first().contains(QStringLiteral("03.12.2012"))) << clock.first().toStdString();
+    EXPECT_TRUE(clock.last().contains(QStringLiteral("10:"))) << clock.last().toStdString();
+}
+
+TEST(FrmGraph, TickLabelsFollowTheRegionalSettings) {
+    const struct {
+        QLocale locale;
+        double from;
+        double to;
+        const char* label;
+    } cases[] = {
+        {kNorwegian, 0, 2, "0,5"},
+        {kNorwegian, 0, 20000, "10\u00a0000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0, 20000, "10,000"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0, 2, "0.5"},
+    };
+    for (const auto& c : cases) {
+        QCustomPlot plot;
+        plot.resize(600, 400);
+        plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new NumberTicker(c.locale)));
+        plot.xAxis->setRange(c.from, c.to);
+        plot.replot();
+        const QVector<QString> labels = plot.xAxis->tickVectorLabels();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.label)))
+            << QStringList(labels.begin(), labels.end()).join(QLatin1Char('|')).toStdString();
+    }
+}
+
+TEST(FrmGraph, TheLogarithmicAxisLeavesOutZeroAndNegativeValues) {
+    OverviewChart chart = sampleChart();
+    chart.series = {
+        seriesOf(QStringLiteral("D"), QStringLiteral("Masse 44 (CO2)"), {1e-10, 0, -2e-11, 3e-10, 0})};
+    chart.cycles.reset();
+    chart.turningPoints.clear();
+    frm_Graph dialog(chart);
+    QCustomPlot* plot = dialog.MSChart();
+    EXPECT_EQ(plot->graph(0)->data()->size(), 5);
+    EXPECT_TRUE(dialog.leftOutNote()->text().isEmpty());
+
+    dialog.logarithmicBox()->setChecked(true);
+    EXPECT_EQ(plot->yAxis->scaleType(), QCPAxis::stLogarithmic);
+    EXPECT_EQ(plot->graph(0)->data()->size(), 2);
+    EXPECT_GT(plot->yAxis->range().lower, 0.0);
+    EXPECT_LE(plot->yAxis->range().lower, 1e-10);
+    EXPECT_GE(plot->yAxis->range().upper, 3e-10);
+    EXPECT_EQ(dialog.leftOutNote()->text(),
+              QStringLiteral("3 linjer med verdi 0 eller lavere vises ikke på logaritmisk akse."));
+
+    dialog.logarithmicBox()->setChecked(false);
+    EXPECT_EQ(plot->yAxis->scaleType(), QCPAxis::stLinear);
+    EXPECT_EQ(plot->graph(0)->data()->size(), 5);
+    EXPECT_TRUE(dialog.leftOutNote()->text().isEmpty());
+}
+
+TEST(FrmGraph, CheckedColumnsAreSeriesReadOnlyWhenFirstChecked) {
+    OverviewChart chart = sampleChart();
+    int reads = 0;
+    chart.readColumns = [&reads](const QStringList& letters) {
+        ++reads;
+        QVector<ChartSeries> read;
+        for (const QString& letter : letters)
+            read.append(seriesOf(letter,
+                                 letter == QLatin1String("C") ? QStringLiteral("H2") : QStringLiteral("O2"),
+                                 QVector<double>(40, 7e-10)));
+        return read;
+    };
+    frm_Graph dialog(chart);
+    QListWidget* list = dialog.columnList();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Masse 44 (CO2)"));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);  // the chosen column
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+    QCustomPlot* plot = dialog.MSChart();
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("Masse 44 (CO2)"));
+
+    list->item(2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(reads, 1);
+    ASSERT_NE(graphNamed(plot, QStringLiteral("O2")), nullptr);
+    EXPECT_NE(graphNamed(plot, QStringLiteral("O2"))->pen().color(), plot->graph(0)->pen().color());
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("Verdi"));
+    EXPECT_TRUE(plot->legend->visible());
+    EXPECT_TRUE(plot->legend->hasItemWithPlottable(graphNamed(plot, QStringLiteral("O2"))));
+
+    // Off and on again: no second read.
+    list->item(2)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(graphNamed(plot, QStringLiteral("O2")), nullptr);
+    list->item(2)->setCheckState(Qt::Checked);
+    EXPECT_EQ(reads, 1);
+
+    // A column that cannot be read stays unchecked, and the window says why.
+    chart.readColumns = [](const QStringList&) -> QVector<ChartSeries> {
+        throw DbError(QStringLiteral("disk borte"));
+    };
+    frm_Graph failing(chart);
+    failing.columnList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(failing.columnList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_TRUE(failing.readOut()->text().contains(QStringLiteral("disk borte")));
+}
+
+TEST(FrmGraph, TheReadOutNamesThePointUnderThePointerWithoutAWholeReplot) {
+    frm_Graph dialog(sampleChart());
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    plot->replot();
+    int replots = 0;
+    QObject::connect(plot, &QCustomPlot::afterReplot, [&replots] { ++replots; });
+
+    // Line 10: 270 s after 10:00:00, the dip's value.
+    const QPointF at(plot->xAxis->coordToPixel(4.5), plot->yAxis->coordToPixel(1e-10));
+    QMouseEvent move(QEvent::MouseMove, at + QPointF(3, -2), plot->mapToGlobal(at), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(plot, &move);
+    EXPECT_EQ(dialog.readOut()->text(),
+              QStringLiteral("Linje 10   03.12.2012 10:04:30   4,50 minutter   Masse 44 (CO2): 1E-10"));
+    EXPECT_EQ(replots, 0);
+
+    // Far from every point: no read-out.
+    EXPECT_TRUE(dialog.readOutAt(QPointF(at.x(), plot->yAxis->coordToPixel(5e-10) - 200)).isEmpty());
+}
+
+TEST(FrmGraph, TheCycleSearchShowsItsThresholdRunsAndNumberedTurningPoints) {
+    frm_Graph dialog(sampleChart());
+    QCustomPlot* plot = dialog.MSChart();
+    QCPGraph* threshold = graphNamed(plot, QStringLiteral("Terskel"));
+    ASSERT_NE(threshold, nullptr);
+    EXPECT_EQ(threshold->name(), QStringLiteral("Terskel 2E-10"));
+    EXPECT_EQ(threshold->data()->at(0)->value, 2e-10);
+    EXPECT_LT(threshold->data()->at(0)->key, plot->xAxis->range().lower);
+    EXPECT_GT(threshold->data()->at(1)->key, plot->xAxis->range().upper);
+
+    QVector<QCPRange> spans;
+    QStringList numbers;
+    for (int i = 0; i < plot->itemCount(); ++i) {
+        if (auto* rect = qobject_cast<QCPItemRect*>(plot->item(i)))
+            spans.append(QCPRange(rect->topLeft->coords().x(), rect->bottomRight->coords().x()));
+        if (auto* text = qobject_cast<QCPItemText*>(plot->item(i))) numbers.append(text->text());
+    }
+    ASSERT_EQ(spans.size(), 2);
+    EXPECT_DOUBLE_EQ(spans[0].lower, 4.0);  // minutes of lines 9 and 11
+    EXPECT_DOUBLE_EQ(spans[0].upper, 5.0);
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCPGraph* marks = graphNamed(plot, QStringLiteral("Snupunkter"));
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(plot->legend->hasItemWithPlottable(marks));
+
+    // Marks laid over by request stay through a change of axis.
+    dialog.setMarks({{kStart.addSeconds(240), kStart.addSeconds(330), 4e-10, QStringLiteral("1")}});
+    dialog.timeAxisBox()->setCurrentIndex(dialog.timeAxisBox()->findData(static_cast<int>(TimeAxis::Line)));
+    int levels = 0;
+    for (int i = 0; i < plot->itemCount(); ++i)
+        if (auto* line = qobject_cast<QCPItemLine*>(plot->item(i))) {
+            ++levels;
+            EXPECT_DOUBLE_EQ(line->start->coords().x(), 9.0);
+            EXPECT_DOUBLE_EQ(line->end->coords().x(), 12.0);
+            EXPECT_DOUBLE_EQ(line->start->coords().y(), 4e-10);
+        }
+    EXPECT_EQ(levels, 1);
+}
+
+TEST(FrmGraph, SavesThePictureAsPngSvgAndPdf) {
+    QTemporaryDir dir;
+    frm_Graph dialog(sampleChart());
+    dialog.show();
+    QString error;
+    const QString png = dir.filePath(QStringLiteral("graf.png"));
+    ASSERT_TRUE(dialog.savePicture(png, QSize(640, 360), &error)) << error.toStdString();
+    EXPECT_EQ(QImage(png).size(), QSize(640, 360));
+
+    const QString svg = dir.filePath(QStringLiteral("graf.svg"));
+    ASSERT_TRUE(dialog.savePicture(svg, QSize(640, 360), &error)) << error.toStdString();
+    QFile svgFile(svg);
+    ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+    const QString svgText = QString::fromUtf8(svgFile.readAll());
+    EXPECT_TRUE(svgText.contains(QStringLiteral("width=\"640")));
+    EXPECT_TRUE(svgText.contains(QStringLiteral(">Minutter<"))) << "axis title as text";
+    EXPECT_TRUE(svgText.contains(QStringLiteral(">Masse 44 (CO2)<")));
+
+    const QString pdf = dir.filePath(QStringLiteral("graf.pdf"));
+    ASSERT_TRUE(dialog.savePicture(pdf, QSize(640, 360), &error)) << error.toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Minutter"))) << pdfText.toStdString();
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Masse 44 (CO2)")));
+
+    EXPECT_FALSE(dialog.savePicture(dir.filePath(QStringLiteral("graf.bmp")), QSize(640, 360), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral(".png, .svg eller .pdf")));
+    EXPECT_FALSE(
+        dialog.savePicture(dir.filePath(QStringLiteral("mangler/graf.png")), QSize(640, 360), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("graf.png")));
 }
 
 TEST(FrmGraph, CycleWindowsShowOnRequest) {
     EXPECT_TRUE(frm_Graph(sampleChart()).cycleWindowsBox()->isHidden());
     OverviewChart chart = sampleChart();
-    chart.cycleWindows = {{8, 12, 5e-10}, {18, 22, 5e-10}};
+    // Lines 8 to 12 and 18 to 22.
+    chart.cycles->windows = {{kStart.addSeconds(210), kStart.addSeconds(330), 5e-10, QString()},
+                             {kStart.addSeconds(510), kStart.addSeconds(630), 5e-10, QString()}};
     frm_Graph dialog(chart);
     QCheckBox* box = dialog.cycleWindowsBox();
     EXPECT_FALSE(box->isHidden());
     EXPECT_FALSE(box->isChecked());
-    EXPECT_EQ(dialog.MSChart()->itemCount(), 0);
+    QCustomPlot* plot = dialog.MSChart();
+    const int without = plot->itemCount();
     // A band and a baseline line per cycle.
     box->setChecked(true);
-    EXPECT_EQ(dialog.MSChart()->itemCount(), 4);
+    EXPECT_EQ(plot->itemCount(), without + 4);
     box->setChecked(false);
-    EXPECT_EQ(dialog.MSChart()->itemCount(), 0);
-}
-
-TEST(FrmGraph, RendersThePictureOffscreen) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("graf.png"));
-    QString error;
-    ASSERT_TRUE(renderOverviewChartPng(sampleChart(), path, &error)) << error.toStdString();
-    const QImage image(path);
-    EXPECT_FALSE(image.isNull());
-    EXPECT_GT(image.width(), 800);
-    EXPECT_FALSE(
-        renderOverviewChartPng(sampleChart(), dir.filePath(QStringLiteral("mangler/graf.png")), &error));
-    EXPECT_TRUE(error.contains(QLatin1String("graf.png")));
+    EXPECT_EQ(plot->itemCount(), without);
 }

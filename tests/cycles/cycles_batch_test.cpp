@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QProcess>
+
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "support/test_program.h"
@@ -60,4 +63,47 @@ TEST(CyclesBatch, GraphWritesThePointsAndThePicture) {
     EXPECT_EQ(folder.program.folder.readFile(QStringLiteral("\\punkter.txt")),
               QByteArray("1;5\n2;0.5\n3;0.25\n4;0.5\n5;0.5\n"));
     EXPECT_TRUE(folder.program.folder.readFile(QStringLiteral("\\graf.png")).startsWith("\x89PNG"));
+}
+
+TEST(CyclesBatch, GraphDrawsTheChosenAxisAndColumnsIntoEachFormat) {
+    BatchFolder folder;
+    const auto file = [&](const char* name) { return folder.program.folder.file(QLatin1String(name)); };
+    const BatchRun run = runBatch(
+        folder.program.folder.path(),
+        {QStringLiteral("graph"), QStringLiteral("--x"), QStringLiteral("line"), QStringLiteral("--log"),
+         QStringLiteral("--columns"), QStringLiteral("C"), QStringLiteral("--size"),
+         QStringLiteral("640x400"), QStringLiteral("--png"), file("\\graf.png"), QStringLiteral("--svg"),
+         file("\\graf.svg"), QStringLiteral("--pdf"), file("\\graf.pdf")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(file("\\graf.png")).size(), QSize(640, 400));
+    const QString svg = QString::fromUtf8(folder.program.folder.readFile(QStringLiteral("\\graf.svg")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">Linje<")));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">CO2<")));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {file("\\graf.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Linje"))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QStringLiteral("CO2")));
+
+    // The default axis counts minutes; words that are off are refused with the usage.
+    const BatchRun minutes =
+        runBatch(folder.program.folder.path(),
+                 {QStringLiteral("graph"), QStringLiteral("--svg"), file("\\minutter.svg")});
+    ASSERT_EQ(minutes.status, 0) << minutes.err.toStdString();
+    EXPECT_TRUE(folder.program.folder.readFile(QStringLiteral("\\minutter.svg")).contains(">Minutter<"));
+    const struct {
+        QStringList args;
+        const char* error;
+    } refused[] = {
+        {{QStringLiteral("--x"), QStringLiteral("timer")}, "--x tar minutes, line eller clock"},
+        {{QStringLiteral("--size"), QStringLiteral("640")}, "--size tar BREDDExHØYDE"},
+        {{QStringLiteral("--columns"), QStringLiteral("C,K")}, "Finner ingen kolonne K i kolonnelista."},
+    };
+    for (const auto& c : refused) {
+        const BatchRun bad =
+            runBatch(folder.program.folder.path(), QStringList{QStringLiteral("graph")} + c.args);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_TRUE(bad.err.contains(QString::fromUtf8(c.error))) << bad.err.toStdString();
+    }
 }

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
 #include "core/textfiles.h"
+
 #include "cycles/column_value.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/overview_chart.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
+#include "store/import_command.h"
 #include "support/test_program.h"
 
 using namespace bremlo;
@@ -60,6 +63,16 @@ QVector<float> wave(qsizetype n, qsizetype dipLine) {
     return values;
 }
 
+// The line numbers and values thinnedLines picks.
+std::pair<QVector<double>, QVector<double>> thinned(const QVector<float>& values) {
+    QVector<double> x, y;
+    for (const qsizetype i : thinnedLines(values)) {
+        x.append(static_cast<double>(i + 1));
+        y.append(static_cast<double>(values.at(i)));
+    }
+    return {x, y};
+}
+
 }  // namespace
 
 TEST(Thinning, EveryStretchOfTheFileIsShownWithItsDipsAndPeaks) {
@@ -72,8 +85,7 @@ TEST(Thinning, EveryStretchOfTheFileIsShownWithItsDipsAndPeaks) {
     for (const ThinCase& c : cases) {
         SCOPED_TRACE(c.lines);
         const QVector<float> values = wave(c.lines, c.dipLine);
-        QVector<double> x, y;
-        thinSeries(values, x, y);
+        const auto [x, y] = thinned(values);
         ASSERT_EQ(x.size(), y.size());
         EXPECT_EQ(x.size(), c.points);
         EXPECT_TRUE(std::is_sorted(x.cbegin(), x.cend()));
@@ -102,12 +114,15 @@ TEST(OverviewChart, HandsOverTheWholeFileInRowOrder) {
     EXPECT_TRUE(program.window.transcript().isEmpty());
     const OverviewChart& chart = program.chart;
     EXPECT_EQ(chart.lineCount, 30001);
-    EXPECT_EQ(chart.heading, QStringLiteral("Masse 44 (CO2)"));
-    EXPECT_LE(chart.x.size(), kMaxChartPoints);
-    EXPECT_EQ(chart.x.last(), 30001.0);
-    EXPECT_EQ(chart.y.last(), static_cast<double>(0.01f));
-    EXPECT_NE(std::find(chart.y.cbegin(), chart.y.cend(), 0.75), chart.y.cend());
-    EXPECT_TRUE(chart.turningX.isEmpty());
+    EXPECT_EQ(chart.chosen().heading, QStringLiteral("Masse 44 (CO2)"));
+    const ChartPoints& points = chart.chosen().points;
+    EXPECT_LE(points.size(), kMaxChartPoints);
+    EXPECT_EQ(points.x.last(), 30001.0);
+    EXPECT_EQ(points.seconds.last(), 30000.0);  // one line a second
+    EXPECT_EQ(points.y.last(), static_cast<double>(0.01f));
+    EXPECT_NE(std::find(points.y.cbegin(), points.y.cend(), 0.75), points.y.cend());
+    EXPECT_TRUE(chart.turningPoints.isEmpty());
+    EXPECT_FALSE(chart.cycles.has_value());
 }
 
 TEST(OverviewChart, OneMessageForTheFirstValueAboveOne) {
@@ -126,7 +141,7 @@ TEST(OverviewChart, OneMessageForTheFirstValueAboveOne) {
         if (!c.messages.isEmpty()) {
             EXPECT_EQ(program.window.icons().first(), MessageIcon::None);
         }
-        EXPECT_EQ(program.chart.y.size(), static_cast<qsizetype>(c.values.size()));
+        EXPECT_EQ(program.chart.chosen().points.size(), static_cast<qsizetype>(c.values.size()));
     }
 }
 
@@ -140,7 +155,7 @@ TEST(OverviewChart, ReadsEveryValueColumn) {
         SCOPED_TRACE(c);
         program.window.selectColumn(c);
         EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
-        EXPECT_EQ(program.chart.y, QVector<double>(2, 0.125 * (c + 1)));
+        EXPECT_EQ(program.chart.chosen().points.y, QVector<double>(2, 0.125 * (c + 1)));
     }
     // HentVerdi itself: exact letters only.
     RecordSet line = program.session->connection().openRecordSet(QStringLiteral("Select * from DataLinjer"));
@@ -154,16 +169,15 @@ TEST(OverviewChart, LinesWithoutAReadingAreLeftOut) {
     program.window.selectColumn(0);
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(program.chart.lineCount, 3);
-    EXPECT_EQ(program.chart.x, (QVector<double>{1, 3}));
-    EXPECT_EQ(program.chart.y, (QVector<double>{0.5, static_cast<double>(0.7f)}));
+    EXPECT_EQ(program.chart.chosen().points.x, (QVector<double>{1, 3}));
+    EXPECT_EQ(program.chart.chosen().points.y, (QVector<double>{0.5, static_cast<double>(0.7f)}));
     EXPECT_TRUE(program.window.transcript().isEmpty());
 
     QVector<float> values(45000, 0.25f);
     values[44999] = std::numeric_limits<float>::quiet_NaN();
     values[100] = std::numeric_limits<float>::quiet_NaN();
     values[101] = 0.1f;
-    QVector<double> x, y;
-    thinSeries(values, x, y);
+    const auto [x, y] = thinned(values);
     for (const double v : y) EXPECT_FALSE(std::isnan(v));
     EXPECT_GE(x.last(), 44997);  // the last stretch still gives its point
     EXPECT_TRUE(y.contains(static_cast<double>(0.1f)));
@@ -224,15 +238,124 @@ TEST(OverviewChart, MarksTheTurningPointsOfTheFile) {
     SkrivTilFil(program.folder.file(QLatin1String(kTurningPointFile)),
                 turningPointLine({kStart.addSeconds(2), DateTime(), kStart.addSeconds(5)}, regional));
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
-    EXPECT_EQ(program.chart.turningX, (QVector<double>{3.0, 6.0}));
-    EXPECT_EQ(program.chart.turningY,
-              (QVector<double>{static_cast<double>(0.3f), static_cast<double>(0.2f)}));
+    const QVector<TurningMark>& marks = program.chart.turningPoints;
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].line, 3.0);
+    EXPECT_EQ(marks[0].seconds, 2.0);
+    EXPECT_EQ(marks[0].value, static_cast<double>(0.3f));
+    EXPECT_EQ(marks[0].cycle, 1);
+    EXPECT_EQ(marks[1].line, 6.0);
+    EXPECT_EQ(marks[1].value, static_cast<double>(0.2f));
+    EXPECT_EQ(marks[1].cycle, 3);  // numbered by its place in the file
 
     // An entry that is no date-time: no marks, and the chart is still shown.
     program.folder.writeFile(QLatin1String(kTurningPointFile), "03.12.2012 10:00:02!tull\r\n");
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
-    EXPECT_TRUE(program.chart.turningX.isEmpty());
+    EXPECT_TRUE(program.chart.turningPoints.isEmpty());
     EXPECT_EQ(program.shown, 2);
+}
+
+// Counts the statements that walk the table while it lives.
+class TableWalks {
+  public:
+    explicit TableWalks(Connection& db) : db_(db) {
+        sqlite3_trace_v2(db_.handle(), SQLITE_TRACE_STMT, &TableWalks::traced, this);
+    }
+    ~TableWalks() { sqlite3_trace_v2(db_.handle(), 0, nullptr, nullptr); }
+    int count = 0;
+
+  private:
+    static int traced(unsigned, void* self, void*, void* sql) {
+        const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+        if (text.contains(QLatin1String("from DataLinjer"), Qt::CaseInsensitive))
+            ++static_cast<TableWalks*>(self)->count;
+        return 0;
+    }
+    Connection& db_;
+};
+
+TEST(OverviewChart, SeveralColumnsComeFromOneWalkWithTheirTimes) {
+    // Lines 2 s apart; C holds a zero and a negative value, E has a line without a reading.
+    ChartProgram program({{0.5, 2e-10, 7.0}, {0.0, 3e-10, std::nullopt}, {-0.25, 4e-10, 9.0}},
+                         {QStringLiteral("H2"), QStringLiteral("CO2"), QStringLiteral("O2")});
+    program.session->connection().execute(
+        QStringLiteral("Update DataLinjer set DatoTid = DatoTid + (ID - 1)"));
+    program.window.selectColumn(1);
+    {
+        TableWalks walks(program.session->connection());
+        EXPECT_EQ(showOverviewChart(*program.session,
+                                    {QStringLiteral("D"), QStringLiteral("C"), QStringLiteral("E")}),
+                  Outcome::Done);
+        EXPECT_EQ(walks.count, 1);
+    }
+    const OverviewChart& chart = program.chart;
+    ASSERT_EQ(chart.series.size(), 3);
+    EXPECT_EQ(chart.firstTime, kStart);
+    EXPECT_EQ(chart.columns.size(), 3);
+    const ChartSeries& co2 = chart.series[0];
+    EXPECT_EQ(co2.heading, QStringLiteral("CO2"));
+    EXPECT_EQ(co2.points.seconds, (QVector<double>{0, 2, 4}));
+    EXPECT_EQ(co2.points.y.last(), static_cast<double>(4e-10f));
+    const ChartSeries& h2 = chart.series[1];
+    EXPECT_EQ(h2.letter, QStringLiteral("C"));
+    EXPECT_EQ(h2.points.x, (QVector<double>{1, 2, 3}));
+    EXPECT_EQ(h2.positive.x, (QVector<double>{1}));  // the logarithmic axis leaves out 0 and -0.25
+    EXPECT_EQ(h2.nonPositive, 2);
+    EXPECT_EQ(chart.series[2].points.x, (QVector<double>{1, 3}));
+
+    // A column checked later in the window is read in a walk of its own.
+    TableWalks walks(program.session->connection());
+    const QVector<ChartSeries> more = chart.readColumns({QStringLiteral("E")});
+    EXPECT_EQ(walks.count, 1);
+    ASSERT_EQ(more.size(), 1);
+    EXPECT_EQ(more[0].heading, QStringLiteral("O2"));
+    EXPECT_EQ(more[0].points.seconds, (QVector<double>{0, 4}));
+}
+
+TEST(OverviewChart, AfterTheCycleFinderTheChartHasItsThresholdAndRuns) {
+    // Runs below 0.3 at lines 3-4 and 8 (4 s later breaks nothing; 20 s later starts a run) and 10.
+    std::vector<std::vector<std::optional<double>>> rows;
+    const std::vector<std::pair<int, double>> lines = {{0, 0.5},  {10, 0.5}, {20, 0.2}, {24, 0.1},
+                                                       {30, 0.5}, {40, 0.5}, {50, 0.5}, {60, 0.25},
+                                                       {70, 0.5}, {90, 0.2}};
+    for (const auto& [second, value] : lines) rows.push_back({value});
+    ChartProgram program(rows, {QStringLiteral("CO2")});
+    for (qsizetype i = 0; i < static_cast<qsizetype>(lines.size()); ++i)
+        program.session->connection().execute(
+            QStringLiteral("Update DataLinjer set DatoTid = %1 where ID = %2")
+                .arg(kStart.seconds() + lines[static_cast<std::size_t>(i)].first)
+                .arg(i + 1));
+    program.window.selectColumn(0);
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,3"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+
+    ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    ASSERT_TRUE(program.chart.cycles.has_value());
+    const CyclePicture& picture = *program.chart.cycles;
+    EXPECT_EQ(picture.threshold, 0.3);
+    ASSERT_EQ(picture.runs.size(), 2);  // the last run stays open, as in the finder's scan
+    EXPECT_EQ(picture.runs[0].firstLine, 3.0);
+    EXPECT_EQ(picture.runs[0].lastLine, 4.0);
+    EXPECT_EQ(picture.runs[0].lastSeconds, 24.0);
+    EXPECT_EQ(picture.runs[1].firstLine, 8.0);
+    EXPECT_EQ(picture.runs[1].lastLine, 8.0);
+    // The window's end is exclusive: line 3 is the first run's turning point, and the one-line second
+    // run has the zero date-time, which marks nothing.
+    ASSERT_EQ(program.chart.turningPoints.size(), 1);
+    EXPECT_EQ(program.chart.turningPoints[0].line, 3.0);
+    EXPECT_EQ(program.chart.turningPoints[0].cycle, 1);
+
+    // The search belongs to the log: a new import takes it away with the turning-point file.
+    program.folder.writeFile(QStringLiteral("\\ny.csv"), "Tid,ms,CO2,\r\n2012/12/03 10:15:30,5,1,\r\n");
+    program.window.setOpenFileAnswer(program.folder.file(QStringLiteral("\\ny.csv")));
+    program.window.setQuestionAnswer(true);
+    ASSERT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
+    ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    EXPECT_FALSE(program.chart.cycles.has_value());
+    EXPECT_TRUE(program.chart.turningPoints.isEmpty());
 }
 
 TEST(OverviewChart, CarriesEachCycleWindowAndBaselineOfItsColumn) {
@@ -250,9 +373,11 @@ TEST(OverviewChart, CarriesEachCycleWindowAndBaselineOfItsColumn) {
     program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
     ASSERT_EQ(countCycles(*program.session), Outcome::Done);
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
-    ASSERT_EQ(program.chart.cycleWindows.size(), 2);
-    EXPECT_EQ(program.chart.cycleWindows[0].fromX, 16);
-    EXPECT_EQ(program.chart.cycleWindows[0].toX, 18);
-    EXPECT_EQ(program.chart.cycleWindows[1].fromX, 34);
-    EXPECT_EQ(program.chart.cycleWindows[1].baseline, 1.0);
+    ASSERT_TRUE(program.chart.cycles.has_value());
+    const QVector<ChartMark>& windows = program.chart.cycles->windows;
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0].start, kStart.addSeconds(15));  // line 16
+    EXPECT_EQ(windows[0].end, kStart.addSeconds(17));
+    EXPECT_EQ(windows[1].start, kStart.addSeconds(33));
+    EXPECT_EQ(windows[1].level, 1.0);
 }

@@ -37,17 +37,17 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
     program.window.clearTranscript();
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(chart.lineCount, lines);
-    EXPECT_EQ(chart.x.size(), lines);
-    EXPECT_EQ(chart.y.first(), static_cast<double>(1.083137e-11f));
-    EXPECT_EQ(chart.y.last(), static_cast<double>(1.0671e-11f));
+    EXPECT_EQ(chart.chosen().points.size(), lines);
+    EXPECT_EQ(chart.chosen().points.y.first(), static_cast<double>(1.083137e-11f));
+    EXPECT_EQ(chart.chosen().points.y.last(), static_cast<double>(1.0671e-11f));
     EXPECT_TRUE(program.window.transcript().isEmpty());
 
     // "Carbondioxide" is column I; the cut-short last line has no value there and is drawn as no point.
     program.window.selectColumn(columnOf(program.window, QStringLiteral("I")));
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(chart.lineCount, lines);
-    EXPECT_EQ(chart.x.size(), lines - 1);
-    EXPECT_EQ(chart.x.last(), lines - 1);
+    EXPECT_EQ(chart.chosen().points.size(), lines - 1);
+    EXPECT_EQ(chart.chosen().points.x.last(), lines - 1);
 
     // Argon reads below zero at times: the suggested threshold, 100 times its negative minimum, lies
     // below every line.

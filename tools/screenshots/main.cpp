@@ -6,11 +6,15 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include "app/cycle_analysis_window.h"
 #include "app/gui_program.h"
@@ -62,7 +66,14 @@ int main(int argc, char** argv) {
     bool chartSaved = false;
     auto opener = [&](const bremlo::OverviewChart& chart, QWidget* parent) {
         bremlo::frm_Graph window(chart, parent);
+        // The view a scientist starts from: minutes, a logarithmic value axis, a second column.
+        window.logarithmicBox()->setChecked(true);
         window.cycleWindowsBox()->setChecked(true);
+        QListWidget* columns = window.columnList();
+        for (int i = 0; i < columns->count(); ++i) {
+            if (columns->item(i)->checkState() == Qt::Checked) continue;
+            if (columns->item(i)->text() == QLatin1String("O2")) columns->item(i)->setCheckState(Qt::Checked);
+        }
         window.show();
         settle();
         chartSaved = framed(window).save(out + QStringLiteral("/chart-window.png"));
@@ -77,6 +88,22 @@ int main(int argc, char** argv) {
         err << "kan ikke lagre " << out << "/main-window.png\n";
         return 1;
     }
+    // The cycle finder in this process, its questions answered as the user would take the offers, so
+    // that the chart shows the search's threshold and runs.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            input->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* answer =
+                box->button(QMessageBox::No) ? box->button(QMessageBox::No) : box->button(QMessageBox::Ok);
+            if (answer != nullptr) answer->click();
+        }
+    });
+    answerer.start(100);
+    window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
+    answerer.stop();
     window.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
     if (!chartSaved) {
         err << "kan ikke lagre " << out << "/chart-window.png\n";
