@@ -124,7 +124,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     side->addWidget(leftOut_);
     auto* sideWidget = new QWidget(this);
     sideWidget->setLayout(side);
-    sideWidget->setFixedWidth(240);
+    sideWidget->setFixedWidth(265);
     side->setContentsMargins(0, 0, 0, 0);
 
     auto* top = new QHBoxLayout;

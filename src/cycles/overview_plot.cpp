@@ -139,8 +139,8 @@ void addTurningPoints(QCustomPlot& plot, const OverviewChart& chart, const Chart
         auto* number = new QCPItemText(&plot);
         number->setClipToAxisRect(true);
         number->position->setCoords(key, mark.value);
-        number->setPositionAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        number->setPadding(QMargins(0, 7, 0, 0));
+        number->setPositionAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        number->setPadding(QMargins(0, 0, 0, 7));
         number->setText(QString::number(mark.cycle));
         number->setColor(kTurningColour);
     }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         }
     });
     answerer.start(100);
+    window.findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
     window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
     answerer.stop();
     window.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
