@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,13 +16,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
+#include "app/box_size.h"
+#include "app/column_list_delegate.h"
+#include "core/config.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -27,6 +37,9 @@ namespace {
 constexpr char kApplicationTitle[] = "Bremlo";
 constexpr qreal kTwipsPerInch = 1440.0;
 constexpr int kProgressSteps = 1000;
+constexpr int kFieldCharacters = 7;
+constexpr int kInputCharacters = 60;
+const QString kImportButton = QStringLiteral("Command2");
 
 QString titleOrDefault(const QString& title) {
     return title.isEmpty() ? QString::fromLatin1(kApplicationTitle) : title;
@@ -56,6 +69,30 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
     return l;
+}
+
+// A settings field as wide as that many digits, however wide the window.
+void fitToDigits(QLineEdit* edit, int digits) {
+    const QFontMetrics metrics(edit->font());
+    const int chrome = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
+    edit->setFixedWidth(metrics.horizontalAdvance(QString(digits, QLatin1Char('0'))) + chrome);
+}
+
+// What the window says when it was asked to close while that button's command runs.
+QString closingText(const QString& button) {
+    if (button == kImportButton) return QStringLiteral("Avslutter når importen er ferdig…");
+    if (button == QLatin1String("Command3") || button == QLatin1String("Command5"))
+        return QStringLiteral("Avslutter når eksporten er ferdig…");
+    return QStringLiteral("Avslutter når kommandoen er ferdig…");
+}
+
+// The one local file that is dragged; empty for anything else.
+QString draggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return QString();
+    const QUrl url = data->urls().first();
+    if (!url.isLocalFile()) return QString();
+    const QFileInfo file(url.toLocalFile());
+    return file.isFile() ? file.absoluteFilePath() : QString();
 }
 
 QMessageBox::Icon boxIcon(MessageIcon icon) {
@@ -98,6 +135,7 @@ Form1::Form1(ChartOpener chartOpener, QWidget* parent)
     : QWidget(parent), chartOpener_(std::move(chartOpener)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setAcceptDrops(true);
     buildControls();
     resize(clientAreaSize(logicalDpiX(), logicalDpiY()));
 }
@@ -121,6 +159,7 @@ void Form1::buildControls() {
     combo1_->setEditable(false);
     combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo1_->setMinimumContentsLength(12);
+    combo1_->setItemDelegate(new ColumnListDelegate(combo1_));
     frame2Layout->addWidget(combo1_, 1);
     auto* command8 = button(QStringLiteral("Command8"), QStringLiteral("3.  Graf (viser hele fila)"),
                             QStringLiteral("Lager en graf (oversikt) over hele fila"), steps);
@@ -172,14 +211,14 @@ void Form1::buildControls() {
         const auto f = static_cast<Field>(i);
         fields_[i] = lineEdit(fieldName(f), defaultFieldText(f), settings);
     }
-    fields_[static_cast<int>(Field::Text4)]->setMaximumWidth(60);
-    fields_[static_cast<int>(Field::Text6)]->setMaximumWidth(60);
+    for (QLineEdit* edit : fields_) fitToDigits(edit, kFieldCharacters);
     grid->addWidget(label(QStringLiteral("LabelSykluser"), QStringLiteral("Sykluser (1 - max)"), settings), 0,
                     0);
     auto* cycles = new QHBoxLayout;
     cycles->addWidget(field(Field::Text4));
     cycles->addWidget(label(QStringLiteral("LabelTilSyklus"), QStringLiteral("–"), settings));
     cycles->addWidget(field(Field::Text6));
+    cycles->addStretch(1);
     grid->addLayout(cycles, 0, 1);
     const std::pair<Field, const char*> rows[] = {{Field::Text5, "Tid mellom min. punkt"},
                                                   {Field::Text3, "Start første run (minutter)"},
@@ -189,7 +228,7 @@ void Form1::buildControls() {
     for (const auto& [f, text] : rows) {
         grid->addWidget(label(QStringLiteral("Label") + fieldName(f), QString::fromUtf8(text), settings), row,
                         0);
-        grid->addWidget(field(f), row, 1);
+        grid->addWidget(field(f), row, 1, Qt::AlignLeft);
         ++row;
     }
     field(Field::Text5)->setEnabled(false);
@@ -200,17 +239,24 @@ void Form1::buildControls() {
     QFont bold = label4_->font();
     bold.setBold(true);
     label4_->setFont(bold);
+    // Room for the longest count the commands write; a longer text is cut rather than widening the window.
+    label4_->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("99 999 999 (Run 999)")));
+    label4_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     progress_ = new QProgressBar(settings);
     progress_->setObjectName(QStringLiteral("ProgressBar1"));
     progress_->setRange(0, kProgressSteps);
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(label4_->sizeHint().height());
+    QSizePolicy keepPlace = progress_->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(keepPlace);
     progress_->hide();
     auto* counter = new QHBoxLayout;
     counter->addWidget(label4_, 1);
     counter->addWidget(progress_, 1);
-    grid->addLayout(counter, row, 1);
+    grid->addLayout(counter, row, 1, 1, 2);
     grid->setRowStretch(row + 1, 1);
+    grid->setColumnStretch(2, 1);
 
     // About and Exit.
     QGroupBox* closing = frame(QStringLiteral("Frame4"), this);
@@ -222,8 +268,11 @@ void Form1::buildControls() {
     exitPalette.setColor(QPalette::Button, QColor(255, 192, 192));
     command1->setPalette(exitPalette);
     command1->setAutoFillBackground(true);
+    status_ = label(QStringLiteral("LabelStatus"), QString(), closing);
+    status_->setAlignment(Qt::AlignCenter);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     closingLayout->addWidget(command10);
-    closingLayout->addStretch(1);
+    closingLayout->addWidget(status_, 1);
     closingLayout->addWidget(command1);
 
     auto* layout = new QGridLayout(this);
@@ -232,16 +281,15 @@ void Form1::buildControls() {
     layout->addWidget(closing, 1, 1);
     layout->setColumnStretch(1, 1);
 
+    chainTabOrder({command2, combo1_, command8, command7, option1_, option2_, command4, command5, command9,
+                   command3, command11, field(Field::Text4), field(Field::Text6), field(Field::Text5),
+                   field(Field::Text3), field(Field::Text1), field(Field::Text2), command10, command1});
+
     commandButtons_ = {command2, command8, command7,  command4,  command5,
                        command9, command3, command11, command10, command1};
     for (QPushButton* b : commandButtons_) {
-        connect(b, &QPushButton::clicked, this, [this, name = b->objectName()] {
-            for (const ButtonCommand& command : commands_) {
-                if (command.button == name) {
-                    runCommand(command);
-                    return;
-                }
-            }
+        connect(b, &QPushButton::clicked, this, [this, b] {
+            if (const ButtonCommand* command = commandFor(b->objectName())) runCommand(*command, b);
         });
     }
     connect(option1_, &QRadioButton::clicked, this, [this] {
@@ -253,6 +301,16 @@ void Form1::buildControls() {
     connect(combo1_, &QComboBox::activated, this, [this] {
         if (session_ != nullptr) session_->selectFirstColumnIfBlank();
     });
+}
+
+void Form1::chainTabOrder(const std::vector<QWidget*>& order) {
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+const ButtonCommand* Form1::commandFor(const QString& button) const {
+    for (const ButtonCommand& command : commands_)
+        if (command.button == button) return &command;
+    return nullptr;
 }
 
 void Form1::attach(Session& session, std::vector<ButtonCommand> commands) {
@@ -268,20 +326,37 @@ void Form1::centreOnScreen() {
     move(area.topLeft());
 }
 
-void Form1::runCommand(const ButtonCommand& command) {
+bool Form1::importFile(const QString& fileName) {
+    const ButtonCommand* import = commandFor(kImportButton);
+    if (import == nullptr || running_ || session_ == nullptr || finished_) return false;
+    droppedFile_ = fileName;
+    runCommand(*import, findChild<QPushButton*>(kImportButton));
+    droppedFile_.clear();
+    return true;
+}
+
+void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
     // A command that lets the window take its events must not be joined by a second one.
     if (running_ || session_ == nullptr || finished_) return;
     running_ = true;
+    runningButton_ = command.button;
+    // Disabling the focused button would hand the focus on to a settings field, text selected.
+    if (QWidget* focused = focusWidget(); focused != nullptr && !focused->inherits("QLineEdit"))
+        setFocus(Qt::OtherFocusReason);
     setCommandButtonsEnabled(false);
     struct Restore {
         Form1* window;
+        QPushButton* origin;
         ~Restore() {
             window->running_ = false;
+            window->runningButton_.clear();
             window->setCommandButtonsEnabled(true);
+            if (origin != nullptr && !window->finished_ && !window->closeRequested_)
+                origin->setFocus(Qt::OtherFocusReason);
         }
     };
     {
-        Restore restore{this};
+        Restore restore{this, origin};
         try {
             command.run(*session_);
         } catch (const Error& e) {
@@ -294,6 +369,7 @@ void Form1::runCommand(const ButtonCommand& command) {
 }
 
 void Form1::setCommandButtonsEnabled(bool enabled) {
+    if (enabled) status_->clear();
     for (QPushButton* b : commandButtons_) b->setEnabled(enabled);
 }
 
@@ -308,11 +384,26 @@ void Form1::closeEvent(QCloseEvent* event) {
     if (running_) {
         // The running command still uses the window: end once it has returned.
         closeRequested_ = true;
+        status_->setText(closingText(runningButton_));
         event->ignore();
         return;
     }
     event->accept();
     finish();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!running_ && !finished_ && commandFor(kImportButton) != nullptr &&
+        !draggedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString file = draggedFile(event->mimeData());
+    if (file.isEmpty() || running_) return;
+    event->acceptProposedAction();
+    // Started once the drop has ended, so that the program the file came from is not kept waiting.
+    QTimer::singleShot(0, this, [this, file] { importFile(file); });
 }
 
 QLineEdit* Form1::field(Field f) const {
@@ -321,6 +412,7 @@ QLineEdit* Form1::field(Field f) const {
 
 void Form1::showMessage(const QString& text, MessageIcon icon, const QString& title) {
     QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, this);
+    fitTitle(box);
     box.exec();
 }
 
@@ -330,6 +422,7 @@ bool Form1::askYesNo(const QString& text, const QString& title) {
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
     box.button(QMessageBox::No)->setText(QStringLiteral("Nei"));
     box.setDefaultButton(QMessageBox::Yes);
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -342,17 +435,26 @@ std::optional<QString> Form1::inputBox(const QString& prompt, const QString& tit
     dialog.setTextValue(defaultAnswer);
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Avbryt"));
+    widenField(dialog, kInputCharacters);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
 QString Form1::chooseOpenFile(const QString& filter) {
+    if (!droppedFile_.isEmpty()) return std::exchange(droppedFile_, QString());
     QFileDialog dialog(this, QStringLiteral("Åpne"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(qtNameFilters(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søk i:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Åpne"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+    const QString kept = session_ != nullptr ? keptLogFolder(session_->folder().path()) : QString();
+    dialog.setDirectory(!kept.isEmpty() && QFileInfo(kept).isDir() ? kept : QDir::homePath());
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();

@@ -8,6 +8,8 @@
 
 class QCloseEvent;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -46,6 +48,10 @@ class Form1 : public QWidget, public WindowPort {
     // True while a command runs.
     bool commandRunning() const { return running_; }
 
+    // Starts the import of a file as button 1 does, with the file given instead of chosen in the
+    // dialog; false when a command is running or the import has no row.
+    bool importFile(const QString& fileName);
+
     void showMessage(const QString& text, MessageIcon icon = MessageIcon::Information,
                      const QString& title = QString()) override;
     bool askYesNo(const QString& text, const QString& title = QString()) override;
@@ -72,10 +78,15 @@ class Form1 : public QWidget, public WindowPort {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void buildControls();
-    void runCommand(const ButtonCommand& command);
+    void chainTabOrder(const std::vector<QWidget*>& order);
+    const ButtonCommand* commandFor(const QString& button) const;
+    // Runs the command and gives the focus back to the button that started it.
+    void runCommand(const ButtonCommand& command, QPushButton* origin);
     void setCommandButtonsEnabled(bool enabled);
     void finish();
     QLineEdit* field(Field field) const;
@@ -90,6 +101,9 @@ class Form1 : public QWidget, public WindowPort {
     QRadioButton* option2_ = nullptr;
     QLabel* label4_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QString runningButton_;
+    QString droppedFile_;  // answers the next file dialog instead of showing it
     bool running_ = false;
     bool closeRequested_ = false;
     bool finished_ = false;

@@ -58,5 +58,7 @@ struct BatchCommand {
 // Every command of the tool, in the order of the usage text.
 const BatchCommand* findCommand(const QString& name);
 QString usageText();
+// The usage with every option and the exit statuses: the text of --help.
+QString helpText();
 
 }  // namespace bremlo::batch

@@ -63,4 +63,23 @@ QString usageText() {
     return text;
 }
 
+QString helpText() {
+    return QStringLiteral("bremlo-batch kjører Bremlos kommandoer uten vindu, på programmappa.\n\n") +
+           usageText() +
+           QStringLiteral(
+               "\nvalg:\n"
+               "  --folder MAPPE        programmappa (ellers den programmet finner selv)\n"
+               "  --column OVERSKRIFT   velger kolonnen med denne overskriften i kolonnelista\n"
+               "  --letter X            velger kolonnen med denne bokstaven (C til L)\n"
+               "  --mode MODUS          adsorpsjon eller desorpsjon (desorpsjon når valget mangler)\n"
+               "  --set TextN=TEKST     setter oppsettfeltet TextN (N fra 1 til 6) før kommandoen\n"
+               "  --help                viser denne teksten\n"
+               "  --version             viser versjonen\n\n"
+               "Hver melding, hvert spørsmål og hver inndataboks skrives til standard ut. Spørsmål\n"
+               "besvares med Ja og inndatabokser med forslaget, om ikke et valg svarer.\n\n"
+               "avslutningsstatus: 0 kommandoen gikk til ende, 1 feil eller en melding som stanset\n"
+               "den, 2 feil bruk, 3 programmet kunne ikke starte.\n\n"
+               "Se bremlo-batch(1) for mer.\n");
+}
+
 }  // namespace bremlo::batch

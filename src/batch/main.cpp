@@ -95,6 +95,17 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2 &&
+        (arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h"))) {
+        out << helpText();
+        return kExitDone;
+    }
+    if (arguments.size() == 2 && arguments.at(1) == QLatin1String("--version")) {
+        out << "bremlo-batch " << kVersionText << "\n";
+        return kExitDone;
+    }
+
     GlobalOptions options;
     try {
         options = parseGlobal(QCoreApplication::arguments());

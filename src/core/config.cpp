@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <cerrno>
 
@@ -21,10 +22,16 @@ FileError unreadable(const QString& fileName, const QString& reason) {
                                     "databasen. Sørg for at du kan lese fila, og start på nytt."));
 }
 
+const QString kLogFolderKey = QStringLiteral("import/folder");
+
+QString configFile(const QString& programFolder) {
+    return ProgramFolder(programFolder).file(QLatin1String(kConfigFile));
+}
+
 }  // namespace
 
 Config Config::loadOrCreate(const QString& programFolder) {
-    const QString fileName = ProgramFolder(programFolder).file(QLatin1String(kConfigFile));
+    const QString fileName = configFile(programFolder);
     Config config;
     if (QFile::exists(fileName)) {
         const int probe = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
@@ -46,6 +53,19 @@ Config Config::loadOrCreate(const QString& programFolder) {
             .arg(config.author, config.email, config.organisation, config.password);
     writeFileAtomically(fileName, text.toUtf8(), FileAccess::OwnerOnly);
     return config;
+}
+
+QString keptLogFolder(const QString& programFolder) {
+    const QString fileName = configFile(programFolder);
+    if (!QFile::exists(fileName)) return QString();
+    return QSettings(fileName, QSettings::IniFormat).value(kLogFolderKey).toString();
+}
+
+void keepLogFolder(const QString& programFolder, const QString& logFile) {
+    const QString fileName = configFile(programFolder);
+    if (!QFile::exists(fileName)) return;
+    QSettings settings(fileName, QSettings::IniFormat);
+    settings.setValue(kLogFolderKey, QFileInfo(logFile).absolutePath());
 }
 
 }  // namespace bremlo

@@ -17,4 +17,10 @@ struct Config {
     static Config loadOrCreate(const QString& programFolder);
 };
 
+// The folder of the last log imported, kept in "Bremlo.ini" for the next file dialog; empty when none
+// is kept.
+QString keptLogFolder(const QString& programFolder);
+// Keeps the folder of that log file. Best effort: a file that cannot be written keeps the old folder.
+void keepLogFolder(const QString& programFolder, const QString& logFile);
+
 }  // namespace bremlo

@@ -89,6 +89,33 @@ class BusyPointer {
     bool on_ = true;
 };
 
+// Shows the progress bar beside the line counter for its lifetime, so that every way out of a
+// command hides it. Passes a step on only when it moves the bar by at least a thousandth.
+class ProgressShown {
+  public:
+    explicit ProgressShown(WindowPort& window, qint64 total = 0) : window_(window), total_(total) {}
+    ~ProgressShown() { window_.setProgress(0, 0); }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+    // Hides the bar before the command's end, such as before it opens a window of its own.
+    void hide() {
+        total_ = 0;
+        window_.setProgress(0, 0);
+    }
+    void set(qint64 done) {
+        if (total_ <= 0) return;
+        const qint64 step = qBound<qint64>(0, done, total_) * 1000 / total_;
+        if (step == shownStep_) return;
+        shownStep_ = step;
+        window_.setProgress(done, total_);
+    }
+
+  private:
+    WindowPort& window_;
+    qint64 total_;
+    qint64 shownStep_ = -1;
+};
+
 // The design defaults of the settings fields.
 QString defaultFieldText(Field field);
 // "Text1" .. "Text6".

@@ -78,7 +78,8 @@ std::optional<ValueLine> turningLineOf(Session& session, DateTime windowStart, D
 
 // Walks the found lines in ID order; every gap of more than 10 seconds closes a run. The last run
 // stays open.
-ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter) {
+ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter, DateTime searchStart,
+                          ProgressShown& progress) {
     const int idColumn = found.columnIndex(QStringLiteral("ID"));
     const int timeColumn = found.columnIndex(QStringLiteral("DatoTid"));
     const int valueColumn = found.columnIndex(QStringLiteral("Verdi"));
@@ -109,6 +110,7 @@ ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& let
             runFirst = line;
         }
         previous = line;
+        progress.set(secondCount(searchStart, t));
         found.moveNext();
     }
     return result;
@@ -174,7 +176,15 @@ Outcome findCycles(Session& session, const AnalysisSettings& settings, std::opti
         return Outcome::Refused;
     }
 
-    const ScanResult scan = scanFoundLines(session, found, letter);
+    ScanResult scan;
+    {
+        // The search's progress by time: from its start to the table's last line.
+        RecordSet lastLine = db.openRecordSet(
+            QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Max(ID) from Datalinjer)"));
+        ProgressShown progress(
+            window, secondCount(searchStart, lastLine.field(QStringLiteral("DatoTid")).toDateTime()));
+        scan = scanFoundLines(session, found, letter, searchStart, progress);
+    }
 
     const QString modeWord = window.isAdsorption() ? QStringLiteral("mindre") : QStringLiteral("større");
     const std::int64_t minutesAfterStart = minuteCount(firstLineTime, scan.firstFound);

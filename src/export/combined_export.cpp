@@ -104,7 +104,9 @@ Outcome exportCombinedWorkbook(Session& session) {
             }
             workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
         };
+        ProgressShown progress(window, last);
         for (int run = 1; run <= last; ++run) {
+            progress.set(run - 1);
             const DateTime tp = turningPoint(session, start.turningPoints, run);
             const QString letter = HentKode(window.currentColumnText());
             DateTime zeroPoint;

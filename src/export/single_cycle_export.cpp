@@ -115,8 +115,10 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
 
         const int last = lastCycle(session);
         SaveQueue saves(window);
+        ProgressShown progress(window, last);
         try {
             for (int run = 1; run <= last; ++run) {
+                progress.set(run - 1);
                 const DateTime tp = turningPoint(session, start.turningPoints, run);
                 const DateTime windowStart = addMinutesExact(tp, -fieldNumber(session, Field::Text1));
                 const DateTime windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));

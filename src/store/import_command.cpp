@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "core/config.h"
 #include "core/textfiles.h"
 #include "store/cycle_results.h"
 #include "store/import_files.h"
@@ -132,6 +133,7 @@ Outcome chooseAndImportLog(Session& session) {
         if (!window.askYesNo(QStringLiteral("Fila ") + fileName + QStringLiteral(" består av ") +
                              countText(lineCount) + QStringLiteral(" linjer. Vil du starte importen?")))
             return Outcome::Declined;
+        keepLogFolder(session.folder().path(), fileName);
 
         const ImportFiles files(session.folder());
         const ImportSummary summary = importLog(fileName, lineCount, files, session.config().password,

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QFontMetrics;
+
+namespace bremlo {
+
+// A column-list entry ("heading", 20 blanks, "[C]") in its two parts; letter is empty when the entry
+// has no bracket.
+struct ColumnEntryParts {
+    QString heading;
+    QString letter;
+};
+ColumnEntryParts splitColumnEntry(const QString& entry);
+
+// Draws the entries of the open column list in two columns, the headings at the left and the
+// bracketed letters lined up after the longest heading, whatever the font.
+class ColumnListDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Measures the heading column for these entries.
+    void setEntries(const QStringList& entries, const QFontMetrics& metrics);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    int letterOffset(const QFontMetrics& metrics) const;
+
+    int headingWidth_ = 0;
+};
+
+}  // namespace bremlo
