@@ -50,7 +50,8 @@ TEST(InstalledProgram, InstallsTheProgramItsTemplatesAndItsMenuEntryAndWorksPerU
     for (const char* expected : {"bin/bremlo", "bin/bremlo-batch", "share/applications/bremlo.desktop",
                                  "share/icons/hicolor/scalable/apps/bremlo.svg", "share/bremlo/Template.mdb",
                                  "share/bremlo/Mal_Sykluser.xlsx", "share/bremlo/Mal_Alle_Adsorpsjon.xlsm",
-                                 "share/bremlo/Mal_Alle_Desorpsjon.xlsm"})
+                                 "share/bremlo/Mal_Alle_Desorpsjon.xlsm",
+                                 "share/metainfo/bremlo.metainfo.xml", "share/man/man1/bremlo-batch.1.gz"})
         EXPECT_TRUE(installed.contains(QLatin1String(expected)))
             << expected << " in " << installed.join(' ').toStdString();
     QFile desktop(prefix + QStringLiteral("/share/applications/bremlo.desktop"));

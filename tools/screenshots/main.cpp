@@ -1,8 +1,11 @@
-// bremlo-screenshots: pictures of the main window, the chart window and the cycle analysis window for
-// the README, taken on a program folder that already holds an import and its cycles. Run it on a display
-// (Xvfb will do).
+// bremlo-screenshots: pictures of the main window, its boxes, the chart window and the cycle analysis
+// window for the README, taken on a program folder that already holds an import and its cycles. Run it
+// on a display (Xvfb will do).
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
@@ -16,6 +19,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 
 #include "app/cycle_analysis_window.h"
 #include "app/gui_program.h"
@@ -50,6 +54,25 @@ QImage framed(QWidget& widget) {
                      widget.windowTitle());
     painter.drawPixmap(0, bar, content);
     return image;
+}
+
+// Pictures the next modal box once it shows, then closes it; the box's own call then returns.
+void pictureNextBox(const QString& file, bool& saved) {
+    auto* poll = new QTimer;
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, [poll, file, &saved] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box == nullptr || !box->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        settle();
+        saved = framed(*box).save(file);
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+    });
+    poll->start();
 }
 
 }  // namespace
@@ -89,6 +112,41 @@ int main(int argc, char** argv) {
         err << "kan ikke lagre " << out << "/main-window.png\n";
         return 1;
     }
+
+    // The open column list, its letters lined up.
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+    combo->showPopup();
+    settle();
+    const bool listSaved = combo->view()->window()->grab().save(out + QStringLiteral("/column-list.png"));
+    combo->hidePopup();
+
+    // The boxes as the commands show them.
+    const std::pair<const char*, std::function<void()>> boxes[] = {
+        {"box-file-dialog.png",
+         [&] {
+             window.chooseOpenFile(QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc"));
+         }},
+        {"box-question.png",
+         [&] {
+             window.askYesNo(
+                 QStringLiteral("Fila /home/forsker/forsok-2012-12-03.csv består av  20 001 linjer. "
+                                "Vil du starte importen?"));
+         }},
+        {"box-value.png", [&] { window.showMessage(QStringLiteral("1,5"), bremlo::MessageIcon::None); }},
+        {"box-title.png",
+         [&] {
+             window.inputBox(QStringLiteral("Angi tittel"), QStringLiteral("Tittel"),
+                             QStringLiteral("CO2 under adsorpsjon, sykluser fra forsøket 3. desember 2012"));
+         }},
+    };
+    bool boxesSaved = listSaved;
+    for (const auto& [name, show] : boxes) {
+        bool saved = false;
+        pictureNextBox(out + QLatin1Char('/') + QLatin1String(name), saved);
+        show();
+        boxesSaved = boxesSaved && saved;
+    }
+
     // The cycle finder in this process, its questions answered as the user would take the offers, so
     // that the chart shows the search's threshold and runs.
     QTimer answerer;
@@ -107,8 +165,8 @@ int main(int argc, char** argv) {
     window.findChild<QPushButton*>(QStringLiteral("Command7"))->click();
     answerer.stop();
     window.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
-    if (!chartSaved) {
-        err << "kan ikke lagre " << out << "/chart-window.png\n";
+    if (!chartSaved || !boxesSaved) {
+        err << "kan ikke lagre alle bildene i " << out << "\n";
         return 1;
     }
     bremlo::Session& session = program->session();
