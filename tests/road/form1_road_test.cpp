@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 
 #include "core/config.h"
@@ -175,4 +176,37 @@ TEST(Form1Road, FailuresEndInAMessageWithTheBusyPointerCleared) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(h.window().cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(QDir(h.folder.path() + QStringLiteral("/Data_Bearbeidet")).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Form1Road, ExportsShowTheRunsDoneInTheProgressBar) {
+    const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+    Form1Harness h(norwegian);
+    copyTemplates(h.folder);
+    const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
+    const tools::LogFacts facts = writeGeneratedLog(log, 3000, 3);
+    ASSERT_TRUE(h.start());
+    h.boxes.queue({Answer::file(log), Answer::yes(), Answer::ok()});
+    h.click(QStringLiteral("Command2"));
+    h.find<QRadioButton>(QStringLiteral("Option1"))->click();
+    h.boxes.queue({Answer::type(QStringLiteral("10")),
+                   Answer::type(Regional(norwegian).numberText(facts.level / 20)), Answer::yes()});
+    h.click(QStringLiteral("Command7"));
+    const int runs = h.find<QLineEdit>(QStringLiteral("Text6"))->text().toInt();
+    ASSERT_GE(runs, 2);
+
+    auto* bar = h.window().findChild<QProgressBar*>();
+    QList<int> steps;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { steps.append(value); });
+    QList<int> expected;
+    for (int done = 0; done < runs; ++done) expected.append(done * bar->maximum() / runs);
+    for (const char* button : {"Command3", "Command5"}) {
+        steps.clear();
+        bar->setValue(bar->maximum());
+        steps.clear();
+        h.boxes.queue({Answer::yes(), Answer::type(QStringLiteral("vindu")), Answer::ok()});
+        h.click(QString::fromLatin1(button));
+        EXPECT_EQ(steps, expected) << button;
+        EXPECT_FALSE(bar->isVisible()) << button;
+    }
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
 }
