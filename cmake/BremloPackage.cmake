@@ -19,7 +19,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Laboratoriet <post@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The platform plugins (offscreen, xcb) come with libqt6gui6, which the programs link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window and the batch tool load a platform plugin; libqt6gui6 ships offscreen and xcb.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6")
 include(CPack)

@@ -31,7 +31,8 @@ void widenField(QInputDialog& dialog, int characters) {
     const QFontMetrics metrics(edit->font());
     // A line edit's own size hint is 17 x-widths plus its frame and margins.
     const int chrome = edit->sizeHint().width() - 17 * metrics.horizontalAdvance(QLatin1Char('x'));
-    edit->setMinimumWidth(metrics.averageCharWidth() * characters + chrome);
+    // The average character width of a font runs below that of written text: an x is nearer to it.
+    edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('x')) * characters + chrome);
 }
 
 }  // namespace bremlo

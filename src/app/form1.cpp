@@ -496,6 +496,8 @@ QStringList Form1::columnEntries() const {
 
 void Form1::setColumnEntries(const QStringList& entries, int selected) {
     combo1_->clear();
+    if (auto* delegate = dynamic_cast<ColumnListDelegate*>(combo1_->itemDelegate()))
+        delegate->setEntries(entries, combo1_->view()->fontMetrics());
     combo1_->addItems(entries);
     combo1_->setCurrentIndex(selected >= 0 && selected < entries.size() ? selected : -1);
     // The entries carry their letter after 20 blanks: the open list is as wide as they are.

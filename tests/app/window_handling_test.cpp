@@ -86,8 +86,8 @@ TEST(Form1Handling, TabGoesTopToBottomThroughTheStepsThenTheSettings) {
     }
     // Text5 is never editable and Text1 not in desorption mode; the two mode buttons are one stop.
     EXPECT_EQ(visited, names({"Command2", "Combo1", "Command8", "Command7", "Option1", "Command4", "Command5",
-                              "Command9", "Command3", "Command11", "Text4", "Text6", "Text3", "Text2", "Command10",
-                              "Command1", "Command2"}));
+                              "Command9", "Command3", "Command11", "Text4", "Text6", "Text3", "Text2",
+                              "Command10", "Command1", "Command2"}));
 }
 
 TEST(Form1Handling, FieldsKeepTheirWidthAndPlaceAtEverySize) {
@@ -256,7 +256,8 @@ TEST(Form1Handling, BoxesShowTheirTitleAndAFullTitleLine) {
     }));
     h.window().inputBox(QStringLiteral("Skriv inn tittel på grafen"), QStringLiteral("Tittel"),
                         QStringLiteral("Syklus"));
-    EXPECT_GE(fieldWidth, metrics.averageCharWidth() * 60);
+    EXPECT_GE(fieldWidth, metrics.horizontalAdvance(
+                              QStringLiteral("CO2 under adsorpsjon, sykluser fra forsøket 3. desember")));
 }
 
 TEST(Form1Handling, ColumnListLinesUpTheLetters) {
@@ -290,6 +291,7 @@ TEST(Form1Handling, ColumnListLinesUpTheLetters) {
             for (int y = 0; y < image.height(); ++y)
                 if (qGray(image.pixel(x, y)) < 128) rightmost[row] = x;
     }
-    EXPECT_GT(rightmost[0], 0);
+    // Past the longest heading, which is drawn whole.
+    EXPECT_GT(rightmost[0], view->fontMetrics().horizontalAdvance(QStringLiteral("Temperatur i ovnen")));
     EXPECT_EQ(rightmost[0], rightmost[1]);
 }
