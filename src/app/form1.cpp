@@ -28,7 +28,9 @@
 
 #include "app/box_size.h"
 #include "app/column_list_delegate.h"
+#include "app/message_box.h"
 #include "core/config.h"
+#include "core/system_text.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -360,9 +362,9 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
         try {
             command.run(*session_);
         } catch (const Error& e) {
-            showMessage(e.text());
+            showDetailedMessage(e.text(), e.original());
         } catch (const std::exception& e) {
-            showMessage(QString::fromLocal8Bit(e.what()));
+            showMessage(failureDetails(e));
         }
     }
     if (command.endsProgram || closeRequested_) finish();
@@ -412,6 +414,15 @@ QLineEdit* Form1::field(Field f) const {
 
 void Form1::showMessage(const QString& text, MessageIcon icon, const QString& title) {
     QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, this);
+    fitTitle(box);
+    box.exec();
+}
+
+void Form1::showDetailedMessage(const QString& text, const QString& details, MessageIcon icon,
+                                const QString& title) {
+    installNorwegianQtTexts();
+    QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, this);
+    if (!details.isEmpty()) box.setDetailedText(details);
     fitTitle(box);
     box.exec();
 }

@@ -54,6 +54,9 @@ class Form1 : public QWidget, public WindowPort {
 
     void showMessage(const QString& text, MessageIcon icon = MessageIcon::Information,
                      const QString& title = QString()) override;
+    void showDetailedMessage(const QString& text, const QString& details,
+                             MessageIcon icon = MessageIcon::Information,
+                             const QString& title = QString()) override;
     bool askYesNo(const QString& text, const QString& title = QString()) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultAnswer) override;

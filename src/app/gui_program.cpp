@@ -1,8 +1,7 @@
 #include "app/gui_program.h"
 
-#include <QMessageBox>
-
 #include "app/button_wiring.h"
+#include "app/message_box.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "store/session.h"
@@ -10,9 +9,8 @@
 namespace bremlo {
 namespace {
 
-void showStartUpFailure(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Bremlo"), text, QMessageBox::Ok);
-    box.exec();
+void showStartUpFailure(const QString& text, const QString& details = QString()) {
+    showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("Bremlo"), text, details);
 }
 
 }  // namespace
@@ -38,7 +36,7 @@ std::unique_ptr<GuiProgram> GuiProgram::start(const QString& programFolder, cons
             std::make_unique<Session>(programFolder, config, Regional(locale), *program->window_);
         program->session_->startUp();
     } catch (const Error& e) {
-        showStartUpFailure(e.text());
+        showStartUpFailure(e.text(), e.original());
         return nullptr;
     }
     program->window_->attach(*program->session_, buttonCommands());

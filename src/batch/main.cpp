@@ -85,6 +85,13 @@ bool selectColumn(ScriptedWindow& window, const GlobalOptions& options) {
     return false;
 }
 
+// An error on standard error: its text, then the system's or the engine's own words behind it.
+void report(QTextStream& err, const Error& e) {
+    err << e.text() << "\n";
+    if (!e.original().isEmpty()) err << "Detaljer: " << e.original() << "\n";
+    err.flush();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,13 +139,17 @@ int main(int argc, char** argv) {
         out << line << "\n";
         out.flush();
     });
+    window.setDetailsSink([&err](const QString& line) {
+        err << line << "\n";
+        err.flush();
+    });
     std::unique_ptr<Session> session;
     try {
         const Config config = Config::loadOrCreate(folder);
         session = std::make_unique<Session>(folder, config, Regional(QLocale::system()), window);
         session->startUp();
     } catch (const Error& e) {
-        err << e.text() << "\n";
+        report(err, e);
         return kExitStartUp;
     }
     window.clearTranscript();
@@ -159,13 +170,13 @@ int main(int argc, char** argv) {
         err << e.text() << "\n" << usageText();
         return kExitUsage;
     } catch (const Error& e) {
-        err << e.text() << "\n";
+        report(err, e);
         status = kExitFailed;
     }
     try {
         session->saveSettings();
     } catch (const Error& e) {
-        err << e.text() << "\n";
+        report(err, e);
         return kExitFailed;
     }
     return status;

@@ -19,6 +19,17 @@ void ScriptedWindow::showMessage(const QString& text, MessageIcon icon, const QS
     record(text, title, icon);
 }
 
+void ScriptedWindow::showDetailedMessage(const QString& text, const QString& details, MessageIcon icon,
+                                         const QString& title) {
+    showMessage(text, icon, title);
+    if (details.isEmpty()) return;
+    details_.append(details);
+    if (detailsSink_) {
+        for (const QString& line : details.split(QLatin1Char('\n')))
+            detailsSink_(QStringLiteral("Detaljer: ") + line);
+    }
+}
+
 bool ScriptedWindow::askYesNo(const QString& text, const QString& title) {
     record(QStringLiteral("? ") + text +
                (questionAnswer_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nei")),

@@ -15,6 +15,8 @@ namespace bremlo {
 // beforehand; every box shown is written to the transcript, one line each:
 //   a message as its text; a question as "? " + text + " -> Ja" / " -> Nei";
 //   an input box as "? " + title + ": " + prompt + " [" + default + "] -> " + answer, or " -> (Avbryt)".
+// The details of a message go to their own list and, line by line as "Detaljer: " + line, to the
+// details sink.
 class ScriptedWindow : public WindowPort {
   public:
     using Sink = std::function<void(const QString& line)>;
@@ -31,9 +33,15 @@ class ScriptedWindow : public WindowPort {
         chartHandler_ = std::move(handler);
     }
     void setAdsorption(bool adsorption) { adsorption_ = adsorption; }
+    void setDetailsSink(Sink sink) { detailsSink_ = std::move(sink); }
 
     const QStringList& transcript() const { return transcript_; }
-    void clearTranscript() { transcript_.clear(); }
+    // The details of the messages that had any, in the order shown.
+    const QStringList& details() const { return details_; }
+    void clearTranscript() {
+        transcript_.clear();
+        details_.clear();
+    }
     QString caption() const { return caption_; }
     QString lineCounter() const { return lineCounter_; }
     bool busy() const { return busyDepth_ > 0; }
@@ -44,6 +52,8 @@ class ScriptedWindow : public WindowPort {
     const QStringList& fileFilters() const { return fileFilters_; }
 
     void showMessage(const QString& text, MessageIcon icon, const QString& title) override;
+    void showDetailedMessage(const QString& text, const QString& details, MessageIcon icon,
+                             const QString& title) override;
     bool askYesNo(const QString& text, const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultAnswer) override;
@@ -68,7 +78,9 @@ class ScriptedWindow : public WindowPort {
     void record(const QString& line, const QString& title, MessageIcon icon);
 
     Sink sink_;
+    Sink detailsSink_;
     QStringList transcript_;
+    QStringList details_;
     QStringList titles_;
     QList<MessageIcon> icons_;
     QStringList fileFilters_;

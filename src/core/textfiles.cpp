@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/system_text.h"
 
 namespace bremlo {
 namespace {
@@ -22,17 +23,21 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 
 void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode mode) {
     QFile file(fileName);
-    if (!file.open(mode))
-        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
+    if (!file.open(mode)) throw fileError(QStringLiteral("skrive til"), fileName, file.errorString());
     const QByteArray bytes = text.toUtf8() + kLineBreak;
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, file.errorString()));
+        throw fileError(QStringLiteral("skrive til"), fileName, file.errorString());
 }
 
 }  // namespace
 
 QString fileErrorText(const QString& action, const QString& fileName, const QString& reason) {
-    return QStringLiteral("Kan ikke %1 fila «%2»: %3").arg(action, fileName, reason);
+    return QStringLiteral("Kan ikke %1 fila «%2»: %3").arg(action, fileName, norwegianSystemText(reason));
+}
+
+FileError fileError(const QString& action, const QString& fileName, const QString& reason) {
+    const bool reworded = norwegianSystemText(reason) != reason;
+    return FileError(fileErrorText(action, fileName, reason), reworded ? reason : QString());
 }
 
 bool FilFinnes(const QString& fileName) {
@@ -58,7 +63,7 @@ QString HentFraFil(const QString& fileName) {
 int AntallLinjer(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file.errorString()));
+        throw fileError(QStringLiteral("åpne"), fileName, file.errorString());
     // Every CR ends a line, a LF only when no CR stands before it, and characters after the last
     // break make one more line. Counted a block at a time with the library's byte searches.
     qint64 lines = 0;
@@ -66,7 +71,7 @@ int AntallLinjer(const QString& fileName) {
     QByteArray block(kBlockSize, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
-        if (n < 0) throw FileError(fileErrorText(QStringLiteral("lese"), fileName, file.errorString()));
+        if (n < 0) throw fileError(QStringLiteral("lese"), fileName, file.errorString());
         if (n == 0) break;
         const char* begin = block.constData();
         const char* end = begin + n;
@@ -111,7 +116,7 @@ QString decodeLine(const QByteArray& bytes) {
 
 LineReader::LineReader(const QString& fileName) : file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
-        throw FileError(fileErrorText(QStringLiteral("åpne"), fileName, file_.errorString()));
+        throw fileError(QStringLiteral("åpne"), fileName, file_.errorString());
 }
 
 LineReader::~LineReader() = default;
@@ -135,7 +140,7 @@ bool LineReader::fill() {
     const qint64 n = file_.read(buffer_.data() + old, kBlockSize);
     if (n < 0) {
         buffer_.resize(old);
-        throw FileError(fileErrorText(QStringLiteral("lese"), file_.fileName(), file_.errorString()));
+        throw fileError(QStringLiteral("lese"), file_.fileName(), file_.errorString());
     }
     buffer_.resize(old + n);
     if (n == 0) eof_ = true;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 
+#include "core/error.h"
 #include "core/file_write.h"
 
 namespace bremlo {
@@ -53,6 +54,9 @@ class LineReader {
 // Ends a line as the program writes it.
 inline constexpr char kLineBreak[] = "\r\n";
 
+// "Kan ikke <action> fila «<fileName>»: <reason>", the system's reason given in Norwegian.
 QString fileErrorText(const QString& action, const QString& fileName, const QString& reason);
+// The same as a FileError that keeps the system's own reason.
+FileError fileError(const QString& action, const QString& fileName, const QString& reason);
 
 }  // namespace bremlo

@@ -29,6 +29,11 @@ class WindowPort {
     // A message box with one OK button; an empty title shows the application title "Bremlo".
     virtual void showMessage(const QString& text, MessageIcon icon = MessageIcon::Information,
                              const QString& title = QString()) = 0;
+    // The same box with a "Vis detaljer" part that holds details, such as the cause of a failure
+    // behind a fixed message; empty details show the plain box.
+    virtual void showDetailedMessage(const QString& text, const QString& details,
+                                     MessageIcon icon = MessageIcon::Information,
+                                     const QString& title = QString()) = 0;
     // A Yes/No question with the question icon; true for "Ja".
     virtual bool askYesNo(const QString& text, const QString& title = QString()) = 0;
     // An input box; std::nullopt when the user pressed Cancel.

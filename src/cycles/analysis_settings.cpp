@@ -61,7 +61,7 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
     }
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw FileError(fileErrorText(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil")));
+        throw fileError(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil"));
 }
 
 }  // namespace bremlo

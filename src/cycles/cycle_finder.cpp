@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/system_text.h"
 #include "core/textfiles.h"
 #include "cycles/analysis_settings.h"
 #include "cycles/cycle_data_file.h"
@@ -263,9 +264,10 @@ Outcome findCyclesWith(Session& session, const AnalysisSettings& settings) {
     std::optional<BusyPointer> busy;
     try {
         return findCycles(session, settings, busy);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         busy.reset();
-        window.showMessage(kFailureText);
+        const QString details = failureDetails(e);
+        window.showDetailedMessage(kFailureText, details != kFailureText ? details : QString());
         return Outcome::Failed;
     }
 }

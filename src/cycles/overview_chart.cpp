@@ -255,7 +255,7 @@ Outcome showOverviewChart(Session& session, const QStringList& letters) {
         window.showMessage(e.text());
     } catch (const Error& e) {
         busy.clear();
-        window.showMessage(QStringLiteral("Grafen kan ikke vises: ") + e.text());
+        window.showDetailedMessage(QStringLiteral("Grafen kan ikke vises: ") + e.text(), e.original());
     } catch (const std::bad_alloc&) {
         busy.clear();
         window.showMessage(QStringLiteral("Grafen kan ikke vises: det er ikke nok minne til alle linjene."));

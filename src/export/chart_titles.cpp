@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/program_files.h"
+#include "core/system_text.h"
 #include "core/textfiles.h"
 #include "export/workbook/workbook.h"
 
@@ -62,9 +63,9 @@ Outcome retitleSingleCycleCharts(Session& session) {
         sheet.chart(2).setTitle(readBack);
         workbook.worksheet(1).setText(1, 1, QStringLiteral("Time&Date"));
         workbook.save();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The workbook is closed unsaved by now; the message comes before the pointer clears.
-        window.showMessage(QStringLiteral("Feil"), MessageIcon::None);
+        window.showDetailedMessage(QStringLiteral("Feil"), failureDetails(e), MessageIcon::None);
         return Outcome::Failed;
     }
     return Outcome::Done;

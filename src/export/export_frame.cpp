@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 
+#include "core/system_text.h"
 #include "core/textfiles.h"
 #include "cycles/turning_point_file.h"
 
@@ -74,8 +75,8 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
 Outcome runExport(Session& session, const std::function<Outcome()>& body) {
     try {
         return body();
-    } catch (const std::exception&) {
-        session.window().showMessage(QString::fromUtf8(kExportFailedText));
+    } catch (const std::exception& e) {
+        session.window().showDetailedMessage(QString::fromUtf8(kExportFailedText), failureDetails(e));
         return Outcome::Failed;
     }
 }

@@ -14,7 +14,7 @@ void removeCycleResults(const ProgramFolder& folder) {
         const QString path = folder.file(QLatin1String(name));
         QFile file(path);
         if (!QFileInfo::exists(path) || file.remove()) continue;
-        throw FileError(fileErrorText(QStringLiteral("slette"), path, file.errorString()));
+        throw fileError(QStringLiteral("slette"), path, file.errorString());
     }
 }
 

@@ -8,6 +8,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include "core/system_text.h"
 #include "store/schema.h"
 
 namespace bremlo {
@@ -48,6 +49,14 @@ QString quoteIfNeeded(const QString& value) {
     QString quoted = value;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A failure of the engine: what failed, with the engine's words in Norwegian where they are common
+// ones, the engine's own words kept as the original.
+DbError engineError(const QString& what, const QString& engineText) {
+    const QString norwegian = norwegianSystemText(engineText);
+    return DbError(QStringLiteral("%1: %2").arg(what, norwegian),
+                   norwegian != engineText ? engineText : QString());
 }
 
 }  // namespace
@@ -151,7 +160,7 @@ Statement::Statement(Connection& connection, const QString& sql) : connection_(c
         const QString error = connection.lastErrorText();
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw DbError(QStringLiteral("Databasefeil: %1").arg(error));
+        throw engineError(QStringLiteral("Databasefeil"), error);
     }
 }
 
@@ -178,7 +187,7 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) return false;
     const QString error = connection_.lastErrorText();
     sqlite3_reset(stmt_);
-    throw DbError(QStringLiteral("Databasefeil: %1").arg(error));
+    throw engineError(QStringLiteral("Databasefeil"), error);
 }
 
 double Statement::columnDouble(int column) const {
@@ -322,18 +331,18 @@ void Connection::openFile(bool create) {
     if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
         const QString error = lastErrorText();
         close();
-        throw DbError(QStringLiteral("%1: %2").arg(what, error));
+        throw engineError(what, error);
     }
     try {
         const QByteArray key = text.password.toUtf8();
         if (key.isEmpty()) throw DbError(QStringLiteral("passordet er tomt."));
         if (sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
-            throw DbError(QStringLiteral("Databasefeil: %1").arg(lastErrorText()));
+            throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
         execute(QStringLiteral("PRAGMA cipher_page_size = %1").arg(kCipherPageSize));
         // Registered before any statement touches the table: the time-key index depends on it.
         if (sqlite3_create_function_v2(db_, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        formatFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw DbError(QStringLiteral("Databasefeil: %1").arg(lastErrorText()));
+            throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
         sqlite3_busy_timeout(db_, 2000);
         // Reading the schema proves the key.
         Statement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -343,7 +352,7 @@ void Connection::openFile(bool create) {
         close();
         const QString engine =
             e.text().startsWith(QLatin1String("Databasefeil: ")) ? e.text().mid(14) : e.text();
-        throw DbError(QStringLiteral("%1: %2").arg(what, engine));
+        throw DbError(QStringLiteral("%1: %2").arg(what, engine), e.original());
     }
 }
 
@@ -359,7 +368,7 @@ void Connection::execute(const QString& sql) {
     if (sqlite3_exec(handle(), text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString error = message != nullptr ? QString::fromUtf8(message) : lastErrorText();
         sqlite3_free(message);
-        throw DbError(QStringLiteral("Databasefeil: %1").arg(error));
+        throw engineError(QStringLiteral("Databasefeil"), error);
     }
 }
 

@@ -22,17 +22,18 @@ QString linesWord(qint64 n) {
 }
 
 // The failure path: the error in a message, the column list and the caption as the files now are.
-Outcome fail(Session& session, const QString& error, bool databaseUnchanged) {
+Outcome fail(Session& session, const QString& error, bool databaseUnchanged,
+             const QString& original = QString()) {
     WindowPort& window = session.window();
     QString text = QStringLiteral("Importen ble avbrutt: %1").arg(error);
     if (databaseUnchanged) text += QStringLiteral("\nDatabasen og kolonnelista er som før importen.");
-    window.showMessage(text, MessageIcon::Information);
+    window.showDetailedMessage(text, original, MessageIcon::Information);
     try {
         if (!session.connection().isOpen()) session.connection().open();
         session.HentKolonner();
         session.VisAntallPoster();
     } catch (const Error& e) {
-        window.showMessage(e.text(), MessageIcon::Information);
+        window.showDetailedMessage(e.text(), e.original(), MessageIcon::Information);
     }
     return Outcome::Failed;
 }
@@ -172,7 +173,7 @@ Outcome chooseAndImportLog(Session& session) {
     } catch (const Error& e) {
         busy.clear();
         window.setProgress(0, 0);
-        return fail(session, e.text(), !replaced);
+        return fail(session, e.text(), !replaced, e.original());
     } catch (const std::bad_alloc&) {
         busy.clear();
         window.setProgress(0, 0);

@@ -25,8 +25,8 @@ QString systemReason() {
 
 void removeIfPresent(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw FileError(fileErrorText(QStringLiteral("slette"), path,
-                                      QStringLiteral("fila er i bruk eller skrivebeskyttet")));
+        throw fileError(QStringLiteral("slette"), path,
+                        QStringLiteral("fila er i bruk eller skrivebeskyttet"));
 }
 
 // Makes a rename in folder lasting: the folder entry itself is flushed too.
@@ -102,7 +102,7 @@ void ImportFiles::replaceColumns() const {
 
 void replaceFile(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw FileError(fileErrorText(QStringLiteral("erstatte"), to, systemReason()));
+        throw fileError(QStringLiteral("erstatte"), to, systemReason());
 }
 
 void startWriteBack(const QString& path) noexcept {
@@ -118,11 +118,11 @@ void startWriteBack(const QString& path) noexcept {
 
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-    if (fd < 0) throw FileError(fileErrorText(QStringLiteral("åpne"), path, systemReason()));
+    if (fd < 0) throw fileError(QStringLiteral("åpne"), path, systemReason());
     const int rc = ::fsync(fd);
     const QString reason = rc != 0 ? systemReason() : QString();
     ::close(fd);
-    if (rc != 0) throw FileError(fileErrorText(QStringLiteral("lagre"), path, reason));
+    if (rc != 0) throw fileError(QStringLiteral("lagre"), path, reason);
 }
 
 }  // namespace bremlo

@@ -89,9 +89,9 @@ void LogReader::readExportHeader(LogHeading& heading) {
         }
         previous.swap(line);
     }
-    throw FileError(fileErrorText(QStringLiteral("lese"), fileName_,
-                                  QStringLiteral("den ser ut som en ASCII-eksport, men linja med kolonnenavn "
-                                                 "(«Time», «Time Relative [s]», …) mangler")));
+    throw fileError(QStringLiteral("lese"), fileName_,
+                    QStringLiteral("den ser ut som en ASCII-eksport, men linja med kolonnenavn "
+                                   "(«Time», «Time Relative [s]», …) mangler"));
 }
 
 void LogReader::readBatch(LogBatch& batch, int maxLines) {

@@ -22,14 +22,44 @@ QString Session::connectionText() const {
     return makeConnectionText(file(QLatin1String(kDatabaseFile)), config_.password);
 }
 
+namespace {
+
+bool opensWithPassword(const QString& databaseFile, const QString& password) {
+    Connection probe;
+    probe.setConnectionText(makeConnectionText(databaseFile, password));
+    try {
+        probe.open();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+// The engine says "not a database" both for a wrong key and for a damaged file. The template is
+// keyed with the same password: when it does not open either, the password is what is wrong.
+bool wrongPassword(const DbError& e, const ProgramFolder& folder, const QString& password) {
+    if (!e.original().contains(QLatin1String("is not a database"), Qt::CaseInsensitive)) return false;
+    const QString templateFile = folder.file(QLatin1String(kTemplateDatabaseFile));
+    return FilFinnes(templateFile) && !opensWithPassword(templateFile, password);
+}
+
 // A working database that cannot be opened or read stops the start; the text says how to recover.
-static DbError unusableDatabase(const DbError& e, const QString& folder) {
-    return DbError(e.text() +
-                   QStringLiteral("\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
+DbError unusableDatabase(const DbError& e, const ProgramFolder& folder, const QString& password) {
+    if (wrongPassword(e, folder, password))
+        return DbError(e.text() + QStringLiteral("\n\nPassordet for databasen i «%1» passer verken til "
+                                                 "arbeidsdatabasen eller til Template.mdb. Sjekk "
+                                                 "passordet i Bremlo.ini.")
+                                      .arg(folder.file(QLatin1String(kConfigFile))),
+                       e.original());
+    return DbError(
+        e.text() + QStringLiteral("\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
                                   "Template.mdb til Data.mdb i programmappen «%1» og importer loggen "
                                   "på nytt.")
-                       .arg(folder));
+                       .arg(folder.path()),
+        e.original());
 }
+
+}  // namespace
 
 void Session::startUp() {
     // The measurements are stored under a key others may know: only their owner reads them.
@@ -38,7 +68,7 @@ void Session::startUp() {
         connection_.setConnectionText(connectionText());
         connection_.open();
     } catch (const DbError& e) {
-        throw unusableDatabase(e, folder_.path());
+        throw unusableDatabase(e, folder_, config_.password);
     }
     try {
         HentKolonner();
@@ -51,7 +81,7 @@ void Session::startUp() {
     try {
         VisAntallPoster();
     } catch (const DbError& e) {
-        throw unusableDatabase(e, folder_.path());
+        throw unusableDatabase(e, folder_, config_.password);
     }
     HentOppsett();
 }

@@ -79,3 +79,34 @@ TEST(StartUp, FolderIsFreeAgainAfterTheProgramEnds) {
     h.stop();
     EXPECT_TRUE(InstanceLock(h.folder.path()).acquire());
 }
+
+// A database that does not open gets the advice that mends it; the engine's own words are in the
+// details.
+TEST(StartUp, UnopenableDatabaseGetsTheAdviceThatMendsIt) {
+    struct Case {
+        const char* name;
+        bool wrongPassword;  // else a damaged working database beside a sound template
+        const char* advice;
+        const char* notAdvice;
+    };
+    const Case cases[] = {
+        {"wrong password", true, "Sjekk passordet i Bremlo.ini", "kopier Template.mdb"},
+        {"damaged database", false, "kopier Template.mdb til Data.mdb", "Sjekk passordet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1Harness h;
+        if (c.wrongPassword) {
+            QSettings ini(h.folder.file(QStringLiteral("\\Bremlo.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("database/password"), QStringLiteral("feil-passord"));
+        } else {
+            h.folder.writeFile(QStringLiteral("\\Data.mdb"), QByteArray(8192, '\x5a'));
+        }
+        const auto box = failedStart(h);
+        EXPECT_TRUE(box.text.contains(QLatin1String(c.advice))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QLatin1String(c.notAdvice))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("fila er ikke en database"))) << box.text.toStdString();
+        EXPECT_TRUE(box.details.contains(QStringLiteral("not a database"))) << box.details.toStdString();
+        EXPECT_EQ(box.detailsButton, QStringLiteral("Vis detaljer"));
+    }
+}

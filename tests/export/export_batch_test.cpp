@@ -1,6 +1,7 @@
 // The exports through bremlo-batch, in a child with its own regional settings.
 #include <gtest/gtest.h>
 
+#include "export/export_frame.h"
 #include "export_fixture.h"
 
 using namespace bremlo;
@@ -44,4 +45,15 @@ TEST(ExportBatch, ExportCombinedTakesThePeriodAndFailsWithStatusOne) {
         runBatch(program, {"--mode", "desorpsjon", "export-combined", "--name", "c", "--period", "60"});
     EXPECT_EQ(failed.status, 1) << failed.out.toStdString();
     EXPECT_EQ(program.outputEntries(), QStringList{"b_Samlefil.xlsm"});
+}
+
+TEST(ExportBatch, AFailureShowsItsFixedMessageAndItsCauseOnStandardError) {
+    ExportProgram program;
+    program.insertCycles(2);
+    const BatchRun failed = runBatch(program, {"--set", "Text2=abc", "export-single", "--name", "b"});
+    EXPECT_EQ(failed.status, 1) << failed.out.toStdString();
+    EXPECT_TRUE(failed.out.contains(QString::fromUtf8(kExportFailedText))) << failed.out.toStdString();
+    EXPECT_FALSE(failed.out.contains(QStringLiteral("Detaljer")));
+    EXPECT_TRUE(failed.err.contains(QStringLiteral("Detaljer: Text2 er ikke et tall: abc\n")))
+        << failed.err.toStdString();
 }

@@ -28,14 +28,15 @@ TEST(ConnectionText, RoundTripsValuesWithSeparators) {
     EXPECT_THROW(ConnectionText::parse(QStringLiteral("Provider=Other; Data Source=x")), DbError);
 }
 
-TEST(Connection, WrongPasswordFailsWithTheEngineText) {
+TEST(Connection, WrongPasswordFailsWithTheEngineTextInNorwegian) {
     TestFolder folder;
     try {
         openData(folder, QStringLiteral("feil"));
         FAIL() << "opened with a wrong password";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.text().contains(QLatin1String("file is encrypted or is not a database")))
-            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("fila er ikke en database"))) << e.text().toStdString();
+        EXPECT_TRUE(e.original().contains(QLatin1String("file is encrypted or is not a database")))
+            << e.original().toStdString();
         EXPECT_FALSE(e.text().contains(QLatin1String("feil")));
     }
 }

@@ -104,6 +104,9 @@ void ModalAnswerer::answer(QWidget* modal) {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         shown.text = box->text();
         shown.icon = box->icon();
+        shown.details = box->detailedText();
+        for (QAbstractButton* button : box->buttons())
+            if (box->buttonRole(button) == QMessageBox::ActionRole) shown.detailsButton = button->text();
         const bool question = box->button(QMessageBox::Yes) != nullptr;
         shown.kind = question ? ShownBox::Kind::Question : ShownBox::Kind::Message;
         QMessageBox::StandardButton press = QMessageBox::Ok;

@@ -41,8 +41,10 @@ struct ShownBox {
     QString text;  // the message, the question, the input prompt; the class name of another dialog
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString defaultText;  // an input box's default answer; a file dialog's name filters joined by ";;"
-    QString answer;       // what was typed or chosen
+    QString defaultText;    // an input box's default answer; a file dialog's name filters joined by ";;"
+    QString answer;         // what was typed or chosen
+    QString details;        // a message's detailed text
+    QString detailsButton;  // the text of the button that shows the details
     // No answer was queued, or the queued one did not fit: dismissed with OK, Nei or Avbryt.
     bool unexpected = false;
 };

@@ -2,11 +2,18 @@
 
 #include <QDir>
 
+#include "core/system_text.h"
+
 namespace bremlo::xlsx::errors {
 namespace {
 
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// The system's reason when the text gives it in other words, else nothing to keep.
+QString original(const QString& reason) {
+    return bremlo::norwegianSystemText(reason) != reason ? reason : QString();
 }
 
 }  // namespace
@@ -16,7 +23,9 @@ WorkbookError fileMissing(const QString& path) {
 }
 
 WorkbookError fileUnreadable(const QString& path, const QString& reason) {
-    return WorkbookError(QStringLiteral("Kan ikke lese arbeidsboka «%1»: %2").arg(shown(path), reason));
+    return WorkbookError(QStringLiteral("Kan ikke lese arbeidsboka «%1»: %2")
+                             .arg(shown(path), bremlo::norwegianSystemText(reason)),
+                         original(reason));
 }
 
 WorkbookError notAPackage(const QString& path) {
@@ -77,7 +86,9 @@ WorkbookError cellOutOfRange(int row, int column) {
 }
 
 WorkbookError saveFailed(const QString& path, const QString& reason) {
-    return WorkbookError(QStringLiteral("Kan ikke lagre arbeidsboka «%1»: %2").arg(shown(path), reason));
+    return WorkbookError(QStringLiteral("Kan ikke lagre arbeidsboka «%1»: %2")
+                             .arg(shown(path), bremlo::norwegianSystemText(reason)),
+                         original(reason));
 }
 
 }  // namespace bremlo::xlsx::errors
