@@ -138,8 +138,7 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
     {
         QTemporaryFile reserve(QFileInfo(path).absolutePath() + QStringLiteral("/.sammendrag-XXXXXX.xlsx"));
         reserve.setAutoRemove(false);
-        if (!reserve.open())
-            throw FileError(fileErrorText(QStringLiteral("skrive"), path, reserve.errorString()));
+        if (!reserve.open()) throw fileError(QStringLiteral("skrive"), path, reserve.errorString());
         temporary = reserve.fileName();
     }
     QString error;
@@ -164,7 +163,7 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
         }
     }
     QFile::remove(temporary);
-    throw FileError(fileErrorText(QStringLiteral("skrive"), path, error));
+    throw fileError(QStringLiteral("skrive"), path, error);
 }
 
 }  // namespace bremlo
