@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "common/bench_session.h"
 #include "common/plain_scan.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
@@ -81,20 +82,16 @@ int main(int argc, char** argv) {
     }
     if (args.at(2) == QLatin1String("summary")) return summaryBench(args.at(1), out);
     const QString folder = args.at(1);
-    QStringList messages;
-    ScriptedWindow window([&messages](const QString& line) { messages.append(line); });
     try {
-        Session session(folder, Config::loadOrCreate(folder),
-                        Regional(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)), window);
-        session.startUp();
-        window.clearTranscript();
-        messages.clear();
+        bench::BenchSession program(folder);
+        QStringList& messages = program.messages;
+        ScriptedWindow& window = program.window;
+        Session& session = program.session;
         window.setAdsorption(true);
         window.setQuestionAnswer(false);
         window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
 
-        plainScanSeconds(session.connection());  // the file's pages into the system's cache
-        const double scan = plainScanSeconds(session.connection());
+        const double scan = program.warmScanSeconds();
 
         QElapsedTimer timer;
         timer.start();

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include "common/bench_session.h"
 #include "common/plain_scan.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
@@ -70,18 +71,16 @@ int main(int argc, char** argv) {
     }
     const QString folder = args.at(1);
     const bool single = args.at(2) == QLatin1String("single");
-    QStringList messages;
-    ScriptedWindow window([&messages](const QString& line) { messages.append(line); });
     try {
-        Session session(folder, Config::loadOrCreate(folder),
-                        Regional(QLocale(QLocale::NorwegianBokmal, QLocale::Norway)), window);
-        session.startUp();
+        bench::BenchSession program(folder);
+        QStringList& messages = program.messages;
+        ScriptedWindow& window = program.window;
+        Session& session = program.session;
         window.setAdsorption(true);
         window.setFieldText(Field::Text4, QStringLiteral("1"));
         window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("bench"));
 
-        plainScanSeconds(session.connection());  // the file's pages into the system's cache
-        const double scan = plainScanSeconds(session.connection());
+        const double scan = program.warmScanSeconds();
         const QueryPass queries = queriesAlone(session, single);
 
         messages.clear();

@@ -21,10 +21,6 @@ int runSummary(BatchContext& context);
 int runExportSingle(BatchContext& context);
 int runExportCombined(BatchContext& context);
 
-// export_batch.cpp
-int runExportSingle(BatchContext& context);
-int runExportCombined(BatchContext& context);
-
 // import_batch.cpp
 int runImport(BatchContext& context);
 }  // namespace bremlo::batch

@@ -257,10 +257,7 @@ Outcome countCycles(Session& session) {
 
 Outcome findCyclesWith(Session& session, const AnalysisSettings& settings) {
     WindowPort& window = session.window();
-    if (window.columnEntries().isEmpty()) {
-        window.showMessage(QStringLiteral("Ingen data importert"));
-        return Outcome::Refused;
-    }
+    if (!hasImportedData(window)) return Outcome::Refused;
     std::optional<BusyPointer> busy;
     try {
         return findCycles(session, settings, busy);

@@ -243,10 +243,7 @@ Outcome openOverviewChart(Session& session) {
 
 Outcome showOverviewChart(Session& session, const QStringList& letters) {
     WindowPort& window = session.window();
-    if (window.columnEntries().isEmpty()) {
-        window.showMessage(QStringLiteral("Ingen data importert"));
-        return Outcome::Refused;
-    }
+    if (!hasImportedData(window)) return Outcome::Refused;
     BusyPointer busy(window, BusyScope::MainWindow);
     try {
         return drawChart(session, letters, busy);

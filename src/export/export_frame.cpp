@@ -40,10 +40,7 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
     ExportStart start;
     start.turningPoints = HentFraFil(session.file(QLatin1String(kTurningPointFile))).split(QLatin1Char('!'));
 
-    if (window.columnEntries().isEmpty()) {
-        window.showMessage(QStringLiteral("Ingen data importert"));
-        return Outcome::Refused;
-    }
+    if (!hasImportedData(window)) return Outcome::Refused;
 
     const QString folder = session.file(QLatin1String(kOutputFolderName));
     if (!MappeFinnes(folder) && !QDir().mkdir(folder))

@@ -9,6 +9,12 @@
 
 namespace bremlo {
 
+bool hasImportedData(WindowPort& window) {
+    if (!window.columnEntries().isEmpty()) return true;
+    window.showMessage(QStringLiteral("Ingen data importert"));
+    return false;
+}
+
 QString captionText(qint64 count) {
     return QStringLiteral("Ravlin - ") + countText(count) +
            QStringLiteral(" poster i databasen  [Versjon: ") + QLatin1String(kVersionText) + QLatin1Char(']');

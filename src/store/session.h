@@ -55,6 +55,10 @@ class Session {
     Connection connection_;
 };
 
+// True when the column list holds entries; otherwise shows "Ingen data importert", the refusal of
+// every command that needs an imported log.
+bool hasImportedData(WindowPort& window);
+
 // The caption for a count of measurement lines.
 QString captionText(qint64 count);
 

@@ -9,12 +9,6 @@
 namespace bremlo::xlsx {
 namespace {
 
-struct StringWriter : pugi::xml_writer {
-    std::string* out;
-    explicit StringWriter(std::string* target) : out(target) {}
-    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
-};
-
 void appendUnsigned(std::string& out, std::uint64_t value) {
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -195,7 +189,7 @@ std::string SheetModel::serialize() {
 
     // Everything but the held original cells, with the marker where the rows go.
     std::string frame;
-    StringWriter writer(&frame);
+    xml::StringWriter writer(&frame);
     for (pugi::xml_node n = doc_.first_child(); n; n = n.next_sibling()) {
         if (n == held_) continue;
         n.print(writer, "", pugi::format_raw | pugi::format_no_declaration | pugi::format_skip_control_chars,

@@ -45,16 +45,6 @@ pugi::xml_attribute attribute(pugi::xml_node node, std::string_view local) {
 
 namespace {
 
-struct StringWriter : pugi::xml_writer {
-    std::string* out;
-    explicit StringWriter(std::string* target) : out(target) {}
-    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
-};
-
-}  // namespace
-
-namespace {
-
 // Characters written as entities: 1 in text and attributes, 2 in attributes only; 3: left out, since
 // XML 1.0 cannot hold them (the C0 controls but tab, line feed and carriage return); 4: the start of a
 // byte sequence of two or more, checked to be UTF-8 of a character XML can hold.

@@ -25,6 +25,13 @@ pugi::xml_attribute attribute(pugi::xml_node node, std::string_view local);
 // Every part written is XML 1.0: control characters it cannot hold are left out, and bytes that are no
 // UTF-8 of a character it can hold (a damaged file's) become U+FFFD.
 
+// A pugixml writer that appends what it is given to a string.
+struct StringWriter : pugi::xml_writer {
+    std::string* out;
+    explicit StringWriter(std::string* target) : out(target) {}
+    void write(const void* data, size_t size) override { out->append(static_cast<const char*>(data), size); }
+};
+
 // The whole document as UTF-8 with its declaration, without reformatting.
 std::string serialize(const pugi::xml_document& doc);
 // Markup as pugixml prints it with those controls left out and those bytes replaced.
