@@ -36,16 +36,9 @@ const QString kReader = QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/chart_ti
 
 enum class Command { Combined, Single };
 
-// The templates are made once per test program by the build's own generator and copied into each folder.
+// A template the build's own generator made, copied into each folder.
 QString generatedTemplate(const QString& name) {
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        QProcess tool;
-        tool.start(QStringLiteral(BREMLO_MAKE_TEMPLATES), {dir.path()});
-        return tool.waitForFinished(300000) && tool.exitCode() == 0;
-    }();
-    EXPECT_TRUE(made) << "make_templates failed";
-    return dir.path() + QLatin1Char('/') + name.mid(1);
+    return QStringLiteral(BREMLO_TEMPLATE_SET "/") + name.mid(1);
 }
 
 // A program folder with templates, a started session and a window that notes, for every box it shows,

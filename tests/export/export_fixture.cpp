@@ -15,17 +15,9 @@
 namespace bremlo::test {
 namespace {
 
-// The templates are made once per test program by the build's own generator and copied into each folder.
-const QString& templateFolder() {
-    static QTemporaryDir dir;
-    static const bool made = [] {
-        QProcess tool;
-        tool.start(QStringLiteral(BREMLO_MAKE_TEMPLATES), {dir.path()});
-        return tool.waitForFinished(120000) && tool.exitCode() == 0;
-    }();
-    EXPECT_TRUE(made) << "make_templates failed";
-    static const QString path = dir.path();
-    return path;
+// The templates the build's own generator made, copied into each folder.
+QString templateFolder() {
+    return QStringLiteral(BREMLO_TEMPLATE_SET);
 }
 
 }  // namespace

@@ -65,18 +65,9 @@ QJsonObject readBack(const QString& path, const QStringList& queries) {
 }
 
 QString freshTemplate(const QString& folder, const QString& name) {
-    static QTemporaryDir generated;
-    static bool made = false;
-    if (!made) {
-        QProcess tool;
-        tool.start(QStringLiteral(BREMLO_MAKE_TEMPLATES), {generated.path()});
-        if (!tool.waitForFinished(120000) || tool.exitCode() != 0)
-            throw std::runtime_error("make_templates failed: " + tool.readAllStandardError().toStdString());
-        made = true;
-    }
     const QString target = QDir(folder).filePath(name);
     QFile::remove(target);
-    if (!QFile::copy(QDir(generated.path()).filePath(name), target))
+    if (!QFile::copy(QDir(QStringLiteral(BREMLO_TEMPLATE_SET)).filePath(name), target))
         throw std::runtime_error("no template " + name.toStdString());
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return target;
