@@ -161,12 +161,13 @@ QString InstanceLock::failureText(const QString& programFolder) const {
         case Failure::CannotWrite:
             break;
     }
-    if (errorNumber_ == EACCES || errorNumber_ == EPERM)
-        return QStringLiteral(
-                   "Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
-            .arg(programFolder);
-    return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1»: %2")
-        .arg(programFolder, writeFailureReason(errorNumber_));
+    // A cause the user can act on apart from the folder's rights is named; any other keeps the advice.
+    if (errorNumber_ == ENOSPC || errorNumber_ == EDQUOT || errorNumber_ == EROFS)
+        return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1»: %2")
+            .arg(programFolder, writeFailureReason(errorNumber_));
+    return QStringLiteral(
+               "Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
+        .arg(programFolder);
 }
 
 }  // namespace bremlo

@@ -302,6 +302,20 @@ TEST(Faults, ReadOnlyProgramFolderIsReportedAndNothingChanges) {
     EXPECT_EQ(folder.snapshot(), folder.kept);
 }
 
+TEST(Faults, MissingProgramFolderKeepsTheAdviceOnRights) {
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString missing = scratch.filePath(QStringLiteral("finnes-ikke"));
+    const BatchRun run = runBatch(missing, {QStringLiteral("status")});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har "
+                                        "skrivetilgang til mappen.")
+                             .arg(missing)))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
 TEST(Faults, ReadOnlyOutputFolderFailsTheExportWithItsMessage) {
     const std::optional<QStringList> unprivileged = unprivilegedPrefix();
     if (!unprivileged) GTEST_SKIP() << "running as root and setpriv cannot drop to nobody here";
