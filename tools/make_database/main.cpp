@@ -1,6 +1,8 @@
 // Prepares a program folder: the configuration file, the empty template database keyed with its
-// password, and a working database copied from the template. Existing files are kept.
+// password, and a working database copied from the template. The folder is made when missing;
+// existing files are kept.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     }
     try {
         const QString folder = QString::fromLocal8Bit(argv[1]);
+        if (!QDir().mkpath(folder)) {
+            err << "Kan ikke lage mappen " << folder << "\n";
+            return 1;
+        }
         const bremlo::Config config = bremlo::Config::loadOrCreate(folder);
         const bremlo::ProgramFolder programFolder(folder);
         const QString templateFile = programFolder.file(QLatin1String(bremlo::kTemplateDatabaseFile));
