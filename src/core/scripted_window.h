@@ -50,6 +50,8 @@ class ScriptedWindow : public WindowPort {
     const QStringList& titles() const { return titles_; }
     const QList<MessageIcon>& icons() const { return icons_; }
     const QStringList& fileFilters() const { return fileFilters_; }
+    // Every setProgress(done, total) in order; a total of 0 hid the bar.
+    const QList<QPair<qint64, qint64>>& progress() const { return progress_; }
 
     void showMessage(const QString& text, MessageIcon icon, const QString& title) override;
     void showDetailedMessage(const QString& text, const QString& details, MessageIcon icon,
@@ -70,7 +72,7 @@ class ScriptedWindow : public WindowPort {
     void selectColumn(int index) override { selected_ = index; }
     bool isAdsorption() const override { return adsorption_; }
     void setLineCounter(const QString& text) override { lineCounter_ = text; }
-    void setProgress(qint64, qint64) override {}
+    void setProgress(qint64 done, qint64 total) override { progress_.append({done, total}); }
     void setCaption(const QString& caption) override { caption_ = caption; }
     void showOverviewChart(const OverviewChart& chart) override;
 
@@ -84,6 +86,7 @@ class ScriptedWindow : public WindowPort {
     QStringList titles_;
     QList<MessageIcon> icons_;
     QStringList fileFilters_;
+    QList<QPair<qint64, qint64>> progress_;
     bool questionAnswer_ = true;
     QHash<QString, std::optional<QString>> inputAnswers_;
     QString openFile_;

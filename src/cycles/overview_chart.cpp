@@ -52,22 +52,30 @@ struct LineTable {
     QVector<QVector<float>> values;  // per letter; NaN where a line holds no reading
 };
 
-LineTable readLines(Connection& db, const QStringList& letters) {
+// Shows the walk's progress in the window by line ID, from the first line to the table's last ID
+// (the walk's last column).
+LineTable readLines(Connection& db, WindowPort& window, const QStringList& letters) {
     QString sql = QStringLiteral("Select ID, DatoTid");
     for (const QString& letter : letters) {
         requireValueColumn(letter);
         sql += QStringLiteral(", ") + letter;
     }
-    RecordSet lines = db.openRecordSet(sql + QStringLiteral(" from DataLinjer order by ID"));
+    RecordSet lines = db.openRecordSet(
+        sql + QStringLiteral(", (Select Max(ID) from DataLinjer) from DataLinjer order by ID"));
     LineTable table;
     table.values.resize(letters.size());
     const int count = static_cast<int>(letters.size());
+    if (lines.eof()) return table;
+    const std::int64_t firstId = lines.integerValue(0);
+    ProgressShown progress(window, lines.integerValue(count + 2) - firstId + 1);
     for (; !lines.eof(); lines.moveNext()) {
-        table.ids.append(lines.integerValue(0));
+        const std::int64_t id = lines.integerValue(0);
+        table.ids.append(id);
         table.seconds.append(lines.integerValue(1));
         for (int c = 0; c < count; ++c)
             table.values[c].append(lines.isNull(c + 2) ? std::numeric_limits<float>::quiet_NaN()
                                                        : static_cast<float>(lines.doubleValue(c + 2)));
+        progress.set(id - firstId + 1);
     }
     return table;
 }
@@ -171,7 +179,7 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
                     "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
                     .arg(l));
 
-    const LineTable table = readLines(session.connection(), letters);
+    const LineTable table = readLines(session.connection(), window, letters);
     if (table.seconds.isEmpty()) {
         window.showMessage(QStringLiteral("Ingen graf kan vises"));
         return Outcome::Refused;
@@ -195,7 +203,7 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     chart.cycles = cyclePicture(session, table, letters);
     const QVector<ChartColumn> columns = chart.columns;
     chart.readColumns = [&session, columns, first](const QStringList& more) {
-        const LineTable again = readLines(session.connection(), more);
+        const LineTable again = readLines(session.connection(), session.window(), more);
         return seriesOf(again, more, columns, first);
     };
     window.showOverviewChart(chart);

@@ -40,13 +40,20 @@ class ChartProgram : public TestProgram {
             chart = c;
             ++shown;
             busyWhileShown = window.busy();
+            progressWhileShown = window.progress();
         });
     }
 
     OverviewChart chart;
     int shown = 0;
     bool busyWhileShown = false;
+    QList<QPair<qint64, qint64>> progressWhileShown;
 };
+
+// True when the progress bar was shown at some point and is hidden at the end.
+bool steppedAndHidden(const QList<QPair<qint64, qint64>>& progress) {
+    return progress.size() >= 2 && progress.first().second > 0 && progress.last().second == 0;
+}
 
 std::vector<std::vector<std::optional<double>>> columnC(const std::vector<double>& values) {
     std::vector<std::vector<std::optional<double>>> rows;
@@ -224,6 +231,7 @@ TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
         EXPECT_EQ(program.window.icons().value(0), MessageIcon::Information);
         EXPECT_EQ(program.shown, 0);
         EXPECT_FALSE(program.window.busy());
+        EXPECT_TRUE(program.window.progress().isEmpty() || program.window.progress().last().second == 0);
     }
     TestProgram none;
     none.start();
@@ -253,6 +261,29 @@ TEST(OverviewChart, MarksTheTurningPointsOfTheFile) {
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_TRUE(program.chart.turningPoints.isEmpty());
     EXPECT_EQ(program.shown, 2);
+}
+
+TEST(OverviewChart, TheReadingStepsTheProgressBarAndHidesItBeforeTheWindowOpens) {
+    // IDs 101 to 3 100: the bar counts from the first line's ID to the last.
+    ChartProgram program(columnC(std::vector<double>(3000, 0.5)), {QStringLiteral("CO2")});
+    program.session->connection().execute(QStringLiteral("Update DataLinjer set ID = -ID"));
+    program.session->connection().execute(QStringLiteral("Update DataLinjer set ID = 100 - ID"));
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    const QList<QPair<qint64, qint64>>& steps = program.progressWhileShown;
+    ASSERT_TRUE(steppedAndHidden(steps));
+    for (qsizetype k = 0; k + 1 < steps.size(); ++k) {
+        EXPECT_EQ(steps[k].second, 3000);
+        if (k > 0) {
+            EXPECT_GT(steps[k].first, steps[k - 1].first);
+        }
+    }
+    EXPECT_EQ(steps[steps.size() - 2].first, 3000);
+    EXPECT_LE(steps.size(), 1002);  // each thousandth once (0 to 1 000), not every line, and the hiding
+
+    // A column read later from the window shows its own walk the same way.
+    const qsizetype before = program.window.progress().size();
+    ASSERT_EQ(program.chart.readColumns({QStringLiteral("C")}).size(), 1);
+    EXPECT_TRUE(steppedAndHidden(program.window.progress().mid(before)));
 }
 
 // Counts the statements that walk the table while it lives.
