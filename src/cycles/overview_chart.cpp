@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,7 @@
 #include "cycles/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
+#include "store/line_walk.h"
 #include "store/schema.h"
 
 namespace bremlo {
@@ -45,38 +47,66 @@ QString headingFor(const QVector<ChartColumn>& columns, const QString& letter) {
     return letter;
 }
 
+// The most lines whose room the reading takes at once from the ID range.
+constexpr std::int64_t kMostLinesReserved = 50'000'000;
+
 // Every line's ID and time and the values of some columns, from one walk of the table in line order.
 struct LineTable {
-    QVector<std::int64_t> ids;
+    std::int64_t firstId = 0;
+    bool gapless = true;             // the IDs run on from firstId by one a line
+    QVector<std::int64_t> ids;       // held only once a gap is met
     QVector<std::int64_t> seconds;   // DatoTid as a seconds count
     QVector<QVector<float>> values;  // per letter; NaN where a line holds no reading
+
+    // The line (from 0) holding `id`; -1 when none does.
+    qsizetype lineOf(std::int64_t id) const {
+        if (gapless) return id >= firstId && id - firstId < seconds.size() ? id - firstId : -1;
+        const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id);
+        return at != ids.cend() && *at == id ? at - ids.cbegin() : -1;
+    }
 };
 
-// Shows the walk's progress in the window by line ID, from the first line to the table's last ID
-// (the walk's last column).
+// Shows the walk's progress in the window by line ID, from the first line's ID to the table's last.
 LineTable readLines(Connection& db, WindowPort& window, const QStringList& letters) {
-    QString sql = QStringLiteral("Select ID, DatoTid");
+    QStringList columns{QStringLiteral("DatoTid")};
     for (const QString& letter : letters) {
         requireValueColumn(letter);
-        sql += QStringLiteral(", ") + letter;
+        columns.append(letter);
     }
-    RecordSet lines = db.openRecordSet(
-        sql + QStringLiteral(", (Select Max(ID) from DataLinjer) from DataLinjer order by ID"));
     LineTable table;
     table.values.resize(letters.size());
     const int count = static_cast<int>(letters.size());
-    if (lines.eof()) return table;
-    const std::int64_t firstId = lines.integerValue(0);
-    ProgressShown progress(window, lines.integerValue(count + 2) - firstId + 1);
-    for (; !lines.eof(); lines.moveNext()) {
-        const std::int64_t id = lines.integerValue(0);
-        table.ids.append(id);
-        table.seconds.append(lines.integerValue(1));
+    constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
+    std::optional<ProgressShown> progress;
+    std::int64_t nextStep = 0;
+    std::int64_t stepLength = 1;
+    walkLines(db, QStringLiteral("DataLinjer"), columns, [&](const WalkedLine& line, const WalkRange& range) {
+        const std::int64_t id = line.id();
+        if (!progress) {
+            const std::int64_t total = range.lastId - range.firstId + 1;
+            progress.emplace(window, total);
+            stepLength = std::max<std::int64_t>(1, total / 1000);
+            table.firstId = id;
+            // The ID range bounds the line count; room reserved and never written costs no memory.
+            const auto expected = static_cast<qsizetype>(std::min<std::int64_t>(total, kMostLinesReserved));
+            table.seconds.reserve(expected);
+            for (QVector<float>& v : table.values) v.reserve(expected);
+        }
+        if (table.gapless && id != table.firstId + table.seconds.size()) {
+            table.gapless = false;
+            table.ids.reserve(table.seconds.capacity());
+            for (qsizetype k = 0; k < table.seconds.size(); ++k) table.ids.append(table.firstId + k);
+        }
+        if (!table.gapless) table.ids.append(id);
+        table.seconds.append(line.integer(0));
         for (int c = 0; c < count; ++c)
-            table.values[c].append(lines.isNull(c + 2) ? std::numeric_limits<float>::quiet_NaN()
-                                                       : static_cast<float>(lines.doubleValue(c + 2)));
-        progress.set(id - firstId + 1);
-    }
+            table.values[c].append(static_cast<float>(line.real(c + 1, kNoReading)));
+        if (id >= nextStep) {
+            progress->set(id - range.firstId + 1);
+            nextStep = id + stepLength;
+        }
+        if (id == range.lastId) progress->set(range.lastId - range.firstId + 1);
+    });
     return table;
 }
 
@@ -90,13 +120,9 @@ std::optional<CyclePicture> cyclePicture(Session& session, const LineTable& tabl
     if (!data || !letters.contains(data->search.letter)) return std::nullopt;
     CyclePicture picture{data->search.letter, data->search.threshold, {}, {}};
     const std::int64_t first = table.seconds.front();
-    const auto lineOf = [&table](std::int64_t id) -> qsizetype {
-        const auto at = std::lower_bound(table.ids.cbegin(), table.ids.cend(), id);
-        return at != table.ids.cend() && *at == id ? at - table.ids.cbegin() : -1;
-    };
     for (const FoundRun& run : data->runs) {
-        const qsizetype a = lineOf(run.first.id);
-        const qsizetype b = lineOf(run.last.id);
+        const qsizetype a = table.lineOf(run.first.id);
+        const qsizetype b = table.lineOf(run.last.id);
         if (a < 0 || b < 0) continue;
         picture.runs.append({static_cast<double>(a + 1), static_cast<double>(b + 1),
                              static_cast<double>(table.seconds.at(a) - first),
@@ -129,13 +155,16 @@ QVector<ChartSeries> seriesOf(const LineTable& table, const QStringList& letters
         ChartSeries s;
         s.letter = letters.at(c);
         s.heading = headingFor(columns, s.letter);
-        s.points = pointsOf(thinnedLines(values), values, table.seconds, first);
-        s.positive = pointsOf(thinnedLines(values, true), values, table.seconds, first);
-        for (const float v : values) s.nonPositive += v <= 0.0f ? 1 : 0;
+        const ThinnedLines thinned = thinnedBoth(values);
+        s.points = pointsOf(thinned.shown, values, table.seconds, first);
+        s.positive = pointsOf(thinned.positive, values, table.seconds, first);
+        s.nonPositive = thinned.nonPositive;
         series.append(std::move(s));
     }
     return series;
 }
+
+constexpr std::size_t kSieveSize = 1 << 16;
 
 // The turning points of the file at the first line of each one's time, numbered like their cycles.
 QVector<TurningMark> turningMarks(Session& session, const LineTable& table, const QVector<float>& values) {
@@ -148,9 +177,15 @@ QVector<TurningMark> turningMarks(Session& session, const LineTable& table, cons
         if (t != DateTime() && !wanted.contains(t.seconds()))
             wanted.insert(t.seconds(), static_cast<int>(k + 1));
     }
+    // A sieve by the low bits of the seconds spares the hash lookup on nearly every line.
+    std::bitset<kSieveSize> sieve;
+    for (auto w = wanted.cbegin(); w != wanted.cend(); ++w)
+        sieve.set(static_cast<std::size_t>(w.key()) % kSieveSize);
     const std::int64_t first = table.seconds.front();
+    const std::int64_t* seconds = table.seconds.constData();
     for (qsizetype i = 0; i < table.seconds.size() && !wanted.isEmpty(); ++i) {
-        const auto hit = wanted.constFind(table.seconds.at(i));
+        if (!sieve.test(static_cast<std::size_t>(seconds[i]) % kSieveSize)) continue;
+        const auto hit = wanted.constFind(seconds[i]);
         if (hit == wanted.constEnd() || std::isnan(values.at(i))) continue;
         marks.append({hit.value(), static_cast<double>(i + 1),
                       static_cast<double>(table.seconds.at(i) - first), static_cast<double>(values.at(i))});
@@ -160,6 +195,79 @@ QVector<TurningMark> turningMarks(Session& session, const LineTable& table, cons
               [](const TurningMark& a, const TurningMark& b) { return a.cycle < b.cycle; });
     return marks;
 }
+
+// The smallest and the largest value met in one stretch of lines, and their lines.
+class StretchExtremes {
+  public:
+    void see(qsizetype line, float v) {
+        if (low_ < 0) {
+            low_ = high_ = line;
+            lowValue_ = highValue_ = v;
+            return;
+        }
+        if (v < lowValue_) {
+            low_ = line;
+            lowValue_ = v;
+        }
+        if (v > highValue_) {
+            high_ = line;
+            highValue_ = v;
+        }
+    }
+    // Adds the stretch's lines, ascending, and starts the next stretch.
+    void end(QVector<qsizetype>& lines) {
+        if (low_ < 0) return;
+        lines.append(std::min(low_, high_));
+        if (high_ != low_) lines.append(std::max(low_, high_));
+        low_ = -1;
+    }
+
+  private:
+    qsizetype low_ = -1;
+    qsizetype high_ = -1;
+    float lowValue_ = 0;
+    float highValue_ = 0;
+};
+
+}  // namespace
+
+ThinnedLines thinnedBoth(const QVector<float>& values) {
+    const qsizetype n = values.size();
+    const float* v = values.constData();
+    ThinnedLines thinned;
+    if (n <= kMaxChartPoints) {
+        thinned.shown.reserve(n);
+        thinned.positive.reserve(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            // NaN fails every comparison: no reading is neither shown nor counted.
+            if (!std::isnan(v[i])) thinned.shown.append(i);
+            if (v[i] > 0.0f) thinned.positive.append(i);
+            if (v[i] <= 0.0f) ++thinned.nonPositive;
+        }
+        return thinned;
+    }
+    const qsizetype stretches = kMaxChartPoints / 2;
+    thinned.shown.reserve(kMaxChartPoints);
+    thinned.positive.reserve(kMaxChartPoints);
+    StretchExtremes shown;
+    StretchExtremes positive;
+    for (qsizetype s = 0; s < stretches; ++s) {
+        const qsizetype end = (s + 1) * n / stretches;
+        for (qsizetype i = s * n / stretches; i < end; ++i) {
+            if (std::isnan(v[i])) continue;
+            shown.see(i, v[i]);
+            if (v[i] > 0.0f)
+                positive.see(i, v[i]);
+            else
+                ++thinned.nonPositive;
+        }
+        shown.end(thinned.shown);
+        positive.end(thinned.positive);
+    }
+    return thinned;
+}
+
+namespace {
 
 Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     WindowPort& window = session.window();
@@ -214,35 +322,8 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
 }  // namespace
 
 QVector<qsizetype> thinnedLines(const QVector<float>& values, bool positiveOnly) {
-    const qsizetype n = values.size();
-    // NaN fails every comparison, so one test leaves out both kinds of line.
-    const auto shown = [positiveOnly](float v) { return positiveOnly ? v > 0.0f : !std::isnan(v); };
-    QVector<qsizetype> lines;
-    if (n <= kMaxChartPoints) {
-        lines.reserve(n);
-        for (qsizetype i = 0; i < n; ++i)
-            if (shown(values.at(i))) lines.append(i);
-        return lines;
-    }
-    const qsizetype stretches = kMaxChartPoints / 2;
-    lines.reserve(kMaxChartPoints);
-    for (qsizetype s = 0; s < stretches; ++s) {
-        const qsizetype begin = s * n / stretches;
-        const qsizetype end = (s + 1) * n / stretches;
-        qsizetype low = begin;
-        while (low < end && !shown(values.at(low))) ++low;
-        if (low == end) continue;
-        qsizetype high = low;
-        for (qsizetype i = low + 1; i < end; ++i) {
-            const float v = values.at(i);
-            if (!shown(v)) continue;
-            if (v < values.at(low)) low = i;
-            if (v > values.at(high)) high = i;
-        }
-        lines.append(std::min(low, high));
-        if (high != low) lines.append(std::max(low, high));
-    }
-    return lines;
+    const ThinnedLines thinned = thinnedBoth(values);
+    return positiveOnly ? thinned.positive : thinned.shown;
 }
 
 Outcome openOverviewChart(Session& session) {

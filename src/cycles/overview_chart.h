@@ -99,6 +99,14 @@ struct OverviewChart {
 // `positiveOnly` neither is a value at or below zero.
 QVector<qsizetype> thinnedLines(const QVector<float>& values, bool positiveOnly = false);
 
+// Both thinnings of `values` from one pass, and the count of values at or below zero.
+struct ThinnedLines {
+    QVector<qsizetype> shown;     // thinnedLines(values)
+    QVector<qsizetype> positive;  // thinnedLines(values, true)
+    qint64 nonPositive = 0;
+};
+ThinnedLines thinnedBoth(const QVector<float>& values);
+
 // "3.  Graf (viser hele fila)": reads the chosen column of every line and shows the overview chart.
 Outcome openOverviewChart(Session& session);
 // The same for the columns `letters` (empty: the chosen one), read in one walk of the table.

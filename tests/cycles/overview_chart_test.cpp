@@ -356,6 +356,9 @@ TEST(OverviewChart, AfterTheCycleFinderTheChartHasItsThresholdAndRuns) {
             QStringLiteral("Update DataLinjer set DatoTid = %1 where ID = %2")
                 .arg(kStart.seconds() + lines[static_cast<std::size_t>(i)].first)
                 .arg(i + 1));
+    // IDs 10, 20, ...: the chart counts lines, not IDs.
+    program.session->connection().execute(QStringLiteral("Update DataLinjer set ID = -ID"));
+    program.session->connection().execute(QStringLiteral("Update DataLinjer set ID = -10 * ID"));
     program.window.selectColumn(0);
     program.window.setAdsorption(true);
     program.window.setQuestionAnswer(false);

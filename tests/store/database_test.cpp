@@ -3,6 +3,7 @@
 
 #include "core/civil_time.h"
 #include "store/database.h"
+#include "store/line_walk.h"
 #include "store/schema.h"
 #include "support/test_program.h"
 
@@ -98,6 +99,49 @@ TEST(RecordSet, NullStaysDistinctFromZeroAndStepsBackOnce) {
         db.openRecordSet(QStringLiteral("Select min(C) as Minimum from DataLinjer where C > 99"));
     ASSERT_FALSE(none.eof());
     EXPECT_TRUE(none.field(QStringLiteral("minimum")).isNull());
+}
+
+TEST(LineWalk, HandsEveryLineInIdOrderAndPassesAFailureOn) {
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    const QStringList columns{QStringLiteral("DatoTid"), QStringLiteral("D")};
+    int calls = 0;
+    const auto count = [&calls](const WalkedLine&, const WalkRange&) { ++calls; };
+    walkLines(db, QStringLiteral("DataLinjer"), columns, count);
+    EXPECT_EQ(calls, 0);  // an empty table
+
+    const DateTime t = at(2012, 1, 1, 0, 0, 0);
+    insertLines(db, {{t, {1.0, 0.5}, {}},
+                     {t.addSeconds(1), {2.0, std::nullopt}, {}},
+                     {t.addSeconds(2), {3.0, -2.0}, {}}});
+    db.execute(QStringLiteral("Update DataLinjer set ID = 7 where ID = 2"));  // IDs 1, 3, 7
+    QStringList seen;
+    walkLines(db, QStringLiteral("DataLinjer"), columns, [&](const WalkedLine& line, const WalkRange& range) {
+        seen.append(QStringLiteral("%1 %2 %3 %4 %5-%6")
+                        .arg(line.id())
+                        .arg(line.integer(0) - t.seconds())
+                        .arg(line.isNull(1) ? QStringLiteral("null") : QString::number(line.real(1)))
+                        .arg(line.real(1, 99.0))
+                        .arg(range.firstId)
+                        .arg(range.lastId));
+    });
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("1 0 0.5 0.5 1-7"), QStringLiteral("3 2 -2 -2 1-7"),
+                                 QStringLiteral("7 1 null 99 1-7")}));
+
+    // A failure of the visitor ends the walk and comes out as it was; the connection stays usable.
+    calls = 0;
+    EXPECT_THROW(walkLines(db, QStringLiteral("DataLinjer"), columns,
+                           [&calls](const WalkedLine&, const WalkRange&) {
+                               if (++calls == 2) throw FileError(QStringLiteral("stopp"));
+                           }),
+                 FileError);
+    EXPECT_EQ(calls, 2);
+    EXPECT_THROW(walkLines(db, QStringLiteral("DataLinjer"), {QStringLiteral("X")}, count), DbError);
+    walkLines(db, QStringLiteral("DataLinjer"), columns, count);
+    EXPECT_EQ(calls, 5);
+    // The walk's function is no query text of its own.
+    EXPECT_THROW(db.openRecordSet(QStringLiteral("Select bremlo_line_walk(1, ID) from DataLinjer")), DbError);
 }
 
 TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd) {

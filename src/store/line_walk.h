@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "store/database.h"
+
+struct Mem;
+
+namespace bremlo {
+
+// One line of a walk: its ID and the values of the walk's columns, counted from 0 in the order given.
+class WalkedLine {
+  public:
+    // values: the line's ID, then its columns.
+    explicit WalkedLine(Mem** values) : values_(values) {}
+    std::int64_t id() const;
+    bool isNull(int column) const;
+    double real(int column) const;  // null reads as 0
+    double real(int column, double ifNull) const;
+    std::int64_t integer(int column) const;  // null reads as 0
+
+  private:
+    Mem** values_;  // the engine's sqlite3_value
+};
+
+// The table's line IDs as a walk meets them: the first and the last ID of the whole table, for a
+// progress by ID.
+struct WalkRange {
+    std::int64_t firstId = 0;
+    std::int64_t lastId = 0;
+};
+
+// Hands every line of `table` to `visit`, in ID (rowid) order, with the values of `columns` (column
+// names or expressions of the table). The lines are met inside the engine's own loop, as max() meets
+// them, so the engine does not hand each line back through a statement step: for the long walks.
+// `visit` may throw; the walk then ends and the exception is thrown on. Throws DbError for the
+// engine's failures. Nothing is called for an empty table.
+void walkLines(Connection& db, const QString& table, const QStringList& columns,
+               const std::function<void(const WalkedLine& line, const WalkRange& range)>& visit);
+
+// Makes walkLines available on a newly opened connection (Connection::open does this).
+void registerLineWalk(sqlite3* db);
+
+}  // namespace bremlo
