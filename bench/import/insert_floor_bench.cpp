@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         {
-            ImportDatabase database(folder.file(QLatin1String(kTemplateDatabaseFile)), path, config.password,
-                                    static_cast<qint64>(rows.size()));
+            ImportDatabase database(folder.file(QLatin1String(kTemplateDatabaseFile)), path, config.password);
             for (const LogRow& row : rows) database.insert(row);
             database.finish([] {});
         }

@@ -15,6 +15,18 @@
 namespace bremlo {
 namespace {
 
+// Settings of the engine as a whole, made before its first connection; true when it took them.
+bool configureEngine() {
+    // The engine's memory statistics take a global lock on every allocation; nothing reads them.
+    const bool statistics = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    // No file is mapped into memory. The encrypted databases never are, and a long sort (the
+    // import's index pass) would keep its whole temporary file resident: reading it back in small
+    // buffers costs no more time, and the memory stays the same however long the log is.
+    const bool mapping =
+        sqlite3_config(SQLITE_CONFIG_MMAP_SIZE, sqlite3_int64{0}, sqlite3_int64{0}) == SQLITE_OK;
+    return statistics && mapping;
+}
+
 // format(value, 'YYYYMMDDHHNNSS'): the 14-digit time key of a date-time held in whole seconds.
 void formatFunction(sqlite3_context* context, int argc, sqlite3_value** argv) {
     if (argc != 2) {
@@ -319,8 +331,7 @@ void Connection::create() {
 
 void Connection::openFile(bool create) {
     if (db_ != nullptr) return;
-    // The engine's memory statistics take a global lock on every allocation; nothing reads them.
-    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    static const bool configured = configureEngine();
     Q_UNUSED(configured);
     const ConnectionText text = ConnectionText::parse(text_);
     const QString what = QStringLiteral("Kan ikke åpne databasen «%1»").arg(text.dataSource);

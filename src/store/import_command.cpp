@@ -137,7 +137,7 @@ Outcome chooseAndImportLog(Session& session) {
         keepLogFolder(session.folder().path(), fileName);
 
         const ImportFiles files(session.folder());
-        const ImportSummary summary = importLog(fileName, lineCount, files, session.config().password,
+        const ImportSummary summary = importLog(fileName, files, session.config().password,
                                                 [&window](qint64 handled, qint64 done, qint64 total) {
                                                     window.setLineCounter(countText(handled));
                                                     window.setProgress(done, total);

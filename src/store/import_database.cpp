@@ -11,11 +11,8 @@
 namespace bremlo {
 namespace {
 
-// Up to this many lines the time-key index is built in one pass after the rows, the faster way;
-// that pass sorts through a temporary file the engine maps into memory, about 20 MB for each
-// million lines. Longer logs keep the index up to date row by row, in flat memory.
-constexpr qint64 kIndexAfterRowsUpTo = 2'000'000;
-// The import's own page cache, in KiB; the sort of the index pass keeps as much in memory.
+// The import's own page cache, in KiB; the sort of the index pass keeps as much in memory and
+// spills the rest to a temporary file, so its memory stays the same however long the log is.
 constexpr int kImportCacheKiB = 8192;
 // While the engine commits and builds the index, the window gets its events this often.
 constexpr qint64 kTickMilliseconds = 50;
@@ -33,9 +30,8 @@ QString insertStatement(int valueCount) {
 
 }  // namespace
 
-ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password,
-                               qint64 expectedLines)
-    : path_(path), indexAfterRows_(expectedLines <= kIndexAfterRowsUpTo) {
+ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password)
+    : path_(path) {
     try {
         copyFile(templateFile, path, FileAccess::OwnerOnly);
     } catch (const WriteError& e) {
@@ -50,8 +46,8 @@ ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path,
     // The engine's default here keeps temporary files in memory, which would hold the whole sort.
     connection_.execute(QStringLiteral("PRAGMA temp_store = FILE"));
     connection_.execute(QStringLiteral("Delete from Datalinjer"));
-    if (indexAfterRows_)
-        connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
+    // Built in one pass after the rows: that costs less than keeping it up to date row by row.
+    connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
     connection_.execute(QStringLiteral("BEGIN"));
     for (int n = 1; n <= kMaxValues; ++n)
         inserts_[static_cast<std::size_t>(n - 1)] =
@@ -94,7 +90,7 @@ void ImportDatabase::finish(const std::function<void()>& tick) {
     connection_.execute(QStringLiteral("COMMIT"));
     // The rows go to the disk while the index is built.
     startWriteBack(path_);
-    if (indexAfterRows_) connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
+    connection_.execute(QString::fromLatin1(kCreateTimeKeyIndex));
     sqlite3_progress_handler(connection_.handle(), 0, nullptr, nullptr);
     connection_.close();
     syncFile(path_);

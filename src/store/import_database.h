@@ -15,18 +15,17 @@ namespace bremlo {
 // not wait for the disk: a failed or killed import throws the copy away, so nothing needs them.
 class ImportDatabase {
   public:
-    // Copies the template to path, opens the copy keyed with password and empties its table; a
-    // log of about expectedLines lines goes in. Throws Error.
-    ImportDatabase(const QString& templateFile, const QString& path, const QString& password,
-                   qint64 expectedLines);
+    // Copies the template to path, opens the copy keyed with password and empties its table.
+    // Throws Error.
+    ImportDatabase(const QString& templateFile, const QString& path, const QString& password);
     ~ImportDatabase();
     ImportDatabase(const ImportDatabase&) = delete;
     ImportDatabase& operator=(const ImportDatabase&) = delete;
 
     // One row per data line, in file order.
     void insert(const LogRow& row);
-    // Commits the rows, builds the time-key index if it waited for them, closes the file and
-    // flushes it to the disk. While the engine works, tick is called about every 50 ms.
+    // Commits the rows, builds the time-key index, closes the file and flushes it to the disk.
+    // While the engine works, tick is called about every 50 ms.
     void finish(const std::function<void()>& tick);
 
   private:
@@ -35,7 +34,6 @@ class ImportDatabase {
     QString path_;
     std::function<void()> tick_;
     QElapsedTimer sinceTick_;
-    bool indexAfterRows_;
     qint64 stored_ = 0;
     Connection connection_;
     // The insert statement for each count of values, naming only the columns it fills.

@@ -19,11 +19,11 @@ bool writeColumnFile(const QStringList& lines, const QString& fileName) {
     return true;
 }
 
-ImportSummary fill(const QString& logFile, qint64 lineCount, const ImportFiles& files,
-                   const QString& password, const ImportProgress& progress) {
+ImportSummary fill(const QString& logFile, const ImportFiles& files, const QString& password,
+                   const ImportProgress& progress) {
     ImportSummary summary;
     LogReader reader(logFile);
-    ImportDatabase database(files.templateDatabase, files.newDatabase, password, lineCount);
+    ImportDatabase database(files.templateDatabase, files.newDatabase, password);
     LogHeading heading;
     if (reader.readHeading(heading)) {
         summary.columnsWritten = writeColumnFile(heading.columnLines, files.newColumns);
@@ -56,11 +56,11 @@ ImportSummary fill(const QString& logFile, qint64 lineCount, const ImportFiles& 
 
 }  // namespace
 
-ImportSummary importLog(const QString& logFile, qint64 lineCount, const ImportFiles& files,
-                        const QString& password, const ImportProgress& progress) {
+ImportSummary importLog(const QString& logFile, const ImportFiles& files, const QString& password,
+                        const ImportProgress& progress) {
     files.removeTemporaries();
     try {
-        return fill(logFile, lineCount, files, password, progress);
+        return fill(logFile, files, password, progress);
     } catch (...) {
         files.discardTemporaries();
         throw;

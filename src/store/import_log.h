@@ -23,10 +23,10 @@ struct ImportSummary {
 // the bytes of the log read out of its size.
 using ImportProgress = std::function<void(qint64 handled, qint64 done, qint64 total)>;
 
-// Reads the log of lineCount lines into a new database and column file under the temporary names
-// of files, ready to be put in place. The working database and column file are not touched. On
-// failure the temporaries are deleted and the error (FileError, DbError) goes to the caller.
-ImportSummary importLog(const QString& logFile, qint64 lineCount, const ImportFiles& files,
-                        const QString& password, const ImportProgress& progress);
+// Reads the log into a new database and column file under the temporary names of files, ready to
+// be put in place. The working database and column file are not touched. On failure the
+// temporaries are deleted and the error (FileError, DbError) goes to the caller.
+ImportSummary importLog(const QString& logFile, const ImportFiles& files, const QString& password,
+                        const ImportProgress& progress);
 
 }  // namespace bremlo

@@ -55,6 +55,18 @@ TEST(Connection, FileIsEncrypted) {
     EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
 }
 
+// A long sort keeps its temporary file out of the process's memory only while nothing is mapped.
+TEST(Connection, MapsNoFileIntoMemory) {
+    TestFolder folder;
+    Connection connection;
+    connection.setConnectionText(
+        makeConnectionText(folder.file(QStringLiteral("\\Data.mdb")), QStringLiteral("tekis7QF")));
+    connection.open();
+    connection.execute(QStringLiteral("PRAGMA mmap_size = 268435456"));
+    RecordSet mapped = connection.openRecordSet(QStringLiteral("PRAGMA mmap_size"));
+    EXPECT_EQ(mapped.field(QStringLiteral("mmap_size")).toDouble(), 0.0);
+}
+
 TEST(TimeKey, LastSecondOfAYearAndItsWindow) {
     TestProgram program;
     program.start();

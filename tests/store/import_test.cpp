@@ -302,33 +302,30 @@ TEST(SkippedLinesText, OneLineAndAllReasons) {
             "av dem er linje 1 500 i fila."));
 }
 
-TEST(ImportDatabase, HasTheTimeKeyIndexWhicheverWayItWasBuilt) {
-    for (const qint64 expectedLines : {qint64(10), qint64(3'000'000)}) {
-        SCOPED_TRACE(expectedLines);
-        const TestFolder folder;
-        const QString path = folder.file(QStringLiteral("\\Ny.mdb"));
-        {
-            ImportDatabase database(folder.file(QStringLiteral("\\Template.mdb")), path,
-                                    QStringLiteral("tekis7QF"), expectedLines);
-            LogRow row;
-            row.time = at(2012, 12, 3, 10, 15, 30).seconds();
-            row.valueCount = 1;
-            database.insert(row);
-            int ticks = 0;
-            database.finish([&ticks] { ++ticks; });
-        }
-        Connection connection;
-        connection.setConnectionText(makeConnectionText(path, QStringLiteral("tekis7QF")));
-        connection.open();
-        RecordSet index = connection.openRecordSet(
-            QStringLiteral("Select name from sqlite_master where type = 'index' and name = '%1'")
-                .arg(QLatin1String(kTimeKeyIndexName)));
-        EXPECT_FALSE(index.eof());
-        RecordSet lines =
-            connection.openRecordSet(QStringLiteral("Select count(*) as n from DataLinjer where "
-                                                    "format(DatoTid, 'YYYYMMDDHHNNSS') = '20121203101530'"));
-        EXPECT_EQ(lines.field(QStringLiteral("n")).toDouble(), 1.0);
+TEST(ImportDatabase, HasTheTimeKeyIndexBuiltAfterTheRows) {
+    const TestFolder folder;
+    const QString path = folder.file(QStringLiteral("\\Ny.mdb"));
+    {
+        ImportDatabase database(folder.file(QStringLiteral("\\Template.mdb")), path,
+                                QStringLiteral("tekis7QF"));
+        LogRow row;
+        row.time = at(2012, 12, 3, 10, 15, 30).seconds();
+        row.valueCount = 1;
+        database.insert(row);
+        int ticks = 0;
+        database.finish([&ticks] { ++ticks; });
     }
+    Connection connection;
+    connection.setConnectionText(makeConnectionText(path, QStringLiteral("tekis7QF")));
+    connection.open();
+    RecordSet index = connection.openRecordSet(
+        QStringLiteral("Select name from sqlite_master where type = 'index' and name = '%1'")
+            .arg(QLatin1String(kTimeKeyIndexName)));
+    EXPECT_FALSE(index.eof());
+    RecordSet lines =
+        connection.openRecordSet(QStringLiteral("Select count(*) as n from DataLinjer where "
+                                                "format(DatoTid, 'YYYYMMDDHHNNSS') = '20121203101530'"));
+    EXPECT_EQ(lines.field(QStringLiteral("n")).toDouble(), 1.0);
 }
 
 }  // namespace
