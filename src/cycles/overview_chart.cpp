@@ -50,6 +50,10 @@ QString headingFor(const QVector<ChartColumn>& columns, const QString& letter) {
 // The most lines whose room the reading takes at once from the ID range.
 constexpr std::int64_t kMostLinesReserved = 50'000'000;
 
+// The reading's parts: each walked by a thread of its own, when the table is long enough that this
+// pays for opening their connections (the first part walks on meanwhile).
+constexpr WalkParts kReadingParts{4, 250'000, 200'000};
+
 // Every line's ID and time and the values of some columns, from one walk of the table in line order.
 struct LineTable {
     std::int64_t firstId = 0;
@@ -58,55 +62,110 @@ struct LineTable {
     QVector<std::int64_t> seconds;   // DatoTid as a seconds count
     QVector<QVector<float>> values;  // per letter; NaN where a line holds no reading
 
+    qsizetype size() const { return seconds.size(); }
     // The line (from 0) holding `id`; -1 when none does.
     qsizetype lineOf(std::int64_t id) const {
         if (gapless) return id >= firstId && id - firstId < seconds.size() ? id - firstId : -1;
         const auto at = std::lower_bound(ids.cbegin(), ids.cend(), id);
         return at != ids.cend() && *at == id ? at - ids.cbegin() : -1;
     }
+    // Holds the IDs from here on, as a gap has been met.
+    void holdIds() {
+        if (!gapless) return;
+        gapless = false;
+        ids.reserve(seconds.capacity());
+        for (qsizetype k = 0; k < size(); ++k) ids.append(firstId + k);
+    }
+    void reserve(qsizetype lines) {
+        seconds.reserve(lines);
+        for (QVector<float>& v : values) v.reserve(lines);
+    }
+    void append(const WalkedLine& line) {
+        const std::int64_t id = line.id();
+        if (isEmpty())
+            firstId = id;
+        else if (gapless && id != firstId + size())
+            holdIds();
+        if (!gapless) ids.append(id);
+        seconds.append(line.integer(0));
+        for (qsizetype c = 0; c < values.size(); ++c)
+            values[c].append(static_cast<float>(line.real(static_cast<int>(c) + 1, kNoReading)));
+    }
+    bool isEmpty() const { return seconds.isEmpty(); }
+    // Appends the lines of `next`, which come after these; empties `next` as it goes.
+    void append(LineTable&& next) {
+        if (next.isEmpty()) return;
+        if (isEmpty()) {
+            firstId = next.firstId;
+            gapless = next.gapless;
+        } else if (!next.gapless || next.firstId != firstId + size()) {
+            holdIds();
+        }
+        if (!gapless) {
+            if (next.gapless)
+                for (qsizetype k = 0; k < next.size(); ++k) ids.append(next.firstId + k);
+            else
+                ids.append(next.ids);
+        }
+        next.ids = {};
+        seconds.append(next.seconds);
+        next.seconds = {};
+        for (qsizetype c = 0; c < values.size(); ++c) {
+            values[c].append(next.values.at(c));
+            next.values[c] = {};
+        }
+    }
+
+    static constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
 };
 
-// Shows the walk's progress in the window by line ID, from the first line's ID to the table's last.
+// Shows the walk's progress in the window by line ID: the first part's, which the calling thread
+// walks while the others run alongside, stands for the whole.
 LineTable readLines(Connection& db, WindowPort& window, const QStringList& letters) {
     QStringList columns{QStringLiteral("DatoTid")};
     for (const QString& letter : letters) {
         requireValueColumn(letter);
         columns.append(letter);
     }
-    LineTable table;
-    table.values.resize(letters.size());
-    const int count = static_cast<int>(letters.size());
-    constexpr double kNoReading = std::numeric_limits<double>::quiet_NaN();
+    std::vector<LineTable> parts;
     std::optional<ProgressShown> progress;
+    WalkRange shown;  // the first part's IDs
+    std::int64_t scale = 1;
     std::int64_t nextStep = 0;
     std::int64_t stepLength = 1;
-    walkLines(db, QStringLiteral("DataLinjer"), columns, [&](const WalkedLine& line, const WalkRange& range) {
-        const std::int64_t id = line.id();
-        if (!progress) {
-            const std::int64_t total = range.lastId - range.firstId + 1;
-            progress.emplace(window, total);
-            stepLength = std::max<std::int64_t>(1, total / 1000);
-            table.firstId = id;
-            // The ID range bounds the line count; room reserved and never written costs no memory.
-            const auto expected = static_cast<qsizetype>(std::min<std::int64_t>(total, kMostLinesReserved));
-            table.seconds.reserve(expected);
-            for (QVector<float>& v : table.values) v.reserve(expected);
+    const auto begin = [&](const std::vector<WalkRange>& spans) {
+        const std::int64_t total = spans.back().lastId - spans.front().firstId + 1;
+        shown = spans.front();
+        const std::int64_t first = shown.lastId - shown.firstId + 1;
+        scale = std::max<std::int64_t>(1, total / first);
+        progress.emplace(window, first * scale);
+        stepLength = std::max<std::int64_t>(1, first / 1000);
+        parts.resize(spans.size());
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            parts[k].values.resize(letters.size());
+            // The ID span bounds the line count; room reserved and never written costs no memory.
+            parts[k].reserve(static_cast<qsizetype>(
+                std::min<std::int64_t>(spans[k].lastId - spans[k].firstId + 1, kMostLinesReserved)));
         }
-        if (table.gapless && id != table.firstId + table.seconds.size()) {
-            table.gapless = false;
-            table.ids.reserve(table.seconds.capacity());
-            for (qsizetype k = 0; k < table.seconds.size(); ++k) table.ids.append(table.firstId + k);
-        }
-        if (!table.gapless) table.ids.append(id);
-        table.seconds.append(line.integer(0));
-        for (int c = 0; c < count; ++c)
-            table.values[c].append(static_cast<float>(line.real(c + 1, kNoReading)));
-        if (id >= nextStep) {
-            progress->set(id - range.firstId + 1);
-            nextStep = id + stepLength;
-        }
-        if (id == range.lastId) progress->set(range.lastId - range.firstId + 1);
-    });
+    };
+    walkLinesInParts(db, QStringLiteral("DataLinjer"), columns, kReadingParts, begin,
+                     [&](int part, const WalkedLine& line) {
+                         parts[static_cast<std::size_t>(part)].append(line);
+                         if (part != 0) return;
+                         const std::int64_t id = line.id();
+                         if (id >= nextStep || id == shown.lastId) {
+                             progress->set((id - shown.firstId + 1) * scale);
+                             nextStep = id + stepLength;
+                         }
+                     });
+    if (parts.size() == 1) return std::move(parts.front());
+    // Joined into room for all, each part let go once copied (none for an empty table).
+    LineTable table;
+    table.values.resize(letters.size());
+    qsizetype lines = 0;
+    for (const LineTable& part : parts) lines += part.size();
+    table.reserve(lines);
+    for (LineTable& part : parts) table.append(std::move(part));
     return table;
 }
 

@@ -1,6 +1,11 @@
 #include "store/line_walk.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -88,14 +93,27 @@ void registerLineWalk(sqlite3* db) {
                                nullptr);
 }
 
-void walkLines(Connection& db, const QString& table, const QStringList& columns,
-               const std::function<void(const WalkedLine& line, const WalkRange& range)>& visit) {
+namespace {
+
+using Visitor = std::function<void(const WalkedLine& line, const WalkRange& range)>;
+
+// Ends a part's walk at the end of its span, or when another part failed.
+struct EndOfPart {};
+
+// Walks the lines whose IDs lie in `span` (both ends included), or every line without one.
+void walkSpan(Connection& db, const QString& table, const QStringList& columns,
+              const std::optional<WalkRange>& span, const Visitor& visit) {
     Walk walk;
     walk.visit = &visit;
     Statement statement(db, QStringLiteral("Select bremlo_line_walk((Select Max(rowid) from %1), rowid%2%3) "
-                                           "from %1")
+                                           "from %1%4")
                                 .arg(table, columns.isEmpty() ? QString() : QStringLiteral(", "),
-                                     columns.join(QStringLiteral(", "))));
+                                     columns.join(QStringLiteral(", ")),
+                                     span ? QStringLiteral(" where rowid between ?1 and ?2") : QString()));
+    if (span) {
+        statement.bind(1, span->firstId);
+        statement.bind(2, span->lastId);
+    }
     const CurrentWalk current(walk);
     try {
         statement.step();
@@ -103,6 +121,93 @@ void walkLines(Connection& db, const QString& table, const QStringList& columns,
         if (walk.failure) std::rethrow_exception(walk.failure);
         throw;
     }
+}
+
+// The spans of the table's ID range: the first one longer by the head start, the others alike.
+std::vector<WalkRange> partSpans(const WalkRange& range, const WalkParts& parts) {
+    const std::int64_t ids = range.lastId - range.firstId + 1;
+    // No more parts than the machine runs threads at once.
+    const auto threads = static_cast<std::int64_t>(std::max(1U, std::thread::hardware_concurrency()));
+    const std::int64_t most = std::clamp<std::int64_t>(parts.most, 1, threads);
+    const std::int64_t count =
+        std::clamp<std::int64_t>(ids / std::max<std::int64_t>(1, parts.leastIds), 1, most);
+    if (count == 1) return {range};
+    const std::int64_t share = std::max<std::int64_t>(1, (ids - parts.firstHeadStart) / count);
+    std::vector<WalkRange> spans;
+    std::int64_t next = range.firstId;
+    for (std::int64_t k = 0; k < count && next <= range.lastId; ++k) {
+        const std::int64_t length = k == 0 ? std::min(ids, parts.firstHeadStart + share) : share;
+        const std::int64_t last = k + 1 == count ? range.lastId : std::min(range.lastId, next + length - 1);
+        spans.push_back({next, last});
+        next = last + 1;
+    }
+    return spans;
+}
+
+}  // namespace
+
+void walkLines(Connection& db, const QString& table, const QStringList& columns, const Visitor& visit) {
+    walkSpan(db, table, columns, std::nullopt, visit);
+}
+
+void walkLinesInParts(Connection& db, const QString& table, const QStringList& columns,
+                      const WalkParts& parts,
+                      const std::function<void(const std::vector<WalkRange>& spans)>& begin,
+                      const std::function<void(int part, const WalkedLine& line)>& visit) {
+    std::vector<WalkRange> spans;
+    std::vector<std::exception_ptr> failures;
+    std::vector<std::size_t> left;  // parts no thread could be started for: walked here afterwards
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    const auto joinAll = [&threads] {
+        for (std::thread& t : threads) t.join();
+        threads.clear();
+    };
+    const QString text = db.connectionText();
+    const auto walkPart = [&](std::size_t k) {
+        try {
+            Connection own;
+            own.setConnectionText(text);
+            own.open();
+            // The walk reads each page once: a small cache will do.
+            own.execute(QStringLiteral("PRAGMA cache_size = -4096"));
+            walkSpan(own, table, columns, spans[k], [&](const WalkedLine& line, const WalkRange&) {
+                if (failed.load(std::memory_order_relaxed)) throw EndOfPart{};
+                visit(static_cast<int>(k), line);
+            });
+        } catch (const EndOfPart&) {
+        } catch (...) {
+            failures[k] = std::current_exception();
+            failed = true;
+        }
+    };
+    try {
+        walkSpan(db, table, columns, std::nullopt, [&](const WalkedLine& line, const WalkRange& range) {
+            if (spans.empty()) {
+                spans = partSpans(range, parts);
+                failures.resize(spans.size());
+                begin(spans);
+                for (std::size_t k = 1; k < spans.size(); ++k) {
+                    try {
+                        threads.emplace_back(walkPart, k);
+                    } catch (const std::system_error&) {
+                        left.push_back(k);
+                    }
+                }
+            }
+            if (line.id() > spans.front().lastId) throw EndOfPart{};
+            visit(0, line);
+        });
+    } catch (const EndOfPart&) {
+    } catch (...) {
+        failed = true;
+        joinAll();
+        throw;
+    }
+    for (const std::size_t k : left) walkPart(k);
+    joinAll();
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace bremlo

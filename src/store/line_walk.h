@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "store/database.h"
 
@@ -40,6 +41,24 @@ struct WalkRange {
 // engine's failures. Nothing is called for an empty table.
 void walkLines(Connection& db, const QString& table, const QStringList& columns,
                const std::function<void(const WalkedLine& line, const WalkRange& range)>& visit);
+
+// How walkLinesInParts may split its walk.
+struct WalkParts {
+    int most = 1;                     // parts at most
+    std::int64_t leastIds = 1;        // IDs of a part at least
+    std::int64_t firstHeadStart = 0;  // IDs the first part walks more than the others, while they open
+};
+
+// Hands every line of `table` to `visit` as walkLines does, but walks consecutive ID spans of the
+// table at the same time: the first span on `db` by the calling thread, each further one on a
+// connection of its own (opened from db's connection text) by a thread of its own. `begin` is called
+// once on the calling thread before any line, with the spans in ID order (one when the table is too
+// small to split). visit(part, line) is called on the part's thread, each part's lines in ID order.
+// A failure of any part ends the others and is thrown on the calling thread once all have ended.
+void walkLinesInParts(Connection& db, const QString& table, const QStringList& columns,
+                      const WalkParts& parts,
+                      const std::function<void(const std::vector<WalkRange>& spans)>& begin,
+                      const std::function<void(int part, const WalkedLine& line)>& visit);
 
 // Makes walkLines available on a newly opened connection (Connection::open does this).
 void registerLineWalk(sqlite3* db);

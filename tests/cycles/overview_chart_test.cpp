@@ -356,9 +356,11 @@ TEST(OverviewChart, AfterTheCycleFinderTheChartHasItsThresholdAndRuns) {
             QStringLiteral("Update DataLinjer set DatoTid = %1 where ID = %2")
                 .arg(kStart.seconds() + lines[static_cast<std::size_t>(i)].first)
                 .arg(i + 1));
-    // IDs 10, 20, ...: the chart counts lines, not IDs.
+    // IDs 1-5 and 2 000 006-2 000 010: the chart counts lines, not IDs, and a table this long by
+    // its IDs is read in parts at once.
     program.session->connection().execute(QStringLiteral("Update DataLinjer set ID = -ID"));
-    program.session->connection().execute(QStringLiteral("Update DataLinjer set ID = -10 * ID"));
+    program.session->connection().execute(
+        QStringLiteral("Update DataLinjer set ID = case when ID >= -5 then -ID else 2000000 - ID end"));
     program.window.selectColumn(0);
     program.window.setAdsorption(true);
     program.window.setQuestionAnswer(false);

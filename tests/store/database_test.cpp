@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <thread>
 
 #include "core/civil_time.h"
 #include "store/database.h"
@@ -154,6 +155,62 @@ TEST(LineWalk, HandsEveryLineInIdOrderAndPassesAFailureOn) {
     EXPECT_EQ(calls, 5);
     // The walk's function is no query text of its own.
     EXPECT_THROW(db.openRecordSet(QStringLiteral("Select bremlo_line_walk(1, ID) from DataLinjer")), DbError);
+}
+
+TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    const DateTime t = at(2012, 1, 1, 0, 0, 0);
+    std::vector<Line> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
+    insertLines(db, lines);
+    db.execute(QStringLiteral("Update DataLinjer set ID = -ID"));
+    db.execute(QStringLiteral("Update DataLinjer set ID = -3 * ID"));  // IDs 3 to 120, with gaps
+    const WalkParts parts{3, 10, 5};
+    std::vector<WalkRange> spans;
+    std::vector<std::vector<std::int64_t>> seen(3);
+    std::vector<std::thread::id> threads(3);
+    walkLinesInParts(
+        db, QStringLiteral("DataLinjer"), {QStringLiteral("C")}, parts,
+        [&](const std::vector<WalkRange>& s) { spans = s; },
+        [&](int part, const WalkedLine& line) {
+            const auto k = static_cast<std::size_t>(part);
+            seen[k].push_back(line.id());
+            threads[k] = std::this_thread::get_id();
+            EXPECT_EQ(line.real(0), 0.5 * static_cast<double>(line.id() / 3 - 1));
+        });
+    // As many parts as the machine runs threads, up to three; the first one longer by its head start.
+    ASSERT_GE(spans.size(), 1U);
+    EXPECT_EQ(spans.front().firstId, 3);
+    EXPECT_EQ(spans.back().lastId, 120);
+    std::vector<std::int64_t> all;
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        for (const std::int64_t id : seen[k]) {
+            EXPECT_GE(id, spans[k].firstId);
+            EXPECT_LE(id, spans[k].lastId);
+        }
+        if (k > 0) {
+            EXPECT_EQ(spans[k].firstId, spans[k - 1].lastId + 1);
+            EXPECT_NE(threads[k], std::this_thread::get_id());
+        }
+        all.insert(all.end(), seen[k].cbegin(), seen[k].cend());
+    }
+    if (spans.size() > 1) {
+        EXPECT_GT(spans[0].lastId - spans[0].firstId, spans[1].lastId - spans[1].firstId);
+    }
+    std::vector<std::int64_t> expected;
+    for (int i = 1; i <= 40; ++i) expected.push_back(3 * i);
+    EXPECT_EQ(all, expected);
+
+    // A failure in the last part is thrown here, after every part has ended.
+    EXPECT_THROW(walkLinesInParts(
+                     db, QStringLiteral("DataLinjer"), {QStringLiteral("C")}, parts,
+                     [](const std::vector<WalkRange>&) {},
+                     [&](int, const WalkedLine& line) {
+                         if (line.id() == 120) throw FileError(QStringLiteral("stopp"));
+                     }),
+                 FileError);
 }
 
 TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd) {
