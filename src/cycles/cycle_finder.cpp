@@ -1,9 +1,11 @@
 #include "cycles/cycle_finder.h"
 
+#include <sqlite3.h>
 #include <QFile>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "core/system_text.h"
@@ -11,6 +13,7 @@
 #include "cycles/analysis_settings.h"
 #include "cycles/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
+#include "cycles/value_blocks.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -77,44 +80,80 @@ std::optional<ValueLine> turningLineOf(Session& session, DateTime windowStart, D
     return foundLine(line, 0, 1, 2);
 }
 
-// Walks the found lines in ID order; every gap of more than 10 seconds closes a run. The last run
-// stays open.
-ScanResult scanFoundLines(Session& session, RecordSet& found, const QString& letter, DateTime searchStart,
-                          ProgressShown& progress) {
-    const int idColumn = found.columnIndex(QStringLiteral("ID"));
-    const int timeColumn = found.columnIndex(QStringLiteral("DatoTid"));
-    const int valueColumn = found.columnIndex(QStringLiteral("Verdi"));
-    const bool adsorption = session.window().isAdsorption();
-    ScanResult result;
-    ValueLine runFirst = foundLine(found, idColumn, timeColumn, valueColumn);
-    ValueLine previous = runFirst;
-    result.firstFound = runFirst.time;
-    while (!found.eof()) {
-        const ValueLine line = foundLine(found, idColumn, timeColumn, valueColumn);
+// Cuts the found lines, given in ID order, into runs: every gap of more than 10 seconds closes a
+// run and takes its turning point. The last run stays open.
+class RunCutter {
+  public:
+    using TurningLine = std::function<std::optional<ValueLine>(DateTime, DateTime)>;
+    RunCutter(const Regional& regional, DateTime searchStart, ProgressShown& progress,
+              TurningLine turningLine)
+        : regional_(regional),
+          searchStart_(searchStart),
+          progress_(progress),
+          turningLine_(std::move(turningLine)) {}
+
+    void add(const ValueLine& line) {
+        if (!started_) {
+            started_ = true;
+            runFirst_ = previous_ = line;
+            result_.firstFound = line.time;
+        }
         const DateTime t = line.time;
-        if (std::llabs(secondCount(previous.time, t)) > 10) {
-            const DateTime runEnd = previous.time;
-            if (result.cycles == 2) {
+        if (std::llabs(secondCount(previous_.time, t)) > 10) {
+            const DateTime runEnd = previous_.time;
+            if (result_.cycles == 2) {
                 const std::int64_t minutes = minuteCount(runEnd, t);
                 if (minutes > std::numeric_limits<qint32>::max() ||
                     minutes < std::numeric_limits<qint32>::min())
                     throw CycleFinderFailure();
-                result.interval = static_cast<qint32>(minutes);
+                result_.interval = static_cast<qint32>(minutes);
             }
-            FoundRun run{runFirst, previous, line, DateTime(), std::nullopt};
-            run.turningLine = turningLineOf(session, runFirst.time, runEnd, adsorption, letter);
+            FoundRun run{runFirst_, previous_, line, DateTime(), std::nullopt};
+            run.turningLine = turningLine_(runFirst_.time, runEnd);
             if (run.turningLine) run.turningPoint = run.turningLine->time;
-            result.turningPoints += QLatin1Char('!') + session.regional().dateTimeText(run.turningPoint);
-            if (result.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure();
-            ++result.cycles;
-            result.runs.push_back(std::move(run));
-            runFirst = line;
+            result_.turningPoints += QLatin1Char('!') + regional_.dateTimeText(run.turningPoint);
+            if (result_.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure();
+            ++result_.cycles;
+            result_.runs.push_back(std::move(run));
+            runFirst_ = line;
         }
-        previous = line;
-        progress.set(secondCount(searchStart, t));
-        found.moveNext();
+        previous_ = line;
+        progress_.set(secondCount(searchStart_, t));
     }
-    return result;
+
+    ScanResult take() { return std::move(result_); }
+
+  private:
+    const Regional& regional_;
+    DateTime searchStart_;
+    ProgressShown& progress_;
+    TurningLine turningLine_;
+    bool started_ = false;
+    ValueLine runFirst_;
+    ValueLine previous_;
+    ScanResult result_;
+};
+
+// The number that the engine reads a threshold text as, when a double holds it exactly.
+std::optional<double> engineNumber(Connection& db, const QString& text) {
+    try {
+        Statement number(db, QStringLiteral("Select ") + text);
+        if (!number.step()) return std::nullopt;
+        switch (sqlite3_column_type(number.handle(), 0)) {
+            case SQLITE_FLOAT:
+                return number.columnDouble(0);
+            case SQLITE_INTEGER: {
+                constexpr std::int64_t kExact = std::int64_t(1) << 53;
+                const std::int64_t whole = number.columnInteger(0);
+                if (whole > kExact || whole < -kExact) return std::nullopt;
+                return static_cast<double>(whole);
+            }
+            default:
+                return std::nullopt;
+        }
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
 }
 
 // The double that the shortest text of a single-precision value reads as.
@@ -129,7 +168,8 @@ bool removeFile(const QString& fileName) {
     return !FilFinnes(fileName) || QFile::remove(fileName);
 }
 
-Outcome findCycles(Session& session, const AnalysisSettings& settings, std::optional<BusyPointer>& busy) {
+Outcome findCycles(Session& session, const AnalysisSettings& settings, const FinderReading& reading,
+                   std::optional<BusyPointer>& busy) {
     WindowPort& window = session.window();
     Connection& db = session.connection();
     const Regional& regional = session.regional();
@@ -150,8 +190,18 @@ Outcome findCycles(Session& session, const AnalysisSettings& settings, std::opti
     const QString letter = HentKode(window.currentColumnText());
     requireValueColumn(letter);
 
-    RecordSet minimumLine = db.openRecordSet(minimumQuery(letter, searchStart));
-    const FieldValue minimum = minimumLine.field(QStringLiteral("Minimum"));
+    // The column is read once in blocks; a table that only the queries answer exactly takes them.
+    // Each query is made on either road: it refuses a search start without a time key.
+    const QString minimumStatement = minimumQuery(letter, searchStart);
+    std::optional<ValueBlocks> blocks;
+    if (reading.blocks) blocks = ValueBlocks::read(db, letter, searchStart, reading.limits);
+    FieldValue minimum;
+    if (blocks) {
+        if (const auto smallest = blocks->minimum()) minimum = FieldValue(*smallest);
+    } else {
+        RecordSet minimumLine = db.openRecordSet(minimumStatement);
+        minimum = minimumLine.field(QStringLiteral("Minimum"));
+    }
 
     const QString fileName = session.file(QLatin1String(kTurningPointFile));
     const QString dataFileName = session.file(QLatin1String(kCycleDataFile));
@@ -170,8 +220,20 @@ Outcome findCycles(Session& session, const AnalysisSettings& settings, std::opti
     QString queryThreshold = thresholdText;
     queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
 
-    RecordSet found = db.openRecordSet(searchQuery(letter, queryThreshold, searchStart));
-    if (found.eof()) {
+    const QString searchStatement = searchQuery(letter, queryThreshold, searchStart);
+    // The threshold as the engine reads the search's literal.
+    double engineThreshold = 0;
+    if (blocks) {
+        if (const auto number = engineNumber(db, queryThreshold))
+            engineThreshold = *number;
+        else
+            blocks.reset();
+    }
+    std::optional<RecordSet> found;
+    if (!blocks) found.emplace(db.openRecordSet(searchStatement));
+    const auto smallest = blocks ? blocks->minimum() : std::nullopt;
+    const bool noneFound = blocks ? !(smallest && *smallest < engineThreshold) : found->eof();
+    if (noneFound) {
         window.showMessage(QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (") +
                            thresholdText + QLatin1Char(')'));
         return Outcome::Refused;
@@ -184,7 +246,24 @@ Outcome findCycles(Session& session, const AnalysisSettings& settings, std::opti
             QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Max(ID) from Datalinjer)"));
         ProgressShown progress(
             window, secondCount(searchStart, lastLine.field(QStringLiteral("DatoTid")).toDateTime()));
-        scan = scanFoundLines(session, found, letter, searchStart, progress);
+        const bool adsorption = window.isAdsorption();
+        if (blocks) {
+            RunCutter cutter(regional, searchStart, progress, [&](DateTime from, DateTime before) {
+                return blocks->extremeIn(from, before, adsorption);
+            });
+            blocks->forEachBelow(engineThreshold, [&](const ValueLine& line) { cutter.add(line); });
+            scan = cutter.take();
+        } else {
+            RunCutter cutter(regional, searchStart, progress, [&](DateTime from, DateTime before) {
+                return turningLineOf(session, from, before, adsorption, letter);
+            });
+            const int idColumn = found->columnIndex(QStringLiteral("ID"));
+            const int timeColumn = found->columnIndex(QStringLiteral("DatoTid"));
+            const int valueColumn = found->columnIndex(QStringLiteral("Verdi"));
+            for (; !found->eof(); found->moveNext())
+                cutter.add(foundLine(*found, idColumn, timeColumn, valueColumn));
+            scan = cutter.take();
+        }
     }
 
     const QString modeWord = window.isAdsorption() ? QStringLiteral("mindre") : QStringLiteral("større");
@@ -256,11 +335,15 @@ Outcome countCycles(Session& session) {
 }
 
 Outcome findCyclesWith(Session& session, const AnalysisSettings& settings) {
+    return findCyclesWith(session, settings, FinderReading{});
+}
+
+Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading) {
     WindowPort& window = session.window();
     if (!hasImportedData(window)) return Outcome::Refused;
     std::optional<BusyPointer> busy;
     try {
-        return findCycles(session, settings, busy);
+        return findCycles(session, settings, reading, busy);
     } catch (const std::exception& e) {
         busy.reset();
         const QString details = failureDetails(e);

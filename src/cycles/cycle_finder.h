@@ -4,6 +4,7 @@
 
 #include "core/civil_time.h"
 #include "cycles/cycle_analysis.h"
+#include "cycles/value_blocks.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -16,6 +17,14 @@ namespace bremlo {
 Outcome countCycles(Session& session);
 // The same with the given analysis settings.
 Outcome findCyclesWith(Session& session, const AnalysisSettings& settings);
+
+// How the finder reads the column: once, in blocks of lines (falling back to its queries for a
+// table that only they answer exactly), or with its queries alone.
+struct FinderReading {
+    bool blocks = true;
+    BlockLimits limits;
+};
+Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading);
 
 // The time of the extreme line (the smallest value when `adsorption`, else the largest) among the
 // lines whose time key lies in [windowStart, windowEnd), the first such line in ID order; the zero

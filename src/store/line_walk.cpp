@@ -88,6 +88,21 @@ std::int64_t WalkedLine::integer(int column) const {
     return sqlite3_value_int64(values_[column + 1]);
 }
 
+WalkedType WalkedLine::type(int column) const {
+    switch (sqlite3_value_type(values_[column + 1])) {
+        case SQLITE_INTEGER:
+            return WalkedType::Integer;
+        case SQLITE_FLOAT:
+            return WalkedType::Real;
+        case SQLITE_TEXT:
+            return WalkedType::Text;
+        case SQLITE_BLOB:
+            return WalkedType::Blob;
+        default:
+            return WalkedType::Null;
+    }
+}
+
 void registerLineWalk(sqlite3* db) {
     sqlite3_create_function_v2(db, "bremlo_line_walk", -1, SQLITE_UTF8, nullptr, nullptr, walkStep, walkFinal,
                                nullptr);
@@ -148,6 +163,11 @@ std::vector<WalkRange> partSpans(const WalkRange& range, const WalkParts& parts)
 
 void walkLines(Connection& db, const QString& table, const QStringList& columns, const Visitor& visit) {
     walkSpan(db, table, columns, std::nullopt, visit);
+}
+
+void walkLines(Connection& db, const QString& table, const QStringList& columns, const WalkRange& span,
+               const Visitor& visit) {
+    walkSpan(db, table, columns, span, visit);
 }
 
 void walkLinesInParts(Connection& db, const QString& table, const QStringList& columns,

@@ -12,6 +12,9 @@ struct Mem;
 
 namespace bremlo {
 
+// The kind of value a walked column holds, as the engine stores it.
+enum class WalkedType { Null, Integer, Real, Text, Blob };
+
 // One line of a walk: its ID and the values of the walk's columns, counted from 0 in the order given.
 class WalkedLine {
   public:
@@ -22,6 +25,7 @@ class WalkedLine {
     double real(int column) const;  // null reads as 0
     double real(int column, double ifNull) const;
     std::int64_t integer(int column) const;  // null reads as 0
+    WalkedType type(int column) const;
 
   private:
     Mem** values_;  // the engine's sqlite3_value
@@ -40,6 +44,10 @@ struct WalkRange {
 // `visit` may throw; the walk then ends and the exception is thrown on. Throws DbError for the
 // engine's failures. Nothing is called for an empty table.
 void walkLines(Connection& db, const QString& table, const QStringList& columns,
+               const std::function<void(const WalkedLine& line, const WalkRange& range)>& visit);
+
+// The same for the lines whose IDs lie in `span` (both ends included).
+void walkLines(Connection& db, const QString& table, const QStringList& columns, const WalkRange& span,
                const std::function<void(const WalkedLine& line, const WalkRange& range)>& visit);
 
 // How walkLinesInParts may split its walk.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <QFile>
 
+#include "cycles/cycle_data_file.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/turning_point_file.h"
+#include "cycles/value_blocks.h"
 #include "store/database.h"
 #include "support/test_program.h"
 
@@ -347,4 +349,136 @@ TEST(CycleFinder, CycleCountStopsAt32767) {
     EXPECT_EQ(program.find(QStringLiteral("0"), QStringLiteral("1")), Outcome::Failed);
     EXPECT_EQ(program.window.transcript().last(), kFailure);
     EXPECT_FALSE(program.hasTurningPointFile());
+}
+
+namespace {
+
+struct FinderCase {
+    const char* name;
+    std::vector<Reading> readings;
+    const char* change;  // SQL run after the lines are in, or nullptr
+    bool adsorption;
+    const char* offset;
+    const char* threshold;
+    bool inBlocks;  // false where the finder must fall back to its queries
+};
+
+// What one search shows and leaves.
+struct Results {
+    Outcome outcome;
+    QStringList transcript;
+    QStringList fields;
+    QByteArray turningPoints;
+    QByteArray cycleData;
+};
+
+bool operator==(const Results& a, const Results& b) {
+    return a.outcome == b.outcome && a.transcript == b.transcript && a.fields == b.fields &&
+           a.turningPoints == b.turningPoints && a.cycleData == b.cycleData;
+}
+
+std::ostream& operator<<(std::ostream& out, const Results& r) {
+    return out << "outcome " << static_cast<int>(r.outcome) << "\n"
+               << r.transcript.join(QLatin1Char('\n')).toStdString() << "\nfields "
+               << r.fields.join(QLatin1Char(' ')).toStdString() << "\n"
+               << r.turningPoints.toStdString() << r.cycleData.toStdString();
+}
+
+Results search(TestProgram& program, const FinderReading& reading) {
+    for (const Field f : {Field::Text3, Field::Text5, Field::Text6})
+        program.window.setFieldText(f, defaultFieldText(f));
+    QFile::remove(program.folder.file(QLatin1String(kTurningPointFile)));
+    QFile::remove(program.folder.file(QLatin1String(kCycleDataFile)));
+    program.window.clearTranscript();
+    Results r;
+    r.outcome = findCyclesWith(*program.session, AnalysisSettings{}, reading);
+    r.transcript = program.window.transcript();
+    for (const Field f : {Field::Text3, Field::Text5, Field::Text6}) r.fields << program.window.fieldText(f);
+    if (QFile::exists(program.folder.file(QLatin1String(kTurningPointFile))))
+        r.turningPoints = program.folder.readFile(QLatin1String(kTurningPointFile));
+    if (QFile::exists(program.folder.file(QLatin1String(kCycleDataFile))))
+        r.cycleData = program.folder.readFile(QLatin1String(kCycleDataFile));
+    return r;
+}
+
+// Dips of several lengths between lines above the threshold, so that blocks of one to a few lines
+// cut through runs, windows and extremes.
+std::vector<Reading> dips() {
+    return run(60, {2, 0.5, 0.3, 0.2, 0.4, 2}) + run(400, {0.1}) + run(700, {2, 0.3, 0.3, 0.2, 0.2, 0.6, 2}) +
+           run(1100, {0.9, 2, 0.25}) + run(1500, {0.4, 0.35, 0.3}) + run(1900, {0.5});
+}
+
+// Lines whose times run back: a late line opens a block that holds earlier ones, inside the
+// window of the run before.
+std::vector<Reading> outOfOrder() {
+    return std::vector<Reading>{{60, 0.5},  {70, 0.4},  {80, 0.3},  {200, 2.0},  {65, 0.05},
+                                {75, 9.0},  {90, 0.6},  {400, 0.5}, {410, 0.45}, {300, 0.4},
+                                {310, 0.1}, {600, 0.5}, {605, 0.2}, {900, 0.2}};
+}
+
+}  // namespace
+
+TEST(CycleFinderBlocks, GivesWhatTheQueriesGive) {
+    const FinderCase cases[] = {
+        {"dips across block edges", dips(), nullptr, true, "0", "1", true},
+        {"desorption: the largest line of a window lies above the threshold", dips(), nullptr, false, "0",
+         "1", true},
+        {"equal extremes in different blocks, the first in ID order",
+         run(60, {0.2, 0.7, 0.2, 0.2, 0.9}) + run(400, {0.9, 0.2, 0.9}) + run(700, {0.5}), nullptr, false,
+         "0", "1", true},
+        {"times out of ID order", outOfOrder(), nullptr, true, "0", "1", true},
+        {"times out of ID order, desorption", outOfOrder(), nullptr, false, "0", "1", true},
+        {"null values and null times", dips(),
+         "UPDATE DataLinjer SET C = NULL WHERE ID IN (4, 9, 15); UPDATE DataLinjer SET DatoTid = NULL WHERE "
+         "ID IN "
+         "(5, 12)",
+         true, "0", "1", true},
+        {"lines before the search start between later ones",
+         run(60, {0.5, 0.1}) +
+             std::vector<Reading>{{200, 0.3}, {30, 0.01}, {210, 0.2}, {50, 0.02}, {220, 0.4}} +
+             run(600, {0.3}),
+         nullptr, true, "2", "1", true},
+        {"a value equal to the threshold as the engine reads it",
+         std::vector<Reading>{{60, 8.23202e-12},
+                              {70, 8.2320199e-12},
+                              {80, 8.23202e-12},
+                              {300, 1e-12},
+                              {310, 8.23202e-12},
+                              {600, 1e-12}},
+         nullptr, true, "0", "8,23202E-12", true},
+        {"a whole threshold", run(60, {1.0, 0.999, 1.0}) + run(300, {0.5, 1.0}) + run(600, {0.2}), nullptr,
+         true, "0", "1", true},
+        {"no line below the threshold", dips(), nullptr, true, "0", "0,01", true},
+        {"no line after the search start", run(60, {0.5}), nullptr, true, "20", "1", true},
+        {"a text value after the start", dips(), "UPDATE DataLinjer SET C = 'tekst' WHERE ID = 6", false, "0",
+         "1", false},
+        {"a smallest value of zero given with both signs",
+         std::vector<Reading>{{60, 0.0}, {70, -0.0}, {300, 0.5}, {600, -0.0}}, nullptr, true, "0", "1", true},
+        {"a time without a key in a table without the time-key index", dips(),
+         "DROP INDEX DataLinjer_Tidsnokkel; UPDATE DataLinjer SET DatoTid = 1.5e13 WHERE ID = 7", true, "0",
+         "1", false},
+    };
+    const BlockLimits limits[] = {{1, 0}, {2, 3}, {3, 0}, {256, 65536}};
+    for (const FinderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleProgram program(c.readings);
+        if (c.change != nullptr)
+            for (const QString& statement : QString::fromUtf8(c.change).split(QLatin1Char(';')))
+                program.session->connection().execute(statement);
+        program.window.setAdsorption(c.adsorption);
+        program.window.setQuestionAnswer(true);
+        program.window.setInputAnswer(QStringLiteral("Start søking"), QString::fromUtf8(c.offset));
+        program.window.setInputAnswer(QStringLiteral("Minste verdi"), QString::fromUtf8(c.threshold));
+
+        const Results queries = search(program, FinderReading{false, {}});
+        for (const BlockLimits& limit : limits) {
+            SCOPED_TRACE(limit.linesPerBlock);
+            const DateTime searchStart = kStart.addMinutes(QString::fromUtf8(c.offset).toInt());
+            EXPECT_EQ(
+                ValueBlocks::read(program.session->connection(), QStringLiteral("C"), searchStart, limit)
+                    .has_value(),
+                c.inBlocks);
+            EXPECT_EQ(search(program, FinderReading{true, limit}), queries);
+        }
+    }
 }

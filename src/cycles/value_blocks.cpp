@@ -1,0 +1,239 @@
+#include "cycles/value_blocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "store/database.h"
+#include "store/line_walk.h"
+#include "store/schema.h"
+
+namespace bremlo {
+namespace {
+
+// The seconds whose time key exists form one range; found by halving, with writeTimeKey as the
+// judge, so that it holds whatever the calendar arithmetic does.
+struct KeyRange {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+};
+
+KeyRange timeKeyRange() {
+    // Beyond ten thousand years on either side of the zero date-time no key exists.
+    constexpr std::int64_t kFar = 400'000'000'000;
+    char key[14];
+    KeyRange range;
+    std::int64_t invalid = -kFar, valid = 0;
+    while (valid - invalid > 1) {
+        const std::int64_t middle = invalid + (valid - invalid) / 2;
+        (writeTimeKey(middle, key) ? valid : invalid) = middle;
+    }
+    range.first = valid;
+    valid = 0, invalid = kFar;
+    while (invalid - valid > 1) {
+        const std::int64_t middle = valid + (invalid - valid) / 2;
+        (writeTimeKey(middle, key) ? valid : invalid) = middle;
+    }
+    range.last = valid;
+    return range;
+}
+
+// Integers up to this size convert to a double and compare as the engine compares them.
+constexpr std::int64_t kExactInteger = std::int64_t(1) << 53;
+
+enum class LineKind { Skipped, Counted, Odd };
+
+// Reads one line's DatoTid and value (columns 0 and 1 of the walk; its ID is read only where needed):
+// counted when its time key lies after the search start (for a time held as whole seconds with a
+// key, that is a later time) and its value is a number; skipped when either is null or the time is
+// not later; odd otherwise.
+class LineReader {
+  public:
+    explicit LineReader(std::int64_t start) : start_(start), keys_(timeKeyRange()) {}
+
+    LineKind read(const WalkedLine& walked, std::int64_t& seconds, double& value) const {
+        switch (walked.type(0)) {
+            case WalkedType::Null:
+                return LineKind::Skipped;
+            case WalkedType::Integer:
+                break;
+            default:
+                return LineKind::Odd;
+        }
+        seconds = walked.integer(0);
+        if (seconds < keys_.first || seconds > keys_.last) return LineKind::Odd;
+        if (seconds <= start_) return LineKind::Skipped;
+        switch (walked.type(1)) {
+            case WalkedType::Null:
+                return LineKind::Skipped;
+            case WalkedType::Real:
+                value = walked.real(1);
+                return LineKind::Counted;
+            case WalkedType::Integer: {
+                const std::int64_t whole = walked.integer(1);
+                if (whole > kExactInteger || whole < -kExactInteger) return LineKind::Odd;
+                value = static_cast<double>(whole);
+                return LineKind::Counted;
+            }
+            default:
+                return LineKind::Odd;
+        }
+    }
+
+    static ValueLine lineOf(const WalkedLine& walked, std::int64_t seconds, double value) {
+        return {walked.id(), DateTime::fromSeconds(seconds), value};
+    }
+
+  private:
+    std::int64_t start_;
+    KeyRange keys_;
+};
+
+// Ends the first walk at a line that only the engine's own queries answer exactly.
+struct OddLine {};
+
+QStringList columnsOf(const QString& letter) {
+    requireValueColumn(letter);
+    return {QStringLiteral("DatoTid"), letter};
+}
+
+}  // namespace
+
+// Cuts the counted lines into blocks as the walk hands them over.
+class ValueBlocks::Builder {
+  public:
+    explicit Builder(ValueBlocks& blocks)
+        : blocks_(blocks.blocks_),
+          timeOrdered_(blocks.timeOrdered_),
+          reader_(blocks.start_),
+          blockSize_(std::max(1, blocks.limits_.linesPerBlock)) {}
+
+    void take(const WalkedLine& walked) {
+        std::int64_t t = 0;
+        double value = 0;
+        switch (reader_.read(walked, t, value)) {
+            case LineKind::Skipped:
+                return;
+            case LineKind::Odd:
+                throw OddLine();
+            case LineKind::Counted:
+                break;
+        }
+        if (value == 0) (std::signbit(value) ? negativeZero : positiveZero) = true;
+        if (inBlock_ == blockSize_) {
+            if (!blocks_.empty() && t < blocks_.back().latest) timeOrdered_ = false;
+            const ValueLine line = LineReader::lineOf(walked, t, value);
+            blocks_.push_back({line.id, t, t, line, line});
+            inBlock_ = 1;
+            return;
+        }
+        Block& block = blocks_.back();
+        if (t < block.earliest) {
+            block.earliest = t;
+            if (blocks_.size() > 1 && t < blocks_[blocks_.size() - 2].latest) timeOrdered_ = false;
+        }
+        if (t > block.latest) block.latest = t;
+        if (value < block.smallest.value) block.smallest = LineReader::lineOf(walked, t, value);
+        if (value > block.largest.value) block.largest = LineReader::lineOf(walked, t, value);
+        ++inBlock_;
+    }
+
+    bool positiveZero = false;
+    bool negativeZero = false;
+
+  private:
+    std::vector<Block>& blocks_;
+    bool& timeOrdered_;
+    LineReader reader_;
+    int blockSize_;
+    int inBlock_ = blockSize_;
+};
+
+ValueBlocks::ValueBlocks(Connection& db, const QString& letter, DateTime searchStart, BlockLimits limits)
+    : db_(&db), letter_(letter), start_(searchStart.seconds()), limits_(limits) {}
+
+std::optional<ValueBlocks> ValueBlocks::read(Connection& db, const QString& letter, DateTime searchStart,
+                                             BlockLimits limits) {
+    ValueBlocks result(db, letter, searchStart, limits);
+    Builder builder(result);
+    try {
+        walkLines(db, QStringLiteral("DataLinjer"), columnsOf(letter),
+                  [&](const WalkedLine& line, const WalkRange&) { builder.take(line); });
+    } catch (const OddLine&) {
+        return std::nullopt;
+    }
+    const auto smallest = result.minimum();
+    if (smallest && *smallest == 0 && builder.positiveZero && builder.negativeZero) return std::nullopt;
+    return result;
+}
+
+std::optional<double> ValueBlocks::minimum() const {
+    std::optional<double> smallest;
+    for (const Block& block : blocks_)
+        if (!smallest || block.smallest.value < *smallest) smallest = block.smallest.value;
+    return smallest;
+}
+
+ValueBlocks::Lines ValueBlocks::linesOf(std::size_t index) {
+    if (const auto cached = cache_.find(index); cached != cache_.end()) return cached->second;
+    // A block reaches to the next one's first line: the lines between count in neither.
+    const WalkRange span{blocks_[index].firstId, index + 1 < blocks_.size()
+                                                     ? blocks_[index + 1].firstId - 1
+                                                     : std::numeric_limits<std::int64_t>::max()};
+    auto lines = std::make_shared<std::vector<ValueLine>>();
+    const LineReader reader(start_);
+    walkLines(*db_, QStringLiteral("DataLinjer"), columnsOf(letter_), span,
+              [&](const WalkedLine& walked, const WalkRange&) {
+                  std::int64_t seconds = 0;
+                  double value = 0;
+                  if (reader.read(walked, seconds, value) == LineKind::Counted)
+                      lines->push_back(LineReader::lineOf(walked, seconds, value));
+              });
+    // The blocks first in ID order leave first: the search goes forward.
+    cachedLines_ += static_cast<std::int64_t>(lines->size());
+    while (!cache_.empty() && cachedLines_ > limits_.cachedLines) {
+        cachedLines_ -= static_cast<std::int64_t>(cache_.begin()->second->size());
+        cache_.erase(cache_.begin());
+    }
+    cache_.emplace(index, lines);
+    return lines;
+}
+
+void ValueBlocks::forEachBelow(double threshold, const std::function<void(const ValueLine&)>& found) {
+    for (std::size_t index = 0; index < blocks_.size(); ++index) {
+        if (!(blocks_[index].smallest.value < threshold)) continue;
+        const Lines lines = linesOf(index);
+        for (const ValueLine& line : *lines)
+            if (line.value < threshold) found(line);
+    }
+}
+
+std::optional<ValueLine> ValueBlocks::extremeIn(DateTime from, DateTime before, bool smallest) {
+    const std::int64_t a = from.seconds(), b = before.seconds();
+    std::optional<ValueLine> best;
+    const auto consider = [&](const ValueLine& line) {
+        if (!best || (smallest ? line.value < best->value : line.value > best->value)) best = line;
+    };
+    auto first = blocks_.begin();
+    if (timeOrdered_)
+        first = std::partition_point(blocks_.begin(), blocks_.end(),
+                                     [a](const Block& block) { return block.latest < a; });
+    for (auto it = first; it != blocks_.end(); ++it) {
+        const Block& block = *it;
+        if (block.earliest >= b) {
+            if (timeOrdered_) break;
+            continue;
+        }
+        if (block.latest < a) continue;
+        if (a <= block.earliest && block.latest < b) {
+            consider(smallest ? block.smallest : block.largest);
+            continue;
+        }
+        const Lines lines = linesOf(static_cast<std::size_t>(it - blocks_.begin()));
+        for (const ValueLine& line : *lines)
+            if (line.time.seconds() >= a && line.time.seconds() < b) consider(line);
+    }
+    return best;
+}
+
+}  // namespace bremlo
