@@ -102,11 +102,7 @@ QStringList columnsOf(const QString& letter) {
 // Cuts the counted lines into blocks as the walk hands them over.
 class ValueBlocks::Builder {
   public:
-    explicit Builder(ValueBlocks& blocks)
-        : blocks_(blocks.blocks_),
-          timeOrdered_(blocks.timeOrdered_),
-          reader_(blocks.start_),
-          blockSize_(std::max(1, blocks.limits_.linesPerBlock)) {}
+    Builder(std::int64_t start, int linesPerBlock) : reader_(start), blockSize_(std::max(1, linesPerBlock)) {}
 
     void take(const WalkedLine& walked) {
         std::int64_t t = 0;
@@ -121,29 +117,24 @@ class ValueBlocks::Builder {
         }
         if (value == 0) (std::signbit(value) ? negativeZero : positiveZero) = true;
         if (inBlock_ == blockSize_) {
-            if (!blocks_.empty() && t < blocks_.back().latest) timeOrdered_ = false;
             const ValueLine line = LineReader::lineOf(walked, t, value);
-            blocks_.push_back({line.id, t, t, line, line});
+            blocks.push_back({line.id, t, t, line, line});
             inBlock_ = 1;
             return;
         }
-        Block& block = blocks_.back();
-        if (t < block.earliest) {
-            block.earliest = t;
-            if (blocks_.size() > 1 && t < blocks_[blocks_.size() - 2].latest) timeOrdered_ = false;
-        }
+        Block& block = blocks.back();
+        if (t < block.earliest) block.earliest = t;
         if (t > block.latest) block.latest = t;
         if (value < block.smallest.value) block.smallest = LineReader::lineOf(walked, t, value);
         if (value > block.largest.value) block.largest = LineReader::lineOf(walked, t, value);
         ++inBlock_;
     }
 
+    std::vector<Block> blocks;
     bool positiveZero = false;
     bool negativeZero = false;
 
   private:
-    std::vector<Block>& blocks_;
-    bool& timeOrdered_;
     LineReader reader_;
     int blockSize_;
     int inBlock_ = blockSize_;
@@ -155,15 +146,27 @@ ValueBlocks::ValueBlocks(Connection& db, const QString& letter, DateTime searchS
 std::optional<ValueBlocks> ValueBlocks::read(Connection& db, const QString& letter, DateTime searchStart,
                                              BlockLimits limits) {
     ValueBlocks result(db, letter, searchStart, limits);
-    Builder builder(result);
+    std::vector<Builder> parts;
     try {
-        walkLines(db, QStringLiteral("DataLinjer"), columnsOf(letter),
-                  [&](const WalkedLine& line, const WalkRange&) { builder.take(line); });
+        walkLinesInParts(
+            db, QStringLiteral("DataLinjer"), columnsOf(letter), limits.parts,
+            [&](const std::vector<WalkRange>& spans) {
+                parts.assign(spans.size(), Builder(result.start_, limits.linesPerBlock));
+            },
+            [&](int part, const WalkedLine& line) { parts[static_cast<std::size_t>(part)].take(line); });
     } catch (const OddLine&) {
         return std::nullopt;
     }
+    bool positiveZero = false, negativeZero = false;
+    for (Builder& part : parts) {
+        result.blocks_.insert(result.blocks_.end(), part.blocks.begin(), part.blocks.end());
+        positiveZero = positiveZero || part.positiveZero;
+        negativeZero = negativeZero || part.negativeZero;
+    }
+    for (std::size_t k = 1; k < result.blocks_.size(); ++k)
+        if (result.blocks_[k].earliest < result.blocks_[k - 1].latest) result.timeOrdered_ = false;
     const auto smallest = result.minimum();
-    if (smallest && *smallest == 0 && builder.positiveZero && builder.negativeZero) return std::nullopt;
+    if (smallest && *smallest == 0 && positiveZero && negativeZero) return std::nullopt;
     return result;
 }
 

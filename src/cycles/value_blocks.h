@@ -10,6 +10,7 @@
 
 #include "core/civil_time.h"
 #include "cycles/cycle_analysis.h"
+#include "store/line_walk.h"
 
 namespace bremlo {
 
@@ -19,6 +20,9 @@ struct BlockLimits {
     int linesPerBlock = 256;
     // The lines of blocks read again that stay in memory for the next look.
     std::int64_t cachedLines = 65536;
+    // The first walk's parts: each walked by a thread of its own, when the table is long enough
+    // that this pays for opening their connections (the first part walks on meanwhile).
+    WalkParts parts{4, 250'000, 200'000};
 };
 
 // One column of the lines after the search start, read once in ID order. A line counts when its

@@ -458,7 +458,8 @@ TEST(CycleFinderBlocks, GivesWhatTheQueriesGive) {
          "DROP INDEX DataLinjer_Tidsnokkel; UPDATE DataLinjer SET DatoTid = 1.5e13 WHERE ID = 7", true, "0",
          "1", false},
     };
-    const BlockLimits limits[] = {{1, 0}, {2, 3}, {3, 0}, {256, 65536}};
+    // Blocks of one to a few lines, the cache too small or none; and a first walk in two parts.
+    const BlockLimits limits[] = {{1, 0, {1, 1, 0}}, {2, 3, {1, 1, 0}}, {3, 0, {2, 2, 1}}, {}};
     for (const FinderCase& c : cases) {
         SCOPED_TRACE(c.name);
         CycleProgram program(c.readings);
