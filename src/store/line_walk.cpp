@@ -1,5 +1,6 @@
 #include "store/line_walk.h"
 
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -142,7 +143,7 @@ void walkSpan(Connection& db, const QString& table, const QStringList& columns,
 std::vector<WalkRange> partSpans(const WalkRange& range, const WalkParts& parts) {
     const std::int64_t ids = range.lastId - range.firstId + 1;
     // No more parts than the machine runs threads at once.
-    const auto threads = static_cast<std::int64_t>(std::max(1U, std::thread::hardware_concurrency()));
+    const auto threads = static_cast<std::int64_t>(std::max(1, QThread::idealThreadCount()));
     const std::int64_t most = std::clamp<std::int64_t>(parts.most, 1, threads);
     const std::int64_t count =
         std::clamp<std::int64_t>(ids / std::max<std::int64_t>(1, parts.leastIds), 1, most);
