@@ -54,6 +54,9 @@ constexpr std::int64_t kMostLinesReserved = 50'000'000;
 // pays for opening their connections (the first part walks on meanwhile).
 constexpr WalkParts kReadingParts{4, 250'000, 200'000};
 
+// Progress steps (thousandths) between two looks at the window's events.
+constexpr int kStepsBetweenPaints = 20;
+
 // Every line's ID and time and the values of some columns, from one walk of the table in line order.
 struct LineTable {
     std::int64_t firstId = 0;
@@ -121,7 +124,8 @@ struct LineTable {
 
 // Shows the walk's progress in the window by line ID: the first part's, which the calling thread
 // walks while the others run alongside, stands for the whole.
-LineTable readLines(Connection& db, WindowPort& window, const QStringList& letters) {
+// With `paint`, the window takes its events at every fiftieth of the way, so that the bar is seen.
+LineTable readLines(Connection& db, WindowPort& window, const QStringList& letters, bool paint) {
     QStringList columns{QStringLiteral("DatoTid")};
     for (const QString& letter : letters) {
         requireValueColumn(letter);
@@ -133,6 +137,7 @@ LineTable readLines(Connection& db, WindowPort& window, const QStringList& lette
     std::int64_t scale = 1;
     std::int64_t nextStep = 0;
     std::int64_t stepLength = 1;
+    int steps = 0;
     const auto begin = [&](const std::vector<WalkRange>& spans) {
         const std::int64_t total = spans.back().lastId - spans.front().firstId + 1;
         shown = spans.front();
@@ -156,6 +161,7 @@ LineTable readLines(Connection& db, WindowPort& window, const QStringList& lette
                          if (id >= nextStep || id == shown.lastId) {
                              progress->set((id - shown.firstId + 1) * scale);
                              nextStep = id + stepLength;
+                             if (paint && ++steps % kStepsBetweenPaints == 0) window.processEvents();
                          }
                      });
     if (parts.size() == 1) return std::move(parts.front());
@@ -346,7 +352,7 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
                     "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
                     .arg(l));
 
-    const LineTable table = readLines(session.connection(), window, letters);
+    const LineTable table = readLines(session.connection(), window, letters, true);
     if (table.seconds.isEmpty()) {
         window.showMessage(QStringLiteral("Ingen graf kan vises"));
         return Outcome::Refused;
@@ -370,7 +376,8 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     chart.cycles = cyclePicture(session, table, letters);
     const QVector<ChartColumn> columns = chart.columns;
     chart.readColumns = [&session, columns, first](const QStringList& more) {
-        const LineTable again = readLines(session.connection(), session.window(), more);
+        // Called by the chart window itself: its events wait for the reading's end.
+        const LineTable again = readLines(session.connection(), session.window(), more, false);
         return seriesOf(again, more, columns, first);
     };
     window.showOverviewChart(chart);
