@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "core/config.h"
 #include "core/regional.h"
@@ -208,5 +209,33 @@ TEST(Form1Road, ExportsShowTheRunsDoneInTheProgressBar) {
         EXPECT_EQ(steps, expected) << button;
         EXPECT_FALSE(bar->isVisible()) << button;
     }
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
+}
+
+TEST(Form1Road, TheChartsReadingShowsItsProgressAndHidesItBeforeTheChartOpens) {
+    const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+    Form1Harness h(norwegian);
+    const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
+    writeGeneratedLog(log, 3000, 2);
+    ASSERT_TRUE(h.start());
+    h.boxes.queue({Answer::file(log), Answer::yes(), Answer::ok()});
+    h.click(QStringLiteral("Command2"));
+
+    auto* bar = h.window().findChild<QProgressBar*>();
+    QList<int> shownSteps;
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
+        if (bar->isVisible()) shownSteps.append(value);
+    });
+    bool hiddenAtOpening = false;
+    h.boxes.queue(Answer::handle([&](QWidget* chart) {
+        hiddenAtOpening = !bar->isVisible();
+        static_cast<QDialog*>(chart)->reject();
+    }));
+    h.click(QStringLiteral("Command8"));
+    EXPECT_TRUE(hiddenAtOpening);
+    ASSERT_GE(shownSteps.size(), 2);
+    EXPECT_TRUE(std::is_sorted(shownSteps.cbegin(), shownSteps.cend()));
+    EXPECT_EQ(shownSteps.last(), bar->maximum());
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
 }
