@@ -57,12 +57,60 @@ constexpr WalkParts kReadingParts{4, 250'000, 200'000};
 // Progress steps (thousandths) between two looks at the window's events.
 constexpr int kStepsBetweenPaints = 20;
 
+// Each line's DatoTid as a seconds count: 32 bits after the first line's while every line fits
+// (a log of less than 68 years), 64 bits from the first line that does not.
+class LineSeconds {
+  public:
+    qsizetype size() const { return wide_ ? wideValues_.size() : narrow_.size(); }
+    bool isEmpty() const { return size() == 0; }
+    qsizetype capacity() const { return wide_ ? wideValues_.capacity() : narrow_.capacity(); }
+    std::int64_t at(qsizetype i) const { return wide_ ? wideValues_.at(i) : base_ + narrow_.at(i); }
+    std::int64_t front() const { return at(0); }
+    void reserve(qsizetype lines) {
+        if (wide_)
+            wideValues_.reserve(lines);
+        else
+            narrow_.reserve(lines);
+    }
+    void append(std::int64_t seconds) {
+        if (!wide_) {
+            if (narrow_.isEmpty()) base_ = seconds;
+            const std::int64_t after = seconds - base_;
+            if (after >= std::numeric_limits<qint32>::min() && after <= std::numeric_limits<qint32>::max()) {
+                narrow_.append(static_cast<qint32>(after));
+                return;
+            }
+            widen();
+        }
+        wideValues_.append(seconds);
+    }
+    // Appends the lines of `next` and lets its room go.
+    void append(LineSeconds&& next) {
+        reserve(size() + next.size());
+        for (qsizetype i = 0; i < next.size(); ++i) append(next.at(i));
+        next = {};
+    }
+
+  private:
+    void widen() {
+        wideValues_.reserve(narrow_.capacity());
+        for (const qint32 after : narrow_) wideValues_.append(base_ + after);
+        narrow_ = {};
+        wide_ = true;
+    }
+
+    std::int64_t base_ = 0;
+    bool wide_ = false;
+    QVector<qint32> narrow_;
+    QVector<std::int64_t> wideValues_;
+};
+
 // Every line's ID and time and the values of some columns, from one walk of the table in line order.
 struct LineTable {
     std::int64_t firstId = 0;
-    bool gapless = true;             // the IDs run on from firstId by one a line
-    QVector<std::int64_t> ids;       // held only once a gap is met
-    QVector<std::int64_t> seconds;   // DatoTid as a seconds count
+    bool gapless = true;        // the IDs run on from firstId by one a line
+    QVector<std::int64_t> ids;  // held only once a gap is met
+    LineSeconds seconds;
     QVector<QVector<float>> values;  // per letter; NaN where a line holds no reading
 
     qsizetype size() const { return seconds.size(); }
@@ -111,8 +159,7 @@ struct LineTable {
                 ids.append(next.ids);
         }
         next.ids = {};
-        seconds.append(next.seconds);
-        next.seconds = {};
+        seconds.append(std::move(next.seconds));
         for (qsizetype c = 0; c < values.size(); ++c) {
             values[c].append(next.values.at(c));
             next.values[c] = {};
@@ -199,7 +246,7 @@ std::optional<CyclePicture> cyclePicture(Session& session, const LineTable& tabl
 }
 
 ChartPoints pointsOf(const QVector<qsizetype>& chosen, const QVector<float>& values,
-                     const QVector<std::int64_t>& seconds, std::int64_t first) {
+                     const LineSeconds& seconds, std::int64_t first) {
     ChartPoints points;
     points.x.reserve(chosen.size());
     points.seconds.reserve(chosen.size());
@@ -247,10 +294,10 @@ QVector<TurningMark> turningMarks(Session& session, const LineTable& table, cons
     for (auto w = wanted.cbegin(); w != wanted.cend(); ++w)
         sieve.set(static_cast<std::size_t>(w.key()) % kSieveSize);
     const std::int64_t first = table.seconds.front();
-    const std::int64_t* seconds = table.seconds.constData();
     for (qsizetype i = 0; i < table.seconds.size() && !wanted.isEmpty(); ++i) {
-        if (!sieve.test(static_cast<std::size_t>(seconds[i]) % kSieveSize)) continue;
-        const auto hit = wanted.constFind(seconds[i]);
+        const std::int64_t seconds = table.seconds.at(i);
+        if (!sieve.test(static_cast<std::size_t>(seconds) % kSieveSize)) continue;
+        const auto hit = wanted.constFind(seconds);
         if (hit == wanted.constEnd() || std::isnan(values.at(i))) continue;
         marks.append({hit.value(), static_cast<double>(i + 1),
                       static_cast<double>(table.seconds.at(i) - first), static_cast<double>(values.at(i))});

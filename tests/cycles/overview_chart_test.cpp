@@ -286,6 +286,24 @@ TEST(OverviewChart, TheReadingStepsTheProgressBarAndHidesItBeforeTheWindowOpens)
     EXPECT_TRUE(steppedAndHidden(program.window.progress().mid(before)));
 }
 
+TEST(OverviewChart, ALineCenturiesAfterTheOthersKeepsItsTime) {
+    // Line 3 a hundred years on (past 32 bits of seconds), line 4 back beside the first ones.
+    ChartProgram program(columnC({0.5, 0.4, 0.3, 0.2}), {QStringLiteral("CO2")});
+    constexpr std::int64_t kCentury = 3'155'760'000;
+    program.session->connection().execute(
+        QStringLiteral("Update DataLinjer set DatoTid = DatoTid + %1 where ID = 3").arg(kCentury));
+    SkrivTilFil(program.folder.file(QLatin1String(kTurningPointFile)),
+                turningPointLine({kStart.addSeconds(2 + kCentury), kStart.addSeconds(3)},
+                                 program.session->regional()));
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    const double far = static_cast<double>(kCentury + 2);
+    EXPECT_EQ(program.chart.chosen().points.seconds, (QVector<double>{0, 1, far, 3}));
+    ASSERT_EQ(program.chart.turningPoints.size(), 2);
+    EXPECT_EQ(program.chart.turningPoints[0].line, 3.0);
+    EXPECT_EQ(program.chart.turningPoints[0].seconds, far);
+    EXPECT_EQ(program.chart.turningPoints[1].line, 4.0);
+}
+
 // Counts the statements that walk the table while it lives.
 class TableWalks {
   public:
