@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -177,7 +178,10 @@ void walkLinesInParts(Connection& db, const QString& table, const QStringList& c
                       const std::function<void(int part, const WalkedLine& line)>& visit) {
     std::vector<WalkRange> spans;
     std::vector<std::exception_ptr> failures;
-    std::vector<std::size_t> left;  // parts no thread could be started for: walked here afterwards
+    // Parts no thread could be started for, or whose connection would not open: walked on `db`
+    // once the others have ended.
+    std::vector<std::size_t> left;
+    std::mutex leftLock;
     std::atomic<bool> failed{false};
     std::vector<std::thread> threads;
     const auto joinAll = [&threads] {
@@ -185,14 +189,9 @@ void walkLinesInParts(Connection& db, const QString& table, const QStringList& c
         threads.clear();
     };
     const QString text = db.connectionText();
-    const auto walkPart = [&](std::size_t k) {
+    const auto walkPartOn = [&](Connection& connection, std::size_t k) {
         try {
-            Connection own;
-            own.setConnectionText(text);
-            own.open();
-            // The walk reads each page once: a small cache will do.
-            own.execute(QStringLiteral("PRAGMA cache_size = -4096"));
-            walkSpan(own, table, columns, spans[k], [&](const WalkedLine& line, const WalkRange&) {
+            walkSpan(connection, table, columns, spans[k], [&](const WalkedLine& line, const WalkRange&) {
                 if (failed.load(std::memory_order_relaxed)) throw EndOfPart{};
                 visit(static_cast<int>(k), line);
             });
@@ -201,6 +200,20 @@ void walkLinesInParts(Connection& db, const QString& table, const QStringList& c
             failures[k] = std::current_exception();
             failed = true;
         }
+    };
+    const auto walkPart = [&](std::size_t k) {
+        Connection own;
+        try {
+            own.setConnectionText(text);
+            own.open();
+            // The walk reads each page once: a small cache will do.
+            own.execute(QStringLiteral("PRAGMA cache_size = -4096"));
+        } catch (...) {
+            const std::lock_guard<std::mutex> guard(leftLock);
+            left.push_back(k);
+            return;
+        }
+        walkPartOn(own, k);
     };
     try {
         walkSpan(db, table, columns, std::nullopt, [&](const WalkedLine& line, const WalkRange& range) {
@@ -225,8 +238,9 @@ void walkLinesInParts(Connection& db, const QString& table, const QStringList& c
         joinAll();
         throw;
     }
-    for (const std::size_t k : left) walkPart(k);
     joinAll();
+    std::sort(left.begin(), left.end());
+    for (const std::size_t k : left) walkPartOn(db, k);
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
 }

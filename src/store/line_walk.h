@@ -59,7 +59,8 @@ struct WalkParts {
 
 // Hands every line of `table` to `visit` as walkLines does, but walks consecutive ID spans of the
 // table at the same time: the first span on `db` by the calling thread, each further one on a
-// connection of its own (opened from db's connection text) by a thread of its own. `begin` is called
+// connection of its own (opened from db's connection text) by a thread of its own; a span whose
+// thread or connection cannot be had is walked on `db` after the others. `begin` is called
 // once on the calling thread before any line, with the spans in ID order (one when the table is too
 // small to split). visit(part, line) is called on the part's thread, each part's lines in ID order.
 // A failure of any part ends the others and is thrown on the calling thread once all have ended.

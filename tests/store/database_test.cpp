@@ -213,6 +213,28 @@ TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
                  FileError);
 }
 
+TEST(LineWalk, PartsWhoseConnectionWillNotOpenAreWalkedOnTheFirst) {
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    const DateTime t = at(2012, 1, 1, 0, 0, 0);
+    std::vector<Line> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
+    insertLines(db, lines);
+    // The open connection keeps reading the removed file; no other connection can open it.
+    ASSERT_TRUE(QFile::remove(program.folder.file(QStringLiteral("\\Data.mdb"))));
+    std::vector<std::vector<std::int64_t>> seen(3);
+    walkLinesInParts(
+        db, QStringLiteral("DataLinjer"), {QStringLiteral("C")}, WalkParts{3, 10, 5},
+        [](const std::vector<WalkRange>&) {},
+        [&](int part, const WalkedLine& line) { seen[static_cast<std::size_t>(part)].push_back(line.id()); });
+    std::vector<std::int64_t> all;
+    for (const auto& part : seen) all.insert(all.end(), part.cbegin(), part.cend());
+    std::vector<std::int64_t> expected;
+    for (int i = 1; i <= 40; ++i) expected.push_back(i);
+    EXPECT_EQ(all, expected);
+}
+
 TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd) {
     TestProgram program;
     program.start();
