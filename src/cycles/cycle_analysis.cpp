@@ -1,5 +1,7 @@
 #include "cycles/cycle_analysis.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -18,16 +20,13 @@ constexpr double kPlateauSpan = 3;
 // The scale that makes the median absolute deviation a standard deviation for normal noise.
 constexpr double kMadScale = 1.4826;
 constexpr double kNoiseBand = 3;
+// Lines an ID span may hold beyond twice its window's before the key index is read instead.
+constexpr std::int64_t kSpanSlack = 256;
 
 QString keyText(DateTime t) {
     const QString key = timeKey(t);
     if (key.isEmpty()) throw DbError(QStringLiteral("Tidspunktet ligger utenfor årene 0 til 9999."));
     return key;
-}
-
-void bindKey(Statement& statement, int index, DateTime t) {
-    const QByteArray key = keyText(t).toLatin1();
-    statement.bindText(index, key.constData(), static_cast<int>(key.size()));
 }
 
 std::int64_t secondsOf(double minutes) {
@@ -45,13 +44,22 @@ bool nextTo(DateTime a, DateTime b) {
 // The prepared statements of one analysis, each rebound per run.
 class RunReader {
   public:
-    RunReader(Connection& connection, const QString& letter)
-        : gap_(connection, QStringLiteral("Select %1 from DataLinjer where %2 >= ?1 and %2 < ?2 and +ID > ?3 "
+    RunReader(Connection& connection, const QString& letter, WindowReading reading)
+        : reading_(reading),
+          gap_(connection, QStringLiteral("Select %1 from DataLinjer where %2 >= ?1 and %2 < ?2 and +ID > ?3 "
                                           "and +ID < ?4 and %1 is not null")
                                .arg(letter, key())),
           range_(connection,
                  QStringLiteral("Select %1 from DataLinjer where %2 >= ?1 and %2 < ?2 and %1 is not null")
                      .arg(letter, key())),
+          bounds_(
+              connection,
+              QStringLiteral("Select min(ID), max(ID), count(*) from DataLinjer where %1 >= ?1 and %1 < ?2")
+                  .arg(key())),
+          span_(connection,
+                QStringLiteral(
+                    "Select ID, DatoTid, %1 from DataLinjer where ID >= ?1 and ID <= ?2 and %1 is not null")
+                    .arg(letter)),
           back_(connection, QStringLiteral("Select ID, DatoTid, %1 from DataLinjer where ID < ?1 and ID > ?2 "
                                            "and %1 is not null order by ID desc")
                                 .arg(letter)),
@@ -66,24 +74,31 @@ class RunReader {
 
     // The values whose time lies in [from, to) and whose ID lies strictly between the bounds.
     std::vector<double> gapValues(DateTime from, DateTime to, std::int64_t afterId, std::int64_t beforeId) {
+        const QByteArray fromKey = keyText(from).toLatin1();
+        const QByteArray toKey = keyText(to).toLatin1();
+        if (std::optional<std::vector<double>> values =
+                spanValues(from, to, fromKey, toKey, afterId, beforeId))
+            return *values;
         gap_.reset();
-        bindKey(gap_, 1, from);
-        bindKey(gap_, 2, to);
+        bindKey(gap_, 1, fromKey);
+        bindKey(gap_, 2, toKey);
         gap_.bind(3, afterId);
         gap_.bind(4, beforeId);
-        std::vector<double> values;
-        while (gap_.step()) values.push_back(gap_.columnDouble(0));
-        return values;
+        return valuesOf(gap_);
     }
 
     // The values whose time lies in [from, to).
     std::vector<double> rangeValues(DateTime from, DateTime to) {
+        const QByteArray fromKey = keyText(from).toLatin1();
+        const QByteArray toKey = keyText(to).toLatin1();
+        if (std::optional<std::vector<double>> values =
+                spanValues(from, to, fromKey, toKey, std::numeric_limits<std::int64_t>::min(),
+                           std::numeric_limits<std::int64_t>::max()))
+            return *values;
         range_.reset();
-        bindKey(range_, 1, from);
-        bindKey(range_, 2, to);
-        std::vector<double> values;
-        while (range_.step()) values.push_back(range_.columnDouble(0));
-        return values;
+        bindKey(range_, 1, fromKey);
+        bindKey(range_, 2, toKey);
+        return valuesOf(range_);
     }
 
     // Lines before `beforeId` and after `afterId`, the nearest first.
@@ -102,6 +117,8 @@ class RunReader {
         return lines;
     }
 
+    bool readsSpans() const { return reading_ == WindowReading::Spans; }
+
     static ValueLine lineOf(const Statement& statement) {
         return {statement.columnInteger(0), DateTime::fromSeconds(statement.columnInteger(1)),
                 statement.columnDouble(2)};
@@ -109,6 +126,68 @@ class RunReader {
 
   private:
     static QString key() { return QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS')"); }
+
+    static void bindKey(Statement& statement, int index, const QByteArray& key) {
+        statement.bindText(index, key.constData(), static_cast<int>(key.size()));
+    }
+
+    static std::vector<double> valuesOf(Statement& statement) {
+        std::vector<double> values;
+        while (statement.step()) values.push_back(statement.columnDouble(0));
+        return values;
+    }
+
+    // The values whose time lies in [from, to) and whose ID lies strictly between the bounds, taken
+    // from the lines of the ID span that holds the window's lines (found from the key index alone):
+    // the span is read without a table lookup per line, and held for the next window that lies in
+    // it. A whole-second time's key compares as its seconds compare; every time the key index (or
+    // the bounds' full scan) accepted is such a time or null. None when a time of another kind turns
+    // up, or when the span holds many more lines than the window (times out of ID order): the key
+    // index is then the road.
+    std::optional<std::vector<double>> spanValues(DateTime from, DateTime to, const QByteArray& fromKey,
+                                                  const QByteArray& toKey, std::int64_t afterId,
+                                                  std::int64_t beforeId) {
+        if (reading_ == WindowReading::KeyIndex) return std::nullopt;
+        bounds_.reset();
+        bindKey(bounds_, 1, fromKey);
+        bindKey(bounds_, 2, toKey);
+        if (!bounds_.step()) return std::vector<double>{};
+        const std::int64_t count = bounds_.columnInteger(2);
+        if (count == 0) return std::vector<double>{};
+        const std::int64_t first = std::max(bounds_.columnInteger(0), afterId + 1);
+        const std::int64_t last = std::min(bounds_.columnInteger(1), beforeId - 1);
+        if (first > last) return std::vector<double>{};
+        if (!(holding_ && first >= heldFirst_ && last <= heldLast_)) {
+            if (last - first > 2 * count + kSpanSlack || !hold(first, last)) return std::nullopt;
+        }
+        std::vector<double> values;
+        for (const HeldLine& line : held_)
+            if (line.id >= first && line.id <= last && line.seconds >= from.seconds() &&
+                line.seconds < to.seconds())
+                values.push_back(line.value);
+        return values;
+    }
+
+    // Holds the lines of IDs first to last with a value and a time; false for a time that is not
+    // whole seconds.
+    bool hold(std::int64_t first, std::int64_t last) {
+        holding_ = false;
+        held_.clear();
+        span_.reset();
+        span_.bind(1, first);
+        span_.bind(2, last);
+        while (span_.step()) {
+            const int type = sqlite3_column_type(span_.handle(), 1);
+            if (type == SQLITE_NULL) continue;
+            if (type != SQLITE_INTEGER) return false;
+            held_.push_back({span_.columnInteger(0), span_.columnInteger(1), span_.columnDouble(2)});
+        }
+        holding_ = true;
+        heldFirst_ = first;
+        heldLast_ = last;
+        return true;
+    }
+
     static Statement& start(Statement& statement, std::int64_t first, std::int64_t second) {
         statement.reset();
         statement.bind(1, first);
@@ -116,11 +195,24 @@ class RunReader {
         return statement;
     }
 
+    WindowReading reading_;
     Statement gap_;
     Statement range_;
+    Statement bounds_;
+    Statement span_;
     Statement back_;
     Statement forward_;
     Statement window_;
+
+    struct HeldLine {
+        std::int64_t id;
+        std::int64_t seconds;
+        double value;
+    };
+    std::vector<HeldLine> held_;
+    bool holding_ = false;
+    std::int64_t heldFirst_ = 0;
+    std::int64_t heldLast_ = 0;
 };
 
 // Steps from `edge` over neighbouring lines below `limit`; the statement yields the lines in the
@@ -139,20 +231,33 @@ struct Breakthroughs {
     std::optional<double> at50;
 };
 
-Breakthroughs breakthroughs(RunReader& reader, const FoundRun& run, DateTime start, double baseline,
-                            double zero) {
+// The first lines after the turning point's line whose fraction reaches 5 % and 50 %: along the
+// window's lines (which end at line `window.back()`), then on through the table.
+Breakthroughs breakthroughs(RunReader& reader, const FoundRun& run, const std::vector<ValueLine>& window,
+                            DateTime start, double baseline, double zero) {
     Breakthroughs result;
     if (!run.turningLine) return result;
-    Statement& lines = reader.forwardFrom(run.turningLine->id, run.nextFirst.id);
-    while (lines.step()) {
-        const ValueLine line = RunReader::lineOf(lines);
+    // True once the 50 % line is found.
+    const auto meet = [&](const ValueLine& line) {
         const double theta = (line.value - zero) / (baseline - zero);
         if (!result.at5 && theta >= 0.05) result.at5 = minutesBetween(start, line.time);
-        if (theta >= 0.5) {
-            result.at50 = minutesBetween(start, line.time);
-            break;
+        if (theta < 0.5) return false;
+        result.at50 = minutesBetween(start, line.time);
+        return true;
+    };
+    std::int64_t from = run.turningLine->id;
+    // The window holds every line of its IDs with a value; it serves the lines after the turning
+    // point's line when that line lies in it.
+    if (!window.empty() && window.front().id <= from) {
+        for (const ValueLine& line : window) {
+            if (line.id <= run.turningLine->id || line.id >= run.nextFirst.id) continue;
+            if (meet(line)) return result;
         }
+        from = std::max(from, window.back().id);
     }
+    Statement& lines = reader.forwardFrom(from, run.nextFirst.id);
+    while (lines.step())
+        if (meet(RunReader::lineOf(lines))) break;
     return result;
 }
 
@@ -188,10 +293,13 @@ CycleFigures figuresOf(RunReader& reader, const FoundRun& run, std::int64_t prev
     if (!figures.baseline) return figures;
 
     const double g = *figures.baseline;
-    figures.area = areaBelow(reader.windowLines(start.id, end.id), g);
+    const std::vector<ValueLine> window = reader.windowLines(start.id, end.id);
+    figures.area = areaBelow(window, g);
     if (g - settings.zero > 0) figures.stoichiometricTime = *figures.area / (g - settings.zero);
     if (adsorption && g - settings.zero > 0) {
-        const Breakthroughs b = breakthroughs(reader, run, start.time, g, settings.zero);
+        const Breakthroughs b =
+            breakthroughs(reader, run, reader.readsSpans() ? window : std::vector<ValueLine>{}, start.time, g,
+                          settings.zero);
         figures.breakthrough5 = b.at5;
         figures.breakthrough50 = b.at50;
     }
@@ -245,9 +353,10 @@ double areaBelow(const std::vector<ValueLine>& window, double baseline) {
 }
 
 std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& letter, bool adsorption,
-                                      const std::vector<FoundRun>& runs, const AnalysisSettings& settings) {
+                                      const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
+                                      WindowReading reading) {
     requireValueColumn(letter);
-    RunReader reader(connection, letter);
+    RunReader reader(connection, letter, reading);
     std::vector<CycleFigures> cycles;
     cycles.reserve(runs.size());
     std::int64_t previousLastId = std::numeric_limits<std::int64_t>::min();

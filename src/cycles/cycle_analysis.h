@@ -101,10 +101,15 @@ std::optional<double> median(std::vector<double>& values);
 // The trapezoid sum of (G - v) over consecutive lines, time in minutes; 0 for fewer than two lines.
 double areaBelow(const std::vector<ValueLine>& window, double baseline);
 
+// How the figures read the lines of a time window: along the ID span that holds them, where the
+// table's times keep close to ID order (else through the key index), or always through the key index.
+enum class WindowReading { Spans, KeyIndex };
+
 // The figures of every run, read from column `letter` through indexed queries that touch only the
 // lines around each run. Throws DbError.
 std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& letter, bool adsorption,
-                                      const std::vector<FoundRun>& runs, const AnalysisSettings& settings);
+                                      const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
+                                      WindowReading reading = WindowReading::Spans);
 
 // The molar volume of an ideal gas at 0 °C and 1 atm, in mL/mmol.
 inline constexpr double kMolarVolume = 22.414;

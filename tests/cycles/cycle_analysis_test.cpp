@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <cmath>
 #include <cstdio>
 
 #include "cycles/cycle_data_file.h"
@@ -298,5 +299,68 @@ TEST(CycleAnalysis, DriftIsMeasuredBeforeAndAfterEachCycle) {
         const double after = scale(f.end.addSeconds(300));
         EXPECT_NEAR(*f.drift, (after - before) / before * 100, 0.2);
         EXPECT_NEAR(*f.stoichiometricTime, 20.0, 20.0 * 0.005);
+    }
+}
+
+TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
+    // Two dips between long plateaus; the cases make the table odd. Late lines with early times make
+    // the ID span of their windows long, so those windows are read through the key index.
+    // A noisy level, so that a line more or less in a window moves its median.
+    const auto level = [](int from, int to, double value) {
+        std::vector<Reading> readings;
+        for (int s = from; s <= to; s += 10) readings.push_back({s, value + 0.02 * std::sin(0.7 * s)});
+        return readings;
+    };
+    const auto dips = [&] {
+        return level(0, 1800, 1.0) + every10s(1810, {0.6, 0.2, 0.0, 0.2, 0.6}) + level(1860, 3600, 1.0) +
+               every10s(3610, {0.5, 0.1, 0.3, 0.7}) + level(3650, 9000, 1.0) + every10s(9010, {0.1});
+    };
+    struct Case {
+        const char* name;
+        std::vector<Reading> readings;
+        const char* sql;  // run on the table before the search; may be empty
+    };
+    std::vector<Reading> swapped = dips();
+    for (std::size_t i = 1; i + 1 < swapped.size(); i += 2)
+        if (swapped[i].value > 0.9 && swapped[i + 1].value > 0.9) std::swap(swapped[i], swapped[i + 1]);
+    // Late lines whose times lie before the first dip, and one in its baseline after.
+    const std::vector<Reading> late =
+        dips() + every10s(9020, {1.0}) + std::vector<Reading>{{1500, 0.95}, {1700, 1.05}, {1900, 0.9}};
+    const std::vector<Case> cases = {
+        {"times in ID order", dips(), ""},
+        {"neighbours swapped", swapped, ""},
+        {"lines far out of ID order", late, ""},
+        {"null values in the windows", dips(),
+         "Update DataLinjer set C = null where ID % 5 = 0 and C > 0.95"},
+        {"null times in the windows", dips(),
+         "Update DataLinjer set DatoTid = null where ID % 7 = 0 and C > 0.95"},
+    };
+    for (const Case& c : cases) {
+        for (const bool adsorption : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QLatin1String(c.name), adsorption ? "adsorption" : "desorption")
+                             .toStdString());
+            AnalysisProgram program(c.readings);
+            if (*c.sql) program.session->connection().execute(QString::fromLatin1(c.sql));
+            const CycleData data = program.find(QStringLiteral("0,75"), {}, adsorption);
+            ASSERT_EQ(data.figures.size(), 2u);
+            const auto figures = [&](WindowReading reading) {
+                std::vector<std::vector<FigureCell>> cells;
+                for (const CycleFigures& f : analyseRuns(program.session->connection(), QStringLiteral("C"),
+                                                         adsorption, data.runs, {}, reading))
+                    cells.push_back(figureCells(f));
+                return cells;
+            };
+            const auto byIndex = figures(WindowReading::KeyIndex);
+            const auto bySpans = figures(WindowReading::Spans);
+            ASSERT_EQ(bySpans.size(), byIndex.size());
+            for (std::size_t k = 0; k < byIndex.size(); ++k)
+                for (int i = 0; i < kFigureCount; ++i) {
+                    EXPECT_EQ(bySpans[k][i].number, byIndex[k][i].number)
+                        << "cycle " << k + 1 << " figure " << i;
+                    EXPECT_EQ(bySpans[k][i].time, byIndex[k][i].time) << "cycle " << k + 1 << " figure " << i;
+                }
+            EXPECT_EQ(figureCells(data.figures[0]).at(6).number, byIndex[0][6].number);
+        }
     }
 }
