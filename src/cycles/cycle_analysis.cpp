@@ -148,6 +148,8 @@ class RunReader {
                                                   const QByteArray& toKey, std::int64_t afterId,
                                                   std::int64_t beforeId) {
         if (reading_ == WindowReading::KeyIndex) return std::nullopt;
+        if (holding_ && heldWhole_ && from.seconds() >= heldFrom_ && to.seconds() <= heldTo_)
+            return heldValues(from, to, afterId + 1, beforeId - 1);
         bounds_.reset();
         bindKey(bounds_, 1, fromKey);
         bindKey(bounds_, 2, toKey);
@@ -159,7 +161,15 @@ class RunReader {
         if (first > last) return std::vector<double>{};
         if (!(holding_ && first >= heldFirst_ && last <= heldLast_)) {
             if (last - first > 2 * count + kSpanSlack || !hold(first, last)) return std::nullopt;
+            heldWhole_ = first == bounds_.columnInteger(0) && last == bounds_.columnInteger(1);
+            heldFrom_ = from.seconds();
+            heldTo_ = to.seconds();
         }
+        return heldValues(from, to, first, last);
+    }
+
+    // The held lines of IDs first to last whose time lies in [from, to).
+    std::vector<double> heldValues(DateTime from, DateTime to, std::int64_t first, std::int64_t last) const {
         std::vector<double> values;
         for (const HeldLine& line : held_)
             if (line.id >= first && line.id <= last && line.seconds >= from.seconds() &&
@@ -213,6 +223,11 @@ class RunReader {
     bool holding_ = false;
     std::int64_t heldFirst_ = 0;
     std::int64_t heldLast_ = 0;
+    // The window [heldFrom_, heldTo_) whose lines were held, and whether all of them are held: then
+    // every window inside it is read from the held lines alone.
+    bool heldWhole_ = false;
+    std::int64_t heldFrom_ = 0;
+    std::int64_t heldTo_ = 0;
 };
 
 // Steps from `edge` over neighbouring lines below `limit`; the statement yields the lines in the

@@ -330,6 +330,10 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
         {"times in ID order", dips(), ""},
         {"neighbours swapped", swapped, ""},
         {"lines far out of ID order", late, ""},
+        {"a dip within the baseline of the one before",
+         level(0, 1800, 1.0) + every10s(1810, {0.6, 0.2, 0.0, 0.2, 0.6}) + level(1860, 2100, 1.0) +
+             every10s(2110, {0.5, 0.1, 0.3, 0.7}) + level(2150, 9000, 1.0) + every10s(9010, {0.1}),
+         ""},
         {"null values in the windows", dips(),
          "Update DataLinjer set C = null where ID % 5 = 0 and C > 0.95"},
         {"null times in the windows", dips(),
