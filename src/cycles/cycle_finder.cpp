@@ -26,7 +26,13 @@ const QString kFailureText = QStringLiteral("Det oppstod en feil i denne rutinen
 class CycleFinderFailure : public Error {
   public:
     CycleFinderFailure() : Error(kFailureText) {}
+    // The failure with its cause, shown in the message's details.
+    explicit CycleFinderFailure(const QString& cause) : Error(cause) {}
 };
+
+const QString kTooManyRunsText = QStringLiteral(
+    "Mer enn 32 767 løp ligger under søkeverdien. Velg en søkeverdi lenger fra grunnlinjen, så støyen "
+    "ikke deler opp løpene.");
 
 QString keyOf(DateTime t) {
     const QString key = timeKey(t);
@@ -112,7 +118,8 @@ class RunCutter {
             run.turningLine = turningLine_(runFirst_.time, runEnd);
             if (run.turningLine) run.turningPoint = run.turningLine->time;
             result_.turningPoints += QLatin1Char('!') + regional_.dateTimeText(run.turningPoint);
-            if (result_.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure();
+            if (result_.cycles == std::numeric_limits<qint16>::max())
+                throw CycleFinderFailure(kTooManyRunsText);
             ++result_.cycles;
             result_.runs.push_back(std::move(run));
             runFirst_ = line;

@@ -348,6 +348,9 @@ TEST(CycleFinder, CycleCountStopsAt32767) {
     insertLines(program.session->connection(), linesOf({{60 + 20 * 32768, 0.5}}));
     EXPECT_EQ(program.find(QStringLiteral("0"), QStringLiteral("1")), Outcome::Failed);
     EXPECT_EQ(program.window.transcript().last(), kFailure);
+    // The details tell why: too many runs below the threshold.
+    ASSERT_FALSE(program.window.details().isEmpty());
+    EXPECT_TRUE(program.window.details().last().contains(QLatin1String("32 767")));
     EXPECT_FALSE(program.hasTurningPointFile());
 }
 
