@@ -2,6 +2,11 @@
 
 namespace bremlo {
 
+// Out of line: inlined into its callers, GCC 12 at -O3 takes an empty optional for uninitialised.
+void ScriptedWindow::setInputAnswer(const QString& title, std::optional<QString> answer) {
+    inputAnswers_.insert(title, std::move(answer));
+}
+
 ScriptedWindow::ScriptedWindow(Sink sink) : sink_(std::move(sink)) {
     for (int i = 0; i < 6; ++i)
         fields_[static_cast<std::size_t>(i)] = defaultFieldText(static_cast<Field>(i));

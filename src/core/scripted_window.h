@@ -25,9 +25,7 @@ class ScriptedWindow : public WindowPort {
     // Answers: a question is answered Ja unless set; an input box takes its default unless an answer
     // is set for its title (nullopt answers Cancel); the file dialog returns the file set.
     void setQuestionAnswer(bool yes) { questionAnswer_ = yes; }
-    void setInputAnswer(const QString& title, std::optional<QString> answer) {
-        inputAnswers_.insert(title, answer);
-    }
+    void setInputAnswer(const QString& title, std::optional<QString> answer);
     void setOpenFileAnswer(const QString& path) { openFile_ = path; }
     void setChartHandler(std::function<void(const OverviewChart&)> handler) {
         chartHandler_ = std::move(handler);
