@@ -1,7 +1,5 @@
 #include "cycles/cycle_analysis.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -187,9 +185,9 @@ class RunReader {
         span_.bind(1, first);
         span_.bind(2, last);
         while (span_.step()) {
-            const int type = sqlite3_column_type(span_.handle(), 1);
-            if (type == SQLITE_NULL) continue;
-            if (type != SQLITE_INTEGER) return false;
+            const ValueType type = span_.columnType(1);
+            if (type == ValueType::Null) continue;
+            if (type != ValueType::Integer) return false;
             held_.push_back({span_.columnInteger(0), span_.columnInteger(1), span_.columnDouble(2)});
         }
         holding_ = true;

@@ -1,6 +1,5 @@
 #include "cycles/cycle_finder.h"
 
-#include <sqlite3.h>
 #include <QFile>
 #include <charconv>
 #include <cmath>
@@ -140,28 +139,6 @@ class RunCutter {
     ValueLine previous_;
     ScanResult result_;
 };
-
-// The number that the engine reads a threshold text as, when a double holds it exactly.
-std::optional<double> engineNumber(Connection& db, const QString& text) {
-    try {
-        Statement number(db, QStringLiteral("Select ") + text);
-        if (!number.step()) return std::nullopt;
-        switch (sqlite3_column_type(number.handle(), 0)) {
-            case SQLITE_FLOAT:
-                return number.columnDouble(0);
-            case SQLITE_INTEGER: {
-                constexpr std::int64_t kExact = std::int64_t(1) << 53;
-                const std::int64_t whole = number.columnInteger(0);
-                if (whole > kExact || whole < -kExact) return std::nullopt;
-                return static_cast<double>(whole);
-            }
-            default:
-                return std::nullopt;
-        }
-    } catch (const DbError&) {
-        return std::nullopt;
-    }
-}
 
 // The double that the shortest text of a single-precision value reads as.
 double shortestDouble(float value) {

@@ -38,8 +38,18 @@ KeyRange timeKeyRange() {
     return range;
 }
 
+const KeyRange& keyRange() {
+    static const KeyRange range = timeKeyRange();
+    return range;
+}
+
 // Integers up to this size convert to a double and compare as the engine compares them.
 constexpr std::int64_t kExactInteger = std::int64_t(1) << 53;
+
+std::optional<double> exactDouble(std::int64_t whole) {
+    if (whole > kExactInteger || whole < -kExactInteger) return std::nullopt;
+    return static_cast<double>(whole);
+}
 
 enum class LineKind { Skipped, Counted, Odd };
 
@@ -49,30 +59,31 @@ enum class LineKind { Skipped, Counted, Odd };
 // not later; odd otherwise.
 class LineReader {
   public:
-    explicit LineReader(std::int64_t start) : start_(start), keys_(timeKeyRange()) {}
+    explicit LineReader(std::int64_t start) : start_(start) {}
 
     LineKind read(const WalkedLine& walked, std::int64_t& seconds, double& value) const {
         switch (walked.type(0)) {
-            case WalkedType::Null:
+            case ValueType::Null:
                 return LineKind::Skipped;
-            case WalkedType::Integer:
+            case ValueType::Integer:
                 break;
             default:
                 return LineKind::Odd;
         }
         seconds = walked.integer(0);
-        if (seconds < keys_.first || seconds > keys_.last) return LineKind::Odd;
+        const KeyRange& keys = keyRange();
+        if (seconds < keys.first || seconds > keys.last) return LineKind::Odd;
         if (seconds <= start_) return LineKind::Skipped;
         switch (walked.type(1)) {
-            case WalkedType::Null:
+            case ValueType::Null:
                 return LineKind::Skipped;
-            case WalkedType::Real:
+            case ValueType::Real:
                 value = walked.real(1);
                 return LineKind::Counted;
-            case WalkedType::Integer: {
-                const std::int64_t whole = walked.integer(1);
-                if (whole > kExactInteger || whole < -kExactInteger) return LineKind::Odd;
-                value = static_cast<double>(whole);
+            case ValueType::Integer: {
+                const auto exact = exactDouble(walked.integer(1));
+                if (!exact) return LineKind::Odd;
+                value = *exact;
                 return LineKind::Counted;
             }
             default:
@@ -86,7 +97,6 @@ class LineReader {
 
   private:
     std::int64_t start_;
-    KeyRange keys_;
 };
 
 // Ends the first walk at a line that only the engine's own queries answer exactly.
@@ -98,6 +108,23 @@ QStringList columnsOf(const QString& letter) {
 }
 
 }  // namespace
+
+std::optional<double> engineNumber(Connection& db, const QString& text) {
+    try {
+        Statement number(db, QStringLiteral("Select ") + text);
+        if (!number.step()) return std::nullopt;
+        switch (number.columnType(0)) {
+            case ValueType::Real:
+                return number.columnDouble(0);
+            case ValueType::Integer:
+                return exactDouble(number.columnInteger(0));
+            default:
+                return std::nullopt;
+        }
+    } catch (const DbError&) {
+        return std::nullopt;
+    }
+}
 
 // Cuts the counted lines into blocks as the walk hands them over.
 class ValueBlocks::Builder {

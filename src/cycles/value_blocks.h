@@ -16,6 +16,10 @@ namespace bremlo {
 
 class Connection;
 
+// The number the engine reads the literal `text` as, when a double holds it exactly: what the
+// search's "value < text" compares with. nullopt for anything else.
+std::optional<double> engineNumber(Connection& db, const QString& text);
+
 struct BlockLimits {
     int linesPerBlock = 256;
     // The lines of blocks read again that stay in memory for the next look.

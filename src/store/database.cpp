@@ -209,6 +209,24 @@ double Statement::columnDouble(int column) const {
 std::int64_t Statement::columnInteger(int column) const {
     return sqlite3_column_int64(stmt_, column);
 }
+ValueType Statement::columnType(int column) const {
+    return valueTypeOf(sqlite3_column_type(stmt_, column));
+}
+
+ValueType valueTypeOf(int engineType) {
+    switch (engineType) {
+        case SQLITE_INTEGER:
+            return ValueType::Integer;
+        case SQLITE_FLOAT:
+            return ValueType::Real;
+        case SQLITE_TEXT:
+            return ValueType::Text;
+        case SQLITE_BLOB:
+            return ValueType::Blob;
+        default:
+            return ValueType::Null;
+    }
+}
 
 void Statement::reset() {
     sqlite3_reset(stmt_);

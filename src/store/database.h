@@ -56,6 +56,12 @@ class FieldValue {
 
 class Connection;
 
+// The kind of value a column holds, as the engine stores it.
+enum class ValueType { Null, Integer, Real, Text, Blob };
+
+// The kind the engine's own type code (SQLITE_INTEGER, …) stands for.
+ValueType valueTypeOf(int engineType);
+
 // A prepared statement with parameters bound by position from 1; reused by reset().
 class Statement {
   public:
@@ -73,6 +79,7 @@ class Statement {
     // The current row's column, counted from 0 (null reads as 0).
     double columnDouble(int column) const;
     std::int64_t columnInteger(int column) const;
+    ValueType columnType(int column) const;
     void reset();
     sqlite3_stmt* handle() const { return stmt_; }
     Connection& connection() const { return connection_; }

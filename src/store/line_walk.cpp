@@ -90,19 +90,8 @@ std::int64_t WalkedLine::integer(int column) const {
     return sqlite3_value_int64(values_[column + 1]);
 }
 
-WalkedType WalkedLine::type(int column) const {
-    switch (sqlite3_value_type(values_[column + 1])) {
-        case SQLITE_INTEGER:
-            return WalkedType::Integer;
-        case SQLITE_FLOAT:
-            return WalkedType::Real;
-        case SQLITE_TEXT:
-            return WalkedType::Text;
-        case SQLITE_BLOB:
-            return WalkedType::Blob;
-        default:
-            return WalkedType::Null;
-    }
+ValueType WalkedLine::type(int column) const {
+    return valueTypeOf(sqlite3_value_type(values_[column + 1]));
 }
 
 void registerLineWalk(sqlite3* db) {

@@ -12,9 +12,6 @@ struct Mem;
 
 namespace bremlo {
 
-// The kind of value a walked column holds, as the engine stores it.
-enum class WalkedType { Null, Integer, Real, Text, Blob };
-
 // One line of a walk: its ID and the values of the walk's columns, counted from 0 in the order given.
 class WalkedLine {
   public:
@@ -25,7 +22,7 @@ class WalkedLine {
     double real(int column) const;  // null reads as 0
     double real(int column, double ifNull) const;
     std::int64_t integer(int column) const;  // null reads as 0
-    WalkedType type(int column) const;
+    ValueType type(int column) const;
 
   private:
     Mem** values_;  // the engine's sqlite3_value
