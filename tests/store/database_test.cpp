@@ -19,6 +19,14 @@ void openData(const TestFolder& folder, const QString& password = QStringLiteral
     connection.open();
 }
 
+// Lines 1 to 40, a second apart, with 0.5 x (ID - 1) in column C.
+void insertFortyLines(Connection& db) {
+    const DateTime t = at(2012, 1, 1, 0, 0, 0);
+    std::vector<Line> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
+    insertLines(db, lines);
+}
+
 }  // namespace
 
 TEST(ConnectionText, RoundTripsValuesWithSeparators) {
@@ -161,10 +169,7 @@ TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
     TestProgram program;
     program.start();
     Connection& db = program.session->connection();
-    const DateTime t = at(2012, 1, 1, 0, 0, 0);
-    std::vector<Line> lines;
-    for (int i = 0; i < 40; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
-    insertLines(db, lines);
+    insertFortyLines(db);
     db.execute(QStringLiteral("Update DataLinjer set ID = -ID"));
     db.execute(QStringLiteral("Update DataLinjer set ID = -3 * ID"));  // IDs 3 to 120, with gaps
     const WalkParts parts{3, 10, 5};
@@ -217,10 +222,7 @@ TEST(LineWalk, PartsWhoseConnectionWillNotOpenAreWalkedOnTheFirst) {
     TestProgram program;
     program.start();
     Connection& db = program.session->connection();
-    const DateTime t = at(2012, 1, 1, 0, 0, 0);
-    std::vector<Line> lines;
-    for (int i = 0; i < 40; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
-    insertLines(db, lines);
+    insertFortyLines(db);
     // The open connection keeps reading the removed file; no other connection can open it.
     ASSERT_TRUE(QFile::remove(program.folder.file(QStringLiteral("\\Data.mdb"))));
     std::vector<std::vector<std::int64_t>> seen(3);
