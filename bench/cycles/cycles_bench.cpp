@@ -8,14 +8,14 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "analysis/cycle_count.h"
+#include "analysis/cycle_data_file.h"
+#include "analysis/overview_chart.h"
 #include "common/bench_session.h"
 #include "common/plain_scan.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
 #include "core/textfiles.h"
-#include "cycles/cycle_data_file.h"
-#include "cycles/cycle_finder.h"
-#include "cycles/overview_chart.h"
 #include "export/summary_workbook.h"
 #include "store/database.h"
 #include "store/schema.h"

@@ -1,9 +1,9 @@
 #include "app/button_wiring.h"
 
+#include "analysis/cycle_count.h"
+#include "analysis/overview_chart.h"
 #include "app/cycle_analysis_window.h"
-#include "cycles/chart_window.h"
-#include "cycles/cycle_finder.h"
-#include "cycles/overview_chart.h"
+#include "charts/chart_window.h"
 #include "export/chart_titles.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"

@@ -15,8 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "cycles/analysis_settings.h"
-#include "cycles/cycle_summary.h"
+#include "analysis/analysis_settings.h"
+#include "analysis/cycle_summary.h"
 #include "export/summary_export.h"
 #include "store/session.h"
 

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "analysis/cycle_data_file.h"
 #include "core/window_port.h"
-#include "cycles/cycle_data_file.h"
 
 class QCustomPlot;
 class QLabel;

@@ -3,12 +3,12 @@
 #include <QTextStream>
 #include <charconv>
 
+#include "analysis/overview_chart.h"
 #include "batch/command_list.h"
+#include "charts/chart_window.h"
+#include "charts/overview_plot.h"
 #include "core/file_write.h"
 #include "core/textfiles.h"
-#include "cycles/chart_window.h"
-#include "cycles/overview_chart.h"
-#include "cycles/overview_plot.h"
 
 namespace bremlo::batch {
 namespace {

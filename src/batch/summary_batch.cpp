@@ -1,10 +1,10 @@
 // The cycle analysis without a window: the analysis options of `cycles` and the summary workbook.
 #include <QTextStream>
 
+#include "analysis/analysis_settings.h"
+#include "analysis/cycle_count.h"
+#include "analysis/cycle_summary.h"
 #include "batch/command_list.h"
-#include "cycles/analysis_settings.h"
-#include "cycles/cycle_finder.h"
-#include "cycles/cycle_summary.h"
 #include "export/summary_export.h"
 
 namespace bremlo::batch {

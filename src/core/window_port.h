@@ -4,9 +4,9 @@
 #include <QStringList>
 #include <optional>
 
-namespace bremlo {
+#include "core/chart_description.h"
 
-struct OverviewChart;
+namespace bremlo {
 
 // The six settings fields of the main window.
 enum class Field { Text1, Text2, Text3, Text4, Text5, Text6 };

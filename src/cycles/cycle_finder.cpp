@@ -9,8 +9,6 @@
 
 #include "core/system_text.h"
 #include "core/textfiles.h"
-#include "cycles/analysis_settings.h"
-#include "cycles/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
 #include "store/database.h"
@@ -152,8 +150,8 @@ bool removeFile(const QString& fileName) {
     return !FilFinnes(fileName) || QFile::remove(fileName);
 }
 
-Outcome findCycles(Session& session, const AnalysisSettings& settings, const FinderReading& reading,
-                   std::optional<BusyPointer>& busy) {
+Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderReading& reading,
+                  std::optional<BusyPointer>& busy) {
     WindowPort& window = session.window();
     Connection& db = session.connection();
     const Regional& regional = session.regional();
@@ -265,14 +263,9 @@ Outcome findCycles(Session& session, const AnalysisSettings& settings, const Fin
         window.setFieldText(Field::Text3, QString::number(minutesAfterStart - 15));
         window.setFieldText(Field::Text5, QString::number(scan.interval));
     }
-    const CycleSearch search{letter,
-                             window.isAdsorption(),
-                             queryThreshold.toDouble(),
-                             shortestDouble(offset),
-                             settings.baselineMinutes,
-                             settings.zero};
-    const CycleData data{search, scan.runs, analyseRuns(db, letter, search.adsorption, scan.runs, settings)};
-    writeFileAtomically(dataFileName, cycleDataText(data));
+    const FoundCycles foundCycles{letter, window.isAdsorption(), queryThreshold.toDouble(),
+                                  shortestDouble(offset), std::move(scan.runs)};
+    writeFileAtomically(dataFileName, dataText(db, foundCycles));
     try {
         SkrivTilFil(fileName, scan.turningPoints.mid(1));
     } catch (const Error&) {
@@ -314,20 +307,12 @@ DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd
     return line ? line->time : DateTime();
 }
 
-Outcome countCycles(Session& session) {
-    return findCyclesWith(session, loadAnalysisSettings(session));
-}
-
-Outcome findCyclesWith(Session& session, const AnalysisSettings& settings) {
-    return findCyclesWith(session, settings, FinderReading{});
-}
-
-Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading) {
+Outcome findCycles(Session& session, const CycleDataText& dataText, const FinderReading& reading) {
     WindowPort& window = session.window();
     if (!hasImportedData(window)) return Outcome::Refused;
     std::optional<BusyPointer> busy;
     try {
-        return findCycles(session, settings, reading, busy);
+        return runFinder(session, dataText, reading, busy);
     } catch (const std::exception& e) {
         busy.reset();
         const QString details = failureDetails(e);

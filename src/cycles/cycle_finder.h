@@ -1,22 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "core/civil_time.h"
-#include "cycles/cycle_analysis.h"
+#include "cycles/found_run.h"
 #include "cycles/value_blocks.h"
 #include "store/session.h"
 
 namespace bremlo {
-
-// "4.  Finn antall sykluser": finds the runs of lines below a threshold after a start offset, takes
-// one turning point per closed run, offers the figures for the settings fields and writes the
-// turning-point file.
-// It also writes the cycle data file beside the turning-point file, its figures computed with the
-// analysis settings of "Bremlo.ini".
-Outcome countCycles(Session& session);
-// The same with the given analysis settings.
-Outcome findCyclesWith(Session& session, const AnalysisSettings& settings);
 
 // How the finder reads the column: once, in blocks of lines (falling back to its queries for a
 // table that only they answer exactly), or with its queries alone.
@@ -24,7 +18,25 @@ struct FinderReading {
     bool blocks = true;
     BlockLimits limits;
 };
-Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading);
+
+// What the finder found: its column, its mode, the threshold as the search's statement reads it,
+// the start offset in minutes and the closed runs it cut.
+struct FoundCycles {
+    QString letter;
+    bool adsorption = true;
+    double threshold = 0;
+    double offsetMinutes = 0;
+    std::vector<FoundRun> runs;
+};
+
+// The text of the cycle data file (kCycleDataFile) for what the finder found; the layer of the
+// figures gives it. Throws Error.
+using CycleDataText = std::function<QByteArray(Connection&, const FoundCycles&)>;
+
+// "4.  Finn antall sykluser": finds the runs of lines below a threshold after a start offset, takes
+// one turning point per closed run, offers the figures for the settings fields and writes the
+// turning-point file, with the cycle data file of `dataText` beside it.
+Outcome findCycles(Session& session, const CycleDataText& dataText, const FinderReading& reading = {});
 
 // The time of the extreme line (the smallest value when `adsorption`, else the largest) among the
 // lines whose time key lies in [windowStart, windowEnd), the first such line in ID order; the zero

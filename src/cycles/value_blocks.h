@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/civil_time.h"
-#include "cycles/cycle_analysis.h"
+#include "cycles/found_run.h"
 #include "store/line_walk.h"
 
 namespace bremlo {

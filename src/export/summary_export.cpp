@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QDir>
 
-#include "cycles/cycle_summary.h"
+#include "analysis/cycle_summary.h"
 #include "export/export_frame.h"
 #include "export/summary_workbook.h"
 #include "store/imported_log.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "analysis/cycle_data_file.h"
 #include "core/window_port.h"
-#include "cycles/cycle_data_file.h"
 
 namespace bremlo {
 

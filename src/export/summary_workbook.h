@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "cycles/cycle_data_file.h"
+#include "analysis/cycle_data_file.h"
 
 namespace bremlo {
 

@@ -10,9 +10,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "analysis/analysis_settings.h"
+#include "analysis/cycle_summary.h"
 #include "app/cycle_analysis_window.h"
-#include "cycles/analysis_settings.h"
-#include "cycles/cycle_summary.h"
 #include "support/form1_harness.h"
 
 using namespace bremlo;

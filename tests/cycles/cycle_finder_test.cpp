@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QLocale>
 
-#include "cycles/cycle_data_file.h"
 #include "cycles/cycle_finder.h"
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
@@ -44,6 +44,27 @@ std::vector<Reading> operator+(std::vector<Reading> a, const std::vector<Reading
     return a;
 }
 
+QByteArray lineText(const ValueLine& line) {
+    return QByteArray::number(line.id) + ' ' + QByteArray::number(line.time.seconds()) + ' ' +
+           QLocale::c().toString(line.value, 'g', 17).toLatin1();
+}
+
+// The finder with a cycle data file that lists what it found: the search, then each run's lines.
+Outcome countRuns(Session& session, const FinderReading& reading = {}) {
+    return findCycles(
+        session,
+        [](Connection&, const FoundCycles& found) {
+            QByteArray text = found.letter.toLatin1() + (found.adsorption ? " adsorpsjon " : " desorpsjon ") +
+                              QLocale::c().toString(found.threshold, 'g', 17).toLatin1() + ' ' +
+                              QLocale::c().toString(found.offsetMinutes, 'g', 17).toLatin1() + '\n';
+            for (const FoundRun& run : found.runs)
+                text += lineText(run.first) + ';' + lineText(run.last) + ';' + lineText(run.nextFirst) + ';' +
+                        (run.turningLine ? lineText(*run.turningLine) : QByteArray("-")) + '\n';
+            return text;
+        },
+        reading);
+}
+
 // A program whose column list holds "CO2" as C, with the first line (value 5) at kStart followed by
 // `readings`.
 class CycleProgram : public TestProgram {
@@ -62,7 +83,7 @@ class CycleProgram : public TestProgram {
     Outcome find(const QString& offset, const QString& threshold) {
         window.setInputAnswer(QStringLiteral("Start søking"), offset);
         window.setInputAnswer(QStringLiteral("Minste verdi"), threshold);
-        return countCycles(*session);
+        return countRuns(*session);
     }
 
     QByteArray turningPointFile() const { return folder.readFile(QLatin1String(kTurningPointFile)); }
@@ -252,7 +273,7 @@ TEST(CycleFinder, FailuresTakeTheOneFailurePath) {
         program.folder.writeFile(QStringLiteral("\\snupunkter.txt"), "gammel\r\n");
         program.window.setInputAnswer(QStringLiteral("Start søking"), c.offset);
         program.window.setInputAnswer(QStringLiteral("Minste verdi"), c.threshold);
-        EXPECT_EQ(countCycles(*program.session), Outcome::Failed);
+        EXPECT_EQ(countRuns(*program.session), Outcome::Failed);
         ASSERT_FALSE(program.window.transcript().isEmpty());
         EXPECT_EQ(program.window.transcript().last(), kFailure);
         EXPECT_EQ(program.window.icons().last(), MessageIcon::Information);
@@ -266,7 +287,7 @@ TEST(CycleFinder, EndsQuietlyOrWithItsMessages) {
         SCOPED_TRACE("no column list");
         TestProgram program;
         program.start();
-        EXPECT_EQ(countCycles(*program.session), Outcome::Refused);
+        EXPECT_EQ(countRuns(*program.session), Outcome::Refused);
         EXPECT_EQ(program.window.transcript(), QStringList{QStringLiteral("Ingen data importert")});
     }
     {
@@ -292,7 +313,7 @@ TEST(CycleFinder, EndsQuietlyOrWithItsMessages) {
         SCOPED_TRACE("no line after the search start: no minimum, no default");
         CycleProgram program(run(60, {0.5}));
         program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("10"));
-        EXPECT_EQ(countCycles(*program.session), Outcome::Failed);
+        EXPECT_EQ(countRuns(*program.session), Outcome::Failed);
         EXPECT_EQ(
             program.window.transcript().at(1),
             QStringLiteral(
@@ -394,7 +415,7 @@ Results search(TestProgram& program, const FinderReading& reading) {
     QFile::remove(program.folder.file(QLatin1String(kCycleDataFile)));
     program.window.clearTranscript();
     Results r;
-    r.outcome = findCyclesWith(*program.session, AnalysisSettings{}, reading);
+    r.outcome = countRuns(*program.session, reading);
     r.transcript = program.window.transcript();
     for (const Field f : {Field::Text3, Field::Text5, Field::Text6}) r.fields << program.window.fieldText(f);
     if (QFile::exists(program.folder.file(QLatin1String(kTurningPointFile))))

@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cycles/cycle_finder.h"
-#include "cycles/cycle_summary.h"
+#include "analysis/cycle_count.h"
+#include "analysis/cycle_summary.h"
 #include "export/summary_export.h"
 #include "store/import_command.h"
 #include "support/test_program.h"

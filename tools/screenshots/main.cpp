@@ -21,11 +21,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "analysis/analysis_settings.h"
+#include "analysis/cycle_summary.h"
 #include "app/cycle_analysis_window.h"
 #include "app/gui_program.h"
-#include "cycles/analysis_settings.h"
-#include "cycles/chart_window.h"
-#include "cycles/cycle_summary.h"
+#include "charts/chart_window.h"
 
 namespace {
 

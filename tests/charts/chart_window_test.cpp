@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include "cycles/chart_tickers.h"
-#include "cycles/chart_window.h"
+#include "charts/chart_tickers.h"
+#include "charts/chart_window.h"
 
 using namespace bremlo;
 

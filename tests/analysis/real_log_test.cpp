@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 
+#include "analysis/cycle_count.h"
+#include "analysis/overview_chart.h"
 #include "core/textfiles.h"
-#include "cycles/cycle_finder.h"
-#include "cycles/overview_chart.h"
 #include "store/import_command.h"
 #include "support/test_program.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/civil_time.h"
+#include "cycles/found_run.h"
 
 namespace bremlo {
 
@@ -25,23 +26,6 @@ struct AnalysisSettings {
     double baselineMinutes = 10;  // B
     double zero = 0;              // S0, the reading that means none of the gas
     std::optional<Experiment> experiment;
-};
-
-// One line of the table: its ID, time and value in the analysed column.
-struct ValueLine {
-    std::int64_t id = 0;
-    DateTime time;
-    double value = 0;
-};
-
-// A closed run of found lines as the cycle finder's scan cuts it, with the first found line of the
-// run after it (which closed it) and the run's turning-point line (none for an empty window).
-struct FoundRun {
-    ValueLine first;
-    ValueLine last;
-    ValueLine nextFirst;
-    DateTime turningPoint;
-    std::optional<ValueLine> turningLine;
 };
 
 // The figures of one cycle; an empty optional is an empty figure.

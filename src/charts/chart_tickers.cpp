@@ -1,4 +1,4 @@
-#include "cycles/chart_tickers.h"
+#include "charts/chart_tickers.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cycles/cycle_analysis.h"
+#include "analysis/cycle_analysis.h"
 
 namespace bremlo {
 

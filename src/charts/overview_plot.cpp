@@ -1,4 +1,4 @@
-#include "cycles/overview_plot.h"
+#include "charts/overview_plot.h"
 
 #include <qcustomplot.h>
 
@@ -10,9 +10,9 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/overview_chart.h"
+#include "charts/chart_tickers.h"
 #include "core/file_write.h"
-#include "cycles/chart_tickers.h"
-#include "cycles/overview_chart.h"
 
 namespace bremlo {
 namespace {

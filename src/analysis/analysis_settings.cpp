@@ -1,13 +1,13 @@
-#include "cycles/analysis_settings.h"
+#include "analysis/analysis_settings.h"
 
 #include <QSettings>
 #include <cmath>
 
+#include "analysis/cycle_data_file.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "core/program_files.h"
 #include "core/textfiles.h"
-#include "cycles/cycle_data_file.h"
 #include "store/session.h"
 
 namespace bremlo {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cycles/cycle_data_file.h"
-#include "cycles/cycle_finder.h"
+#include "analysis/cycle_count.h"
+#include "analysis/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
 #include "log_generator.h"
 #include "store/import_command.h"

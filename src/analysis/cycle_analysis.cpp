@@ -1,4 +1,4 @@
-#include "cycles/cycle_analysis.h"
+#include "analysis/cycle_analysis.h"
 
 #include <algorithm>
 #include <cmath>

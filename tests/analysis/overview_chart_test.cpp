@@ -9,9 +9,9 @@
 #include <sqlite3.h>
 #include "core/textfiles.h"
 
+#include "analysis/cycle_count.h"
+#include "analysis/overview_chart.h"
 #include "cycles/column_value.h"
-#include "cycles/cycle_finder.h"
-#include "cycles/overview_chart.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/import_command.h"

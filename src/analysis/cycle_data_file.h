@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "cycles/cycle_analysis.h"
+#include "analysis/cycle_analysis.h"
 #include "store/cycle_results.h"
 
 namespace bremlo {

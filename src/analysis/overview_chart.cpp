@@ -1,4 +1,4 @@
-#include "cycles/overview_chart.h"
+#include "analysis/overview_chart.h"
 
 #include <QFile>
 #include <QHash>
@@ -7,8 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/cycle_data_file.h"
 #include "core/textfiles.h"
-#include "cycles/cycle_data_file.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/line_walk.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "cycles/cycle_data_file.h"
+#include "analysis/cycle_data_file.h"
 
 namespace bremlo {
 

@@ -1,4 +1,4 @@
-#include "cycles/cycle_data_file.h"
+#include "analysis/cycle_data_file.h"
 
 #include <QList>
 #include <QLocale>

@@ -8,8 +8,8 @@
 #include <QVector>
 #include <optional>
 
+#include "analysis/overview_chart.h"
 #include "core/civil_time.h"
-#include "cycles/overview_chart.h"
 
 class QCustomPlot;
 

@@ -1,4 +1,4 @@
-#include "cycles/chart_window.h"
+#include "charts/chart_window.h"
 
 #include <qcustomplot.h>
 

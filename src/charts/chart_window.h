@@ -4,9 +4,9 @@
 #include <QSize>
 #include <QString>
 
+#include "analysis/overview_chart.h"
+#include "charts/overview_plot.h"
 #include "core/regional.h"
-#include "cycles/overview_chart.h"
-#include "cycles/overview_plot.h"
 
 class QCheckBox;
 class QComboBox;

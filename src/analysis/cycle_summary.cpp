@@ -1,4 +1,4 @@
-#include "cycles/cycle_summary.h"
+#include "analysis/cycle_summary.h"
 
 #include <QStringList>
 #include <cmath>

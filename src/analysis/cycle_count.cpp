@@ -1,0 +1,25 @@
+#include "analysis/cycle_count.h"
+
+#include "analysis/analysis_settings.h"
+#include "analysis/cycle_data_file.h"
+
+namespace bremlo {
+
+Outcome countCycles(Session& session) {
+    return findCyclesWith(session, loadAnalysisSettings(session));
+}
+
+Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading) {
+    return findCycles(
+        session,
+        [&settings](Connection& db, const FoundCycles& found) {
+            const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
+                                     found.offsetMinutes, settings.baselineMinutes, settings.zero};
+            const CycleData data{search, found.runs,
+                                 analyseRuns(db, found.letter, found.adsorption, found.runs, settings)};
+            return cycleDataText(data);
+        },
+        reading);
+}
+
+}  // namespace bremlo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/civil_time.h"
+
+namespace bremlo {
+
+// One line of the table: its ID, time and value in the analysed column.
+struct ValueLine {
+    std::int64_t id = 0;
+    DateTime time;
+    double value = 0;
+};
+
+// A closed run of found lines as the cycle finder's scan cuts it, with the first found line of the
+// run after it (which closed it) and the run's turning-point line (none for an empty window).
+struct FoundRun {
+    ValueLine first;
+    ValueLine last;
+    ValueLine nextFirst;
+    DateTime turningPoint;
+    std::optional<ValueLine> turningLine;
+};
+
+}  // namespace bremlo
