@@ -13,6 +13,7 @@
 #include "analysis/overview_chart.h"
 #include "common/bench_session.h"
 #include "common/plain_scan.h"
+#include "core/c_numeric.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
 #include "core/textfiles.h"
@@ -72,6 +73,7 @@ int summaryBench(const QString& folder, QTextStream& out) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bremlo::useCNumbers();
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
     const QStringList modes{QStringLiteral("cycles"), QStringLiteral("graph"), QStringLiteral("graph3"),

@@ -7,6 +7,7 @@
 
 #include "common/bench_session.h"
 #include "common/plain_scan.h"
+#include "core/c_numeric.h"
 #include "core/config.h"
 #include "core/scripted_window.h"
 #include "core/textfiles.h"
@@ -62,6 +63,7 @@ QueryPass queriesAlone(Session& session, bool single) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    bremlo::useCNumbers();
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3 ||

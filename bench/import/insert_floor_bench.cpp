@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/plain_scan.h"
+#include "core/c_numeric.h"
 #include "core/config.h"
 #include "core/program_files.h"
 #include "core/program_folder.h"
@@ -21,6 +22,7 @@ using namespace bremlo;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    bremlo::useCNumbers();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
         QTextStream(stderr) << "bruk: bremlo-bench-insert-floor MAPPE LOGG\n";

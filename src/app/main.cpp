@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "app/gui_program.h"
+#include "core/c_numeric.h"
 #include "core/program_folder.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    bremlo::useCNumbers();
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("bremlo"));
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "batch/batch_context.h"
+#include "core/c_numeric.h"
 #include "core/config.h"
 #include "core/instance_lock.h"
 #include "core/program_folder.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     // Charts are drawn offscreen: the tool runs on machines without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    bremlo::useCNumbers();
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -3,8 +3,8 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QTime>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace bremlo {
 namespace {
@@ -24,8 +24,9 @@ QString withoutTimeZone(QString format) {
 // Mantissa digits and decimal exponent of |value| to `digits` significant digits, trailing zeros cut.
 void decompose(double value, int digits, QString& mantissa, int& exponent) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, std::fabs(value));
-    const QString text = QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, digits - 1);
+    const QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(written.ptr - buffer));
     const int e = static_cast<int>(text.indexOf(QLatin1Char('e')));
     mantissa = text.left(e);
     mantissa.remove(QLatin1Char('.'));

@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 #include <string>
 
+#include "core/c_numeric.h"
 #include "core/error.h"
 #include "core/textfiles.h"
 #include "store/import_files.h"
@@ -143,6 +144,8 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
     }
     QString error;
     {
+        // The writer prints its number cells through the C library: "." whatever the user's settings.
+        const CNumberScope cNumbers;
         Book book(temporary);
         if (!book.get()) {
             error = QStringLiteral("kan ikke lage arbeidsboka");

@@ -104,9 +104,9 @@ NumberScan scanNumber(const char* p, const char* end) {
 // Rounds to 15 significant digits, exactly as the decimal text of the value would.
 double roundTo15Digits(double value) {
     char text[40];
-    const int n = std::snprintf(text, sizeof text, "%.14e", value);
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
     double rounded = value;
-    std::from_chars(text, text + n, rounded);
+    std::from_chars(text, written.ptr, rounded);
     return rounded;
 }
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "core/regional.h"
 #include "road/road_support.h"
@@ -164,4 +165,78 @@ TEST(BatchRoad, RealAnalyserLogImportsAndFindsItsColumns) {
         step(program, road, {QStringLiteral("--letter"), QStringLiteral("I"), QStringLiteral("graph")});
     EXPECT_TRUE(lacking.startsWith(QStringLiteral("Graf: %1 punkter for %2 linjer").arg(rows - 1).arg(rows)))
         << lacking.toStdString();
+}
+
+namespace {
+
+// What the road leaves in a program folder and prints, for a byte comparison: the text files, the
+// chart's points and picture, and each step's output with the folder's path taken out.
+struct RoadResult {
+    QStringList printed;
+    QMap<QString, QByteArray> files;
+    QString workbooks;
+};
+
+// The whole road under `localeName`; with `cLibraryLacksIt` the C library cannot load that locale,
+// as on a machine where it was never generated, while the program still takes the user's settings.
+RoadResult runRoad(TestProgram& program, const QString& localeName, bool cLibraryLacksIt) {
+    const QLocale& locale = program.locale;
+    copyTemplates(program.folder);
+    const QString folder = program.folder.path();
+    writeGeneratedLog(folder + QStringLiteral("/road.csv"), 3000, 2);
+    QTemporaryDir noLocales;
+    ChildSetup setup{localeName, {}, {}, {}, true};
+    if (cLibraryLacksIt) setup.extra.insert(QStringLiteral("LOCPATH"), noLocales.path());
+    const QString feed = locale.toString(0.1);
+    const QList<QStringList> steps{
+        {"import", folder + "/road.csv"},
+        {"graph", "--points", folder + "/points.txt", "--svg", folder + "/chart.svg"},
+        {"--mode", "adsorpsjon", "cycles", "--offset", "10"},
+        {"--mode", "adsorpsjon", "export-single", "--name", "road"},
+        {"--mode", "adsorpsjon", "export-combined", "--name", "road"},
+        {"--mode", "adsorpsjon", "summary", "--name", "road", "--flow", "100", "--feed", feed, "--mass", "1"},
+    };
+    RoadResult result;
+    for (const QStringList& args : steps) {
+        const BatchRun run = runBatch(folder, args, setup);
+        EXPECT_EQ(run.status, 0) << args.join(' ').toStdString() << "\n"
+                                 << run.out.toStdString() << run.err.toStdString();
+        result.printed << QString(run.out + run.err).replace(folder, QStringLiteral("MAPPE"));
+    }
+    for (const char* name :
+         {"SnuPunkter.txt", "Syklusdata.txt", "Oppsett.txt", "Kolonner.txt", "points.txt", "chart.svg"})
+        result.files.insert(QLatin1String(name),
+                            program.folder.readFile(QLatin1Char('\\') + QLatin1String(name)));
+    result.workbooks = folder + QStringLiteral("/Data_Bearbeidet");
+    return result;
+}
+
+}  // namespace
+
+// The C library's locale (a decimal comma in Norwegian) changes no file, no text and no workbook:
+// the road gives the same bytes as where the C library lacks the locale, and every number cell of
+// every workbook is a plain "." number.
+TEST(BatchRoad, TheCLibrarysLocaleChangesNoFileTextOrWorkbook) {
+    const QList<std::pair<QString, QLocale>> locales{
+        {QStringLiteral("nb_NO.UTF-8"), QLocale(QLocale::NorwegianBokmal, QLocale::Norway)},
+        {QStringLiteral("en_US.UTF-8"), QLocale(QLocale::English, QLocale::UnitedStates)},
+    };
+    for (const auto& [name, locale] : locales) {
+        SCOPED_TRACE(name.toStdString());
+        TestProgram first(locale);
+        TestProgram second(locale);
+        const RoadResult loaded = runRoad(first, name, false);
+        const RoadResult lacking = runRoad(second, name, true);
+        EXPECT_EQ(loaded.printed, lacking.printed);
+        for (auto it = lacking.files.begin(); it != lacking.files.end(); ++it) {
+            EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+            EXPECT_EQ(loaded.files.value(it.key()), it.value()) << it.key().toStdString();
+        }
+        EXPECT_TRUE(lacking.printed.join(QString()).contains(QStringLiteral("Det ble funnet 2 sykluser.")));
+        const QString differences =
+            runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/road/compare_workbooks.py"),
+                      {loaded.workbooks, lacking.workbooks});
+        EXPECT_EQ(differences, QString());
+        EXPECT_EQ(QDir(loaded.workbooks).entryList(QDir::Files).size(), 4);
+    }
 }

@@ -1,6 +1,7 @@
 #include "road/road_support.h"
 
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -44,6 +45,16 @@ tools::LogFacts writeGeneratedLog(const QString& path, std::int64_t lines, int c
 }
 
 BatchRun runBatch(const QString& folder, const QStringList& args, const ChildSetup& setup) {
+    // A child runs in its locale for real: a machine that lacks it fails the test, never passes it.
+    if (!setup.extra.contains(QStringLiteral("LOCPATH"))) {
+        const locale_t loaded = newlocale(LC_ALL_MASK, setup.locale.toLatin1().constData(), locale_t{});
+        if (loaded == locale_t{}) {
+            ADD_FAILURE() << "the C library cannot load the locale " << setup.locale.toStdString()
+                          << ": install the package locales and generate it (scripts/install-deps)";
+            return {};
+        }
+        freelocale(loaded);
+    }
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), setup.locale);

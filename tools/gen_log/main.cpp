@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "core/c_numeric.h"
 #include "log_generator.h"
 
 namespace {
@@ -61,6 +62,7 @@ double number(const QStringList& args, qsizetype& i) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    bremlo::useCNumbers();
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
     bremlo::tools::LogShape shape;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "core/c_numeric.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "core/program_files.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    bremlo::useCNumbers();
     QTextStream err(stderr);
     if (argc != 2) {
         err << "bruk: bremlo-make-db MAPPE\n";

@@ -26,6 +26,7 @@
 #include "app/cycle_analysis_window.h"
 #include "app/gui_program.h"
 #include "charts/chart_window.h"
+#include "core/c_numeric.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void pictureNextBox(const QString& file, bool& saved) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    bremlo::useCNumbers();
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
