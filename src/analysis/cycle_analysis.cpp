@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "store/database.h"
 #include "store/schema.h"
@@ -326,25 +327,46 @@ CycleFigures figuresOf(RunReader& reader, const FoundRun& run, std::int64_t prev
 
 }  // namespace
 
+QString Figure::heading() const {
+    const QString text = QString::fromUtf8(name);
+    return *unit ? QStringLiteral("%1 (%2)").arg(text, QString::fromUtf8(unit)) : text;
+}
+
+FigureCell Figure::cell(const CycleFigures& figures) const {
+    return std::visit(
+        [&figures](auto member) -> FigureCell {
+            const auto& value = figures.*member;
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, DateTime>)
+                return value == DateTime() ? FigureCell{} : FigureCell{std::nullopt, value};
+            else if constexpr (std::is_same_v<Value, std::optional<double>>)
+                return FigureCell{value, std::nullopt};
+            else
+                return FigureCell{static_cast<double>(value), std::nullopt};
+        },
+        field);
+}
+
+void Figure::set(CycleFigures& figures, const FigureCell& cell) const {
+    std::visit(
+        [&figures, &cell](auto member) {
+            auto& value = figures.*member;
+            using Value = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Value, DateTime>)
+                value = cell.time.value_or(DateTime());
+            else if constexpr (std::is_same_v<Value, std::optional<double>>)
+                value = cell.number;
+            else
+                value = static_cast<Value>(cell.number.value_or(0));
+        },
+        field);
+}
+
 std::vector<FigureCell> figureCells(const CycleFigures& f) {
-    const auto number = [](std::optional<double> v) { return FigureCell{v, std::nullopt}; };
-    const auto time = [](DateTime t) { return FigureCell{std::nullopt, t}; };
-    return {number(f.cycle),
-            time(f.start),
-            time(f.end),
-            number(f.durationMinutes),
-            f.turningPoint == DateTime() ? FigureCell{} : time(f.turningPoint),
-            number(f.turningValue),
-            number(f.baseline),
-            number(f.noise),
-            number(f.area),
-            number(f.stoichiometricTime),
-            number(f.relativeCapacity),
-            number(f.breakthrough5),
-            number(f.breakthrough50),
-            number(f.baselineAfter),
-            number(f.drift),
-            number(f.uptake)};
+    std::vector<FigureCell> cells;
+    cells.reserve(std::size(kFigures));
+    for (const Figure& figure : kFigures) cells.push_back(figure.cell(f));
+    return cells;
 }
 
 std::optional<double> median(std::vector<double>& values) {

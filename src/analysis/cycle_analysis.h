@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
+#include <variant>
 #include <vector>
 
 #include "core/civil_time.h"
@@ -49,33 +52,75 @@ struct CycleFigures {
     std::optional<double> uptake;
 };
 
-// The headings of the figures, in the order of figureCells.
-inline constexpr const char* kFigureHeadings[] = {"Syklus",
-                                                  "Start",
-                                                  "Slutt",
-                                                  "Varighet (min)",
-                                                  "Snupunkt",
-                                                  "Verdi ved snupunkt",
-                                                  "Grunnlinje",
-                                                  "Støy",
-                                                  "Areal",
-                                                  "Støkiometrisk tid (min)",
-                                                  "Relativ kapasitet (%)",
-                                                  "Gjennombrudd 5 % (min)",
-                                                  "Gjennombrudd 50 % (min)",
-                                                  "Grunnlinje etter",
-                                                  "Drift (%)",
-                                                  "Opptak (mmol/g)"};
-inline constexpr int kFigureCount = 16;
-
 // One figure as a table shows it: a number, a date-time, or nothing.
 struct FigureCell {
     std::optional<double> number;
     std::optional<DateTime> time;
     bool isEmpty() const { return !number && !time; }
 };
-// The figures of a cycle in heading order; the zero date-time of a run without a turning point is
-// an empty cell.
+
+// Where CycleFigures keeps a figure. Its type is the figure's kind: a whole count, a number (empty
+// when the optional is), a date-time (the zero date-time is an empty cell).
+using FigureField = std::variant<int CycleFigures::*, double CycleFigures::*,
+                                 std::optional<double> CycleFigures::*, DateTime CycleFigures::*>;
+enum class FigureKind { Count, Number, Time };
+
+// A figure as every table of them has it: the cycle data file (its heading line names each field),
+// the window "Syklusanalyse", the summary workbook, the printed table and the README's list.
+// Numbers are written in the shortest C form in the file, by the regional settings on screen and
+// in print, as numbers in the workbook; date-times as "yyyy-MM-dd HH:mm:ss" in the file and as
+// date-times elsewhere.
+struct Figure {
+    const char* name;  // "Gjennombrudd 50 %"
+    const char* unit;  // "min"; empty for none
+    FigureField field;
+    double workbookWidth;  // the summary workbook's column width, in characters
+
+    constexpr FigureKind kind() const {
+        if (std::holds_alternative<int CycleFigures::*>(field)) return FigureKind::Count;
+        if (std::holds_alternative<DateTime CycleFigures::*>(field)) return FigureKind::Time;
+        return FigureKind::Number;
+    }
+    // The name with its unit: "Gjennombrudd 50 % (min)".
+    QString heading() const;
+    FigureCell cell(const CycleFigures& figures) const;
+    // Keeps `cell` in the figure; an empty cell is 0 for a count or a plain number.
+    void set(CycleFigures& figures, const FigureCell& cell) const;
+};
+
+// The figures in the order every table shows them. A new figure is a row here, its member in
+// CycleFigures and its computation; a file written before it reads with the figure empty.
+inline constexpr Figure kFigures[] = {
+    {"Syklus", "", &CycleFigures::cycle, 8},
+    {"Start", "", &CycleFigures::start, 20},
+    {"Slutt", "", &CycleFigures::end, 20},
+    {"Varighet", "min", &CycleFigures::durationMinutes, 12},
+    {"Snupunkt", "", &CycleFigures::turningPoint, 20},
+    {"Verdi ved snupunkt", "", &CycleFigures::turningValue, 14},
+    {"Grunnlinje", "", &CycleFigures::baseline, 14},
+    {"Støy", "", &CycleFigures::noise, 14},
+    {"Areal", "", &CycleFigures::area, 14},
+    {"Støkiometrisk tid", "min", &CycleFigures::stoichiometricTime, 14},
+    {"Relativ kapasitet", "%", &CycleFigures::relativeCapacity, 14},
+    {"Gjennombrudd 5 %", "min", &CycleFigures::breakthrough5, 14},
+    {"Gjennombrudd 50 %", "min", &CycleFigures::breakthrough50, 14},
+    {"Grunnlinje etter", "", &CycleFigures::baselineAfter, 14},
+    {"Drift", "%", &CycleFigures::drift, 14},
+    {"Opptak", "mmol/g", &CycleFigures::uptake, 14},
+};
+
+// The column of the figure kept in `field` among kFigures.
+constexpr int figureColumn(FigureField field) {
+    for (std::size_t i = 0; i < std::size(kFigures); ++i)
+        if (kFigures[i].field == field) return static_cast<int>(i);
+    throw std::invalid_argument("no figure keeps this field");
+}
+// The figure kept in `field`.
+constexpr const Figure& figureOf(FigureField field) {
+    return kFigures[figureColumn(field)];
+}
+
+// The figures of a cycle in the order of kFigures.
 std::vector<FigureCell> figureCells(const CycleFigures& figures);
 
 // The median; the mean of the two middle values for an even count; empty for no value. Reorders

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 #include "core/textfiles.h"
 
@@ -13,10 +15,10 @@ const QString kAdsorption = QStringLiteral("Adsorpsjon");
 const QString kDesorption = QStringLiteral("Desorpsjon");
 
 // The run's lines, after the figures: what a new computation from the database starts from.
-constexpr const char* kRunHeadings[] = {"Plateau",         "Første funnet ID", "Første funnet tid",
-                                        "Siste funnet ID", "Siste funnet tid", "Neste funnet ID",
-                                        "Snupunkt ID"};
-constexpr int kRunFieldCount = 7;
+enum RunField { Plateau, FirstId, FirstTime, LastId, LastTime, NextId, TurningId, kRunFieldCount };
+constexpr const char* kRunHeadings[kRunFieldCount] = {
+    "Plateau",          "Første funnet ID", "Første funnet tid", "Siste funnet ID",
+    "Siste funnet tid", "Neste funnet ID",  "Snupunkt ID"};
 
 QString optionalNumber(std::optional<double> value) {
     return value ? cNumber(*value) : QString();
@@ -92,7 +94,7 @@ QByteArray cycleDataText(const CycleData& data) {
                              cNumber(s.offsetMinutes), cNumber(s.baselineMinutes), cNumber(s.zero)}
                      .join(QLatin1Char(';')));
     QStringList headings;
-    for (const char* h : kFigureHeadings) headings.append(QString::fromUtf8(h));
+    for (const Figure& figure : kFigures) headings.append(figure.heading());
     for (const char* h : kRunHeadings) headings.append(QString::fromUtf8(h));
     lines.append(headings.join(QLatin1Char(';')));
     for (std::size_t i = 0; i < data.figures.size() && i < data.runs.size(); ++i) {
@@ -129,37 +131,48 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
     data.search.offsetMinutes = *offset;
     data.search.baselineMinutes = *baseline;
     data.search.zero = *zero;
+    // Each field by its heading: a figure the file does not name stays empty, and a heading this
+    // program does not know is passed over. The run's lines are needed, the plateau is not.
+    const QStringList headings = lines.at(1).split(QLatin1Char(';'));
+    std::vector<qsizetype> figureAt(std::size(kFigures), -1);
+    qsizetype runAt[kRunFieldCount];
+    std::fill(std::begin(runAt), std::end(runAt), -1);
+    for (qsizetype at = 0; at < headings.size(); ++at) {
+        qsizetype* slot = nullptr;
+        for (std::size_t i = 0; i < std::size(kFigures); ++i)
+            if (headings.at(at) == kFigures[i].heading()) slot = &figureAt[i];
+        for (int i = 0; i < kRunFieldCount; ++i)
+            if (headings.at(at) == QString::fromUtf8(kRunHeadings[i])) slot = &runAt[i];
+        if (slot == nullptr) continue;
+        if (*slot != -1) return std::nullopt;
+        *slot = at;
+    }
+    for (int i = FirstId; i < kRunFieldCount; ++i)
+        if (runAt[i] == -1) return std::nullopt;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char(';'));
-        if (fields.size() != kFigureCount + kRunFieldCount) return std::nullopt;
+        if (fields.size() != headings.size()) return std::nullopt;
         CycleFigures f;
-        std::optional<double> n[kFigureCount];
-        for (int c : {0, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) n[c] = readNumber(fields.at(c), ok);
-        f.cycle = static_cast<int>(n[0].value_or(0));
-        f.start = readTime(fields.at(1), ok);
-        f.end = readTime(fields.at(2), ok);
-        f.durationMinutes = n[3].value_or(0);
-        f.turningPoint = readTime(fields.at(4), ok);
-        f.turningValue = n[5];
-        f.baseline = n[6];
-        f.noise = n[7];
-        f.area = n[8];
-        f.stoichiometricTime = n[9];
-        f.relativeCapacity = n[10];
-        f.breakthrough5 = n[11];
-        f.breakthrough50 = n[12];
-        f.baselineAfter = n[13];
-        f.drift = n[14];
-        f.uptake = n[15];
-        f.plateau = readNumber(fields.at(16), ok);
+        for (std::size_t k = 0; k < std::size(kFigures); ++k) {
+            if (figureAt[k] == -1) continue;
+            const QString& field = fields.at(figureAt[k]);
+            FigureCell cell;
+            if (kFigures[k].kind() == FigureKind::Time) {
+                if (!field.isEmpty()) cell.time = readTime(field, ok);
+            } else {
+                cell.number = readNumber(field, ok);
+            }
+            kFigures[k].set(f, cell);
+        }
+        if (runAt[Plateau] != -1) f.plateau = readNumber(fields.at(runAt[Plateau]), ok);
         FoundRun run;
-        run.first = {readId(fields.at(17), ok), readTime(fields.at(18), ok), 0};
-        run.last = {readId(fields.at(19), ok), readTime(fields.at(20), ok), 0};
-        run.nextFirst.id = readId(fields.at(21), ok);
+        run.first = {readId(fields.at(runAt[FirstId]), ok), readTime(fields.at(runAt[FirstTime]), ok), 0};
+        run.last = {readId(fields.at(runAt[LastId]), ok), readTime(fields.at(runAt[LastTime]), ok), 0};
+        run.nextFirst.id = readId(fields.at(runAt[NextId]), ok);
         run.turningPoint = f.turningPoint;
-        if (!fields.at(22).isEmpty())
-            run.turningLine =
-                ValueLine{readId(fields.at(22), ok), f.turningPoint, f.turningValue.value_or(0)};
+        if (!fields.at(runAt[TurningId]).isEmpty())
+            run.turningLine = ValueLine{readId(fields.at(runAt[TurningId]), ok), f.turningPoint,
+                                        f.turningValue.value_or(0)};
         if (!ok) return std::nullopt;
         data.figures.push_back(f);
         data.runs.push_back(run);

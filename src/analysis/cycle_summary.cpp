@@ -46,7 +46,7 @@ QString columnHeading(Session& session, const QString& letter) {
 QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional) {
     QStringList lines;
     QStringList headings;
-    for (const char* h : kFigureHeadings) headings.append(QString::fromUtf8(h));
+    for (const Figure& figure : kFigures) headings.append(figure.heading());
     lines.append(headings.join(QLatin1Char('\t')));
     for (const CycleFigures& f : figures) {
         QStringList fields;
@@ -65,14 +65,14 @@ QString figureTableText(const std::vector<CycleFigures>& figures, const Regional
 
 std::vector<FigureSpread> figureSpreads(const std::vector<CycleFigures>& figures,
                                         const std::vector<bool>& included) {
-    std::vector<FigureSpread> spreads(kFigureCount);
-    for (int column = 0; column < kFigureCount; ++column) {
+    std::vector<FigureSpread> spreads(std::size(kFigures));
+    for (std::size_t column = 0; column < std::size(kFigures); ++column) {
         double sum = 0;
         int count = 0;
         std::vector<double> values;
         for (std::size_t i = 0; i < figures.size(); ++i) {
             if (i < included.size() && !included[i]) continue;
-            const FigureCell cell = figureCells(figures[i]).at(static_cast<std::size_t>(column));
+            const FigureCell cell = kFigures[column].cell(figures[i]);
             if (!cell.number) continue;
             values.push_back(*cell.number);
             sum += *cell.number;
@@ -80,11 +80,11 @@ std::vector<FigureSpread> figureSpreads(const std::vector<CycleFigures>& figures
         }
         if (count == 0) continue;
         const double mean = sum / count;
-        spreads[static_cast<std::size_t>(column)].mean = mean;
+        spreads[column].mean = mean;
         if (count < 2) continue;
         double squares = 0;
         for (const double v : values) squares += (v - mean) * (v - mean);
-        spreads[static_cast<std::size_t>(column)].deviation = std::sqrt(squares / (count - 1));
+        spreads[column].deviation = std::sqrt(squares / (count - 1));
     }
     return spreads;
 }

@@ -34,7 +34,7 @@ struct FigureSpread {
     std::optional<double> mean;
     std::optional<double> deviation;
 };
-// For each figure column that holds numbers (heading order); `included[i]` keeps cycle i in.
+// For each figure of kFigures, in its order (empty for one without numbers); `included[i]` keeps cycle i in.
 std::vector<FigureSpread> figureSpreads(const std::vector<CycleFigures>& figures,
                                         const std::vector<bool>& included);
 // The least-squares slope of Relativ kapasitet against the cycle number, in % per cycle, over the

@@ -25,8 +25,7 @@ namespace {
 
 // Significant digits of the figures on screen; "Kopier" and the workbook keep them all.
 constexpr int kShownDigits = 6;
-constexpr int kCapacityColumn = 10;
-constexpr int kBreakthrough50Column = 12;
+constexpr int kFigureColumns = static_cast<int>(std::size(kFigures));
 
 const char* const kFieldLabels[CycleAnalysisWindow::kFieldCount] = {
     "Grunnlinje (minutter)",   "Nullnivå",          "Gasstrøm (mL/min ved 0 °C og 1 atm)",
@@ -40,7 +39,7 @@ QString cellText(const FigureCell& cell, const Regional& regional) {
 
 QStringList headings() {
     QStringList list;
-    for (const char* h : kFigureHeadings) list.append(QString::fromUtf8(h));
+    for (const Figure& figure : kFigures) list.append(figure.heading());
     return list;
 }
 
@@ -54,7 +53,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
 
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TabellSykluser"));
-    table_->setColumnCount(kFigureCount + 1);
+    table_->setColumnCount(kFigureColumns + 1);
     table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Med")} + headings());
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,7 +62,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
         if (!filling_ && item->column() == 0) refreshSummary();
     });
 
-    spreads_ = new QTableWidget(2, kFigureCount + 1, this);
+    spreads_ = new QTableWidget(2, kFigureColumns + 1, this);
     spreads_->setObjectName(QStringLiteral("TabellMiddel"));
     spreads_->horizontalHeader()->hide();
     spreads_->verticalHeader()->hide();
@@ -88,16 +87,18 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     plot_->setObjectName(QStringLiteral("GrafKapasitet"));
     plot_->setMinimumSize(360, 280);
     plot_->addGraph(plot_->xAxis, plot_->yAxis);
-    plot_->graph(0)->setName(QString::fromUtf8(kFigureHeadings[kCapacityColumn]));
+    const QString capacity = figureOf(&CycleFigures::relativeCapacity).heading();
+    const QString breakthrough = figureOf(&CycleFigures::breakthrough50).heading();
+    plot_->graph(0)->setName(capacity);
     plot_->graph(0)->setPen(QPen(QColor(0, 70, 160), 2));
     plot_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 7));
     plot_->addGraph(plot_->xAxis, plot_->yAxis2);
-    plot_->graph(1)->setName(QString::fromUtf8(kFigureHeadings[kBreakthrough50Column]));
+    plot_->graph(1)->setName(breakthrough);
     plot_->graph(1)->setPen(QPen(QColor(200, 90, 20), 1, Qt::DashLine));
     plot_->graph(1)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 6));
-    plot_->xAxis->setLabel(QString::fromUtf8(kFigureHeadings[0]));
-    plot_->yAxis->setLabel(QString::fromUtf8(kFigureHeadings[kCapacityColumn]));
-    plot_->yAxis2->setLabel(QString::fromUtf8(kFigureHeadings[kBreakthrough50Column]));
+    plot_->xAxis->setLabel(figureOf(&CycleFigures::cycle).heading());
+    plot_->yAxis->setLabel(capacity);
+    plot_->yAxis2->setLabel(breakthrough);
     plot_->yAxis2->setVisible(true);
     plot_->legend->setVisible(true);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
@@ -185,7 +186,7 @@ void CycleAnalysisWindow::fillTable() {
         check->setCheckState(kept ? Qt::Checked : Qt::Unchecked);
         table_->setItem(row, 0, check);
         const std::vector<FigureCell> cells = figureCells(data_.figures[static_cast<std::size_t>(row)]);
-        for (int column = 0; column < kFigureCount; ++column) {
+        for (int column = 0; column < kFigureColumns; ++column) {
             auto* item = new QTableWidgetItem(cellText(cells[static_cast<std::size_t>(column)], regional));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table_->setItem(row, column + 1, item);
@@ -205,10 +206,10 @@ void CycleAnalysisWindow::refreshSummary() {
     const Regional& regional = session_.regional();
     const std::vector<bool> in = included();
     const std::vector<FigureSpread> spreads = figureSpreads(data_.figures, in);
-    for (int column = 0; column < kFigureCount; ++column) {
+    for (int column = 0; column < kFigureColumns; ++column) {
         const FigureSpread& s = spreads[static_cast<std::size_t>(column)];
-        // The cycle number has no mean worth showing.
-        const bool shown = column > 0;
+        // A count (the cycle number) has no mean worth showing.
+        const bool shown = kFigures[column].kind() != FigureKind::Count;
         spreads_->setItem(
             0, column + 1,
             new QTableWidgetItem(shown && s.mean ? regional.numberText(*s.mean, kShownDigits) : QString()));
@@ -291,6 +292,10 @@ void CycleAnalysisWindow::settingsEdited() {
         return;
     }
     fillTable();
+}
+
+int CycleAnalysisWindow::tableColumn(FigureField field) {
+    return figureColumn(field) + 1;
 }
 
 QString CycleAnalysisWindow::copyText() const {

@@ -29,6 +29,8 @@ class CycleAnalysisWindow : public QDialog {
                         QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
+    // The column of a figure in the table and in the spread table (the first holds the check boxes).
+    static int tableColumn(FigureField field);
     QTableWidget* spreadTable() const { return spreads_; }
     QLabel* slopeLabel() const { return slope_; }
     QLabel* calibrationLabel() const { return calibration_; }

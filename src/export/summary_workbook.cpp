@@ -16,7 +16,6 @@ namespace bremlo {
 namespace {
 
 constexpr const char* kFiguresSheet = "Sammendrag";
-constexpr int kCapacityColumn = 10;  // "Relativ kapasitet (%)", column K
 
 std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -54,13 +53,12 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
     format_set_text_wrap(heading);
     lxw_format* date = workbook_add_format(book);
     format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
-    for (int column = 0; column < kFigureCount; ++column)
-        worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column), kFigureHeadings[column], heading);
-    worksheet_set_column(sheet, 0, 0, 8, nullptr);
-    worksheet_set_column(sheet, 1, 2, 20, nullptr);
-    worksheet_set_column(sheet, 3, 3, 12, nullptr);
-    worksheet_set_column(sheet, 4, 4, 20, nullptr);
-    worksheet_set_column(sheet, 5, kFigureCount - 1, 14, nullptr);
+    lxw_col_t headingColumn = 0;
+    for (const Figure& figure : kFigures) {
+        worksheet_write_string(sheet, 0, headingColumn, utf8(figure.heading()).c_str(), heading);
+        worksheet_set_column(sheet, headingColumn, headingColumn, figure.workbookWidth, nullptr);
+        ++headingColumn;
+    }
     worksheet_freeze_panes(sheet, 1, 0);
     lxw_row_t row = 1;
     for (const CycleFigures& f : figures) {
@@ -117,13 +115,17 @@ void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, co
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
     const auto last = static_cast<lxw_row_t>(figures.size());
     lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-    chart_series_set_categories(series, kFiguresSheet, 1, 0, last, 0);
-    chart_series_set_values(series, kFiguresSheet, 1, kCapacityColumn, last, kCapacityColumn);
-    chart_series_set_name(series, kFigureHeadings[kCapacityColumn]);
+    const std::string cycle = utf8(figureOf(&CycleFigures::cycle).heading());
+    const std::string capacity = utf8(figureOf(&CycleFigures::relativeCapacity).heading());
+    const auto x = static_cast<lxw_col_t>(figureColumn(&CycleFigures::cycle));
+    const auto y = static_cast<lxw_col_t>(figureColumn(&CycleFigures::relativeCapacity));
+    chart_series_set_categories(series, kFiguresSheet, 1, x, last, x);
+    chart_series_set_values(series, kFiguresSheet, 1, y, last, y);
+    chart_series_set_name(series, capacity.c_str());
     const std::string name = utf8(title);
     chart_title_set_name(chart, name.c_str());
-    chart_axis_set_name(chart->x_axis, kFigureHeadings[0]);
-    chart_axis_set_name(chart->y_axis, kFigureHeadings[kCapacityColumn]);
+    chart_axis_set_name(chart->x_axis, cycle.c_str());
+    chart_axis_set_name(chart->y_axis, capacity.c_str());
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
     lxw_chart_options options = {};
     options.x_scale = 2;

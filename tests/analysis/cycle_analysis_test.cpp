@@ -5,6 +5,7 @@
 
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_data_file.h"
+#include "analysis/cycle_summary.h"
 #include "cycles/turning_point_file.h"
 #include "log_generator.h"
 #include "store/import_command.h"
@@ -133,6 +134,69 @@ TEST(CycleAnalysis, TheFileReadsBackToTheSameFigures) {
     EXPECT_EQ(cycleDataText(data), program.folder.readFile(QLatin1String(kCycleDataFile)));
 }
 
+namespace {
+
+// The file's text with the fields under the headings `dropped` taken out of every line but the first.
+QByteArray withoutFields(const QByteArray& text, const QStringList& dropped) {
+    QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
+    const QStringList headings = lines.at(1).split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty()) continue;
+        const QStringList fields = lines.at(i).split(QLatin1Char(';'));
+        QStringList kept;
+        for (qsizetype k = 0; k < fields.size(); ++k)
+            if (!dropped.contains(headings.at(k))) kept.append(fields.at(k));
+        lines[i] = kept.join(QLatin1Char(';'));
+    }
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+}  // namespace
+
+TEST(CycleAnalysis, AFileOfFewerFiguresReadsWithThoseEmpty) {
+    AnalysisProgram program(twoHandDips());
+    AnalysisSettings settings;
+    settings.experiment = Experiment{50, 0.1, 0.5, 0.05};
+    const CycleData data = program.find(QStringLiteral("0,5"), settings);
+    const QByteArray text = program.folder.readFile(QLatin1String(kCycleDataFile));
+    const QString uptake = figureOf(&CycleFigures::uptake).heading();
+    const QString drift = figureOf(&CycleFigures::drift).heading();
+
+    const auto older = parseCycleData(withoutFields(text, {uptake, drift}));
+    ASSERT_TRUE(older.has_value());
+    ASSERT_EQ(older->figures.size(), data.figures.size());
+    for (std::size_t i = 0; i < data.figures.size(); ++i) {
+        EXPECT_FALSE(older->figures[i].uptake);
+        EXPECT_FALSE(older->figures[i].drift);
+        EXPECT_EQ(older->runs[i].first.id, data.runs[i].first.id);
+        EXPECT_EQ(older->runs[i].nextFirst.id, data.runs[i].nextFirst.id);
+        for (const Figure& figure : kFigures) {
+            if (figure.heading() == uptake || figure.heading() == drift) continue;
+            EXPECT_EQ(figure.cell(older->figures[i]).number, figure.cell(data.figures[i]).number)
+                << figure.heading().toStdString();
+            EXPECT_EQ(figure.cell(older->figures[i]).time, figure.cell(data.figures[i]).time)
+                << figure.heading().toStdString();
+        }
+    }
+    // The window computes the figures anew from it, the missing ones too.
+    program.folder.writeFile(QLatin1String(kCycleDataFile), withoutFields(text, {uptake, drift}));
+    const auto anew = figuresAnew(*program.session, settings);
+    ASSERT_TRUE(anew.has_value());
+    EXPECT_EQ(anew->figures.at(0).uptake, data.figures.at(0).uptake);
+
+    // A field of a later program is passed over.
+    QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!lines.at(i).isEmpty())
+            lines[i] += i == 1 ? QStringLiteral(";Senere tall") : QStringLiteral(";7");
+    const auto later = parseCycleData(lines.join(QStringLiteral("\r\n")).toUtf8());
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(cycleDataText(*later), text);
+
+    // Without the lines of the runs there is nothing to compute from.
+    EXPECT_FALSE(parseCycleData(withoutFields(text, {QStringLiteral("Neste funnet ID")})));
+}
+
 TEST(CycleAnalysis, EdgeRuns) {
     {
         SCOPED_TRACE("a run of one line: a window of one line, no turning point");
@@ -151,7 +215,7 @@ TEST(CycleAnalysis, EdgeRuns) {
         EXPECT_FALSE(f.relativeCapacity);
         EXPECT_FALSE(f.breakthrough5);
         EXPECT_FALSE(f.breakthrough50);
-        EXPECT_TRUE(figureCells(f).at(4).isEmpty());
+        EXPECT_TRUE(figureOf(&CycleFigures::turningPoint).cell(f).isEmpty());
     }
     {
         SCOPED_TRACE("nothing before a run: no plateau, noise or baseline, the window the found lines");
@@ -359,12 +423,30 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
             const auto bySpans = figures(WindowReading::Spans);
             ASSERT_EQ(bySpans.size(), byIndex.size());
             for (std::size_t k = 0; k < byIndex.size(); ++k)
-                for (int i = 0; i < kFigureCount; ++i) {
+                for (std::size_t i = 0; i < std::size(kFigures); ++i) {
+                    const std::string figure = kFigures[i].heading().toStdString();
                     EXPECT_EQ(bySpans[k][i].number, byIndex[k][i].number)
-                        << "cycle " << k + 1 << " figure " << i;
-                    EXPECT_EQ(bySpans[k][i].time, byIndex[k][i].time) << "cycle " << k + 1 << " figure " << i;
+                        << "cycle " << k + 1 << " " << figure;
+                    EXPECT_EQ(bySpans[k][i].time, byIndex[k][i].time) << "cycle " << k + 1 << " " << figure;
                 }
-            EXPECT_EQ(figureCells(data.figures[0]).at(6).number, byIndex[0][6].number);
+            const std::size_t baseline = figureColumn(&CycleFigures::baseline);
+            EXPECT_EQ(figureOf(&CycleFigures::baseline).cell(data.figures[0]).number,
+                      byIndex[0][baseline].number);
         }
     }
+}
+
+TEST(Figures, TheReadmeListsEveryFigureInTheirOrder) {
+    QFile readme(QStringLiteral(BREMLO_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const qsizetype heading = lines.indexOf(QStringLiteral("| figure | in plain words | formula |"));
+    ASSERT_NE(heading, -1);
+    QStringList listed;
+    for (qsizetype i = heading + 2; i < lines.size() && lines.at(i).startsWith(QLatin1Char('|')); ++i)
+        listed.append(lines.at(i).section(QLatin1Char('|'), 1, 1).trimmed());
+    QStringList figures;
+    for (const Figure& figure : kFigures) figures.append(figure.heading());
+    EXPECT_EQ(listed, figures) << "the README's first column should read: "
+                               << figures.join(QStringLiteral(" | ")).toStdString();
 }

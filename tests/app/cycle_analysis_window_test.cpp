@@ -71,27 +71,32 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         QTableWidget* table = window->table();
         ASSERT_EQ(table->rowCount(), 2);
         // Column 0 holds the check boxes; the figures follow in heading order.
-        EXPECT_EQ(table->horizontalHeaderItem(10)->text(), QStringLiteral("Støkiometrisk tid (min)"));
-        EXPECT_EQ(table->item(0, 10)->text(), QStringLiteral("0,3"));
-        EXPECT_EQ(table->item(1, 11)->text(), QStringLiteral("100"));
-        EXPECT_EQ(window->spreadTable()->item(0, 10)->text(), QStringLiteral("0,3"));
-        EXPECT_EQ(window->spreadTable()->item(1, 10)->text(), QStringLiteral("0"));
+        const int stoichiometric = CycleAnalysisWindow::tableColumn(&CycleFigures::stoichiometricTime);
+        const int capacity = CycleAnalysisWindow::tableColumn(&CycleFigures::relativeCapacity);
+        const int uptake = CycleAnalysisWindow::tableColumn(&CycleFigures::uptake);
+        EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Med"));
+        EXPECT_EQ(table->horizontalHeaderItem(stoichiometric)->text(),
+                  QStringLiteral("Støkiometrisk tid (min)"));
+        EXPECT_EQ(table->item(0, stoichiometric)->text(), QStringLiteral("0,3"));
+        EXPECT_EQ(table->item(1, capacity)->text(), QStringLiteral("100"));
+        EXPECT_EQ(window->spreadTable()->item(0, stoichiometric)->text(), QStringLiteral("0,3"));
+        EXPECT_EQ(window->spreadTable()->item(1, stoichiometric)->text(), QStringLiteral("0"));
         EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral(": 0 % per syklus")));
         EXPECT_TRUE(window->calibrationLabel()->text().contains(QStringLiteral("ukalibrert")));
 
         // A cycle left out leaves one value: no deviation and no slope.
         table->item(1, 0)->setCheckState(Qt::Unchecked);
-        EXPECT_TRUE(window->spreadTable()->item(1, 10)->text().isEmpty());
+        EXPECT_TRUE(window->spreadTable()->item(1, stoichiometric)->text().isEmpty());
         EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral("–")));
 
         // S0 and the experiment's figures: kept in Bremlo.ini, the figures computed anew.
         typeSetting(window, 1, QStringLiteral("0,1"));
-        EXPECT_EQ(table->item(0, 10)->text(), h.session().regional().numberText(0.3 / 0.9, 6));
+        EXPECT_EQ(table->item(0, stoichiometric)->text(), h.session().regional().numberText(0.3 / 0.9, 6));
         EXPECT_EQ(table->item(1, 0)->checkState(), Qt::Unchecked);
         typeSetting(window, 2, QStringLiteral("50"));
         typeSetting(window, 3, QStringLiteral("0,1"));
         typeSetting(window, 4, QStringLiteral("0,5"));
-        EXPECT_EQ(table->item(0, 16)->text(),
+        EXPECT_EQ(table->item(0, uptake)->text(),
                   h.session().regional().numberText(50 * 0.1 * (0.3 / 0.9) / (22.414 * 0.5), 6));
         EXPECT_TRUE(window->calibrationLabel()->text().isEmpty());
         const AnalysisSettings kept = loadAnalysisSettings(h.session());

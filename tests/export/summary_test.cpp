@@ -20,6 +20,14 @@ namespace {
 const DateTime kStart = at(2012, 12, 3, 10, 0, 0);
 const QString kReader = QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/read_summary.py");
 
+// The figure's cells of the two cycles on sheet "Sammendrag", as a chart names them.
+QString figureRange(FigureField field) {
+    QString letters;
+    for (int column = figureColumn(field) + 1; column > 0; column = (column - 1) / 26)
+        letters.prepend(QChar(u'A' + (column - 1) % 26));
+    return QStringLiteral("Sammendrag!$%1$2:$%1$3").arg(letters);
+}
+
 // Column C ("CO2") at level 1.0 every 10 s with dips 0.2, 0.0, 0.2 at 610 s and 1250 s and a
 // single low line at 1910 s: two cycles, each of stoichiometric time 0.3 min.
 class SummaryProgram : public TestProgram {
@@ -70,20 +78,21 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
     EXPECT_EQ(book[QStringLiteral("freeze")].toString(), QStringLiteral("A2"));
     const QJsonArray rows = book[QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].toArray(),
-              (QJsonArray{"Syklus", "Start", "Slutt", "Varighet (min)", "Snupunkt", "Verdi ved snupunkt",
-                          "Grunnlinje", "Støy", "Areal", "Støkiometrisk tid (min)", "Relativ kapasitet (%)",
-                          "Gjennombrudd 5 % (min)", "Gjennombrudd 50 % (min)", "Grunnlinje etter",
-                          "Drift (%)", "Opptak (mmol/g)"}));
+    QJsonArray headings;
+    for (const Figure& figure : kFigures) headings.append(figure.heading());
+    EXPECT_EQ(rows[0].toArray(), headings);
+    EXPECT_EQ(rows[0].toArray()[figureColumn(&CycleFigures::relativeCapacity)].toString(),
+              QStringLiteral("Relativ kapasitet (%)"));
     const QJsonArray first = rows[1].toArray();
-    EXPECT_EQ(first[0].toDouble(), 1);
-    EXPECT_EQ(first[1].toString(), QStringLiteral("2012-12-03 10:10:10"));
-    EXPECT_EQ(first[2].toString(), QStringLiteral("2012-12-03 10:10:30"));
-    EXPECT_EQ(first[4].toString(), QStringLiteral("2012-12-03 10:10:20"));
-    EXPECT_NEAR(first[9].toDouble(), 0.3, 1e-12);
-    EXPECT_NEAR(first[10].toDouble(), 100, 1e-9);
-    EXPECT_NEAR(first[15].toDouble(), 50 * 0.1 * (0.3 - 0.05) / (22.414 * 0.5), 1e-12);
-    EXPECT_EQ(rows[2].toArray()[0].toDouble(), 2);
+    const auto figure = [&first](FigureField field) { return first[figureColumn(field)]; };
+    EXPECT_EQ(figure(&CycleFigures::cycle).toDouble(), 1);
+    EXPECT_EQ(figure(&CycleFigures::start).toString(), QStringLiteral("2012-12-03 10:10:10"));
+    EXPECT_EQ(figure(&CycleFigures::end).toString(), QStringLiteral("2012-12-03 10:10:30"));
+    EXPECT_EQ(figure(&CycleFigures::turningPoint).toString(), QStringLiteral("2012-12-03 10:10:20"));
+    EXPECT_NEAR(figure(&CycleFigures::stoichiometricTime).toDouble(), 0.3, 1e-12);
+    EXPECT_NEAR(figure(&CycleFigures::relativeCapacity).toDouble(), 100, 1e-9);
+    EXPECT_NEAR(figure(&CycleFigures::uptake).toDouble(), 50 * 0.1 * (0.3 - 0.05) / (22.414 * 0.5), 1e-12);
+    EXPECT_EQ(rows[2].toArray()[figureColumn(&CycleFigures::cycle)].toDouble(), 2);
 
     const QJsonArray method = book[QStringLiteral("method")].toArray();
     QStringList names;
@@ -99,7 +108,8 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
     ASSERT_EQ(charts.size(), 1);
     EXPECT_EQ(charts[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("CO2"));
     EXPECT_EQ(charts[0].toObject()[QStringLiteral("series")].toArray(),
-              (QJsonArray{QJsonObject{{"x", "Sammendrag!$A$2:$A$3"}, {"y", "Sammendrag!$K$2:$K$3"}}}));
+              (QJsonArray{QJsonObject{{"x", figureRange(&CycleFigures::cycle)},
+                                      {"y", figureRange(&CycleFigures::relativeCapacity)}}}));
 }
 
 TEST(Summary, EmptyFiguresAreEmptyCellsAndUncalibratedIsSaid) {
@@ -113,7 +123,10 @@ TEST(Summary, EmptyFiguresAreEmptyCellsAndUncalibratedIsSaid) {
     ASSERT_EQ(summaryCommand(*program.session, AnalysisSettings{}), Outcome::Done);
     const QJsonObject book = program.read(QStringLiteral("b_Sammendrag.xlsx"));
     const QJsonArray first = book[QStringLiteral("rows")].toArray()[1].toArray();
-    for (const int column : {11, 12, 15}) EXPECT_TRUE(first[column].isNull()) << column;
+    for (const FigureField field :
+         {FigureField(&CycleFigures::breakthrough5), FigureField(&CycleFigures::breakthrough50),
+          FigureField(&CycleFigures::uptake)})
+        EXPECT_TRUE(first[figureColumn(field)].isNull()) << figureOf(field).heading().toStdString();
     bool uncalibrated = false;
     for (const auto& pair : book[QStringLiteral("method")].toArray())
         uncalibrated |= pair.toArray()[1].toString() == QStringLiteral("ukalibrert");
