@@ -22,7 +22,6 @@ const QString kFailureText = QStringLiteral("Det oppstod en feil i denne rutinen
 // Raised inside the command to take its one failure path.
 class CycleFinderFailure : public Error {
   public:
-    CycleFinderFailure() : Error(kFailureText) {}
     // The failure with its cause, shown in the message's details.
     explicit CycleFinderFailure(const QString& cause) : Error(cause) {}
 };
@@ -42,22 +41,38 @@ QString timeCondition(const char* comparison, DateTime t) {
         .arg(QLatin1String(comparison), keyOf(t));
 }
 
-// An answer read as a single-precision number; Cancel and text that is no number fail.
-float singleAnswer(const std::optional<QString>& answer, const Regional& regional) {
-    if (!answer) throw CycleFinderFailure();
+// An answer to the input box of `what` read as a single-precision number; Cancel, an empty answer
+// and text that is no such number fail with their cause.
+float singleAnswer(const std::optional<QString>& answer, const Regional& regional, const QString& what) {
+    if (!answer)
+        throw CycleFinderFailure(QStringLiteral("%1 ble ikke oppgitt: inndataboksen ble avbrutt.").arg(what));
+    if (answer->trimmed().isEmpty())
+        throw CycleFinderFailure(QStringLiteral("%1 er tom. Skriv et tall.").arg(what));
+    constexpr double kLargest = std::numeric_limits<float>::max();
     const auto number = regional.parseNumber(*answer);
-    if (!number) throw CycleFinderFailure();
-    const auto single = static_cast<float>(*number);
-    if (!std::isfinite(single)) throw CycleFinderFailure();
-    return single;
+    if (!number || !(std::fabs(*number) <= kLargest))
+        throw CycleFinderFailure(
+            QStringLiteral("%1 «%2» er ikke et tall fra %3 til %4 med «%5» som desimaltegn.")
+                .arg(what, *answer, regional.numberText(-kLargest, 7), regional.numberText(kLargest, 7),
+                     regional.locale().decimalPoint()));
+    return static_cast<float>(*number);
+}
+
+const QString kOffsetName = QStringLiteral("Starten av søket (minutter)");
+const QString kThresholdName = QStringLiteral("Søkeverdien");
+
+QString outsideYearsText(const QString& minutes) {
+    return QStringLiteral(
+               "Starten av søket, %1 minutter etter den første linjen, ligger utenfor årene 0 til 9999.")
+        .arg(minutes);
 }
 
 // The offset in whole minutes: the fraction is cut off.
-std::int64_t wholeMinutes(float offset) {
+std::int64_t wholeMinutes(float offset, const Regional& regional) {
     // Ten thousand years in minutes: anything beyond has no time key.
     constexpr double kLimit = 5.3e9;
     const double minutes = std::trunc(static_cast<double>(offset));
-    if (std::fabs(minutes) > kLimit) throw CycleFinderFailure();
+    if (std::fabs(minutes) > kLimit) throw CycleFinderFailure(outsideYearsText(regional.singleText(offset)));
     return static_cast<std::int64_t>(minutes);
 }
 
@@ -68,6 +83,22 @@ struct ScanResult {
     DateTime firstFound;
     std::vector<FoundRun> runs;  // the closed runs
 };
+
+// Why the column holds no value after the search start; a table whose time runs backwards in ID
+// order says so, for the search goes forward in time from its first line.
+QString noValueAfterText(const Regional& regional, DateTime firstLine, DateTime lastLine,
+                         DateTime searchStart, std::int64_t offsetMinutes) {
+    QString text = QStringLiteral(
+                       "Kolonnen har ingen verdi etter starten av søket, %1 (%2 minutter etter den første "
+                       "linjen). Velg en tidligere start.")
+                       .arg(regional.dateTimeText(searchStart), QString::number(offsetMinutes));
+    if (lastLine < firstLine)
+        text += QStringLiteral(
+                    "\nLinjene går bakover i tid: den første er fra %1, den siste fra %2. Søket går "
+                    "fremover i tid fra den første linjen; sorter loggen etter tid og importer den på nytt.")
+                    .arg(regional.dateTimeText(firstLine), regional.dateTimeText(lastLine));
+    return text;
+}
 
 ValueLine foundLine(const RecordSet& found, int idColumn, int timeColumn, int valueColumn) {
     return {found.integerValue(idColumn), DateTime::fromSeconds(found.integerValue(timeColumn)),
@@ -108,7 +139,10 @@ class RunCutter {
                 const std::int64_t minutes = minuteCount(runEnd, t);
                 if (minutes > std::numeric_limits<qint32>::max() ||
                     minutes < std::numeric_limits<qint32>::min())
-                    throw CycleFinderFailure();
+                    throw CycleFinderFailure(
+                        QStringLiteral(
+                            "Tiden mellom den andre og den tredje syklusen, %1 minutter, er for lang.")
+                            .arg(minutes));
                 result_.interval = static_cast<qint32>(minutes);
             }
             FoundRun run{runFirst_, previous_, line, DateTime(), std::nullopt};
@@ -145,9 +179,11 @@ double shortestDouble(float value) {
     return QByteArray(buffer, static_cast<qsizetype>(end - buffer)).toDouble();
 }
 
-// Removes a file of the program folder when it exists; false when it stays.
-bool removeFile(const QString& fileName) {
-    return !FilFinnes(fileName) || QFile::remove(fileName);
+// Removes a file of the program folder when it exists. Throws FileError when it stays.
+void removeFile(const QString& fileName) {
+    if (!FilFinnes(fileName)) return;
+    QFile file(fileName);
+    if (!file.remove()) throw fileError(QStringLiteral("slette"), fileName, file.errorString());
 }
 
 Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderReading& reading,
@@ -158,7 +194,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
 
     const auto offsetAnswer = window.inputBox(QStringLiteral("Start søking etter X minutter"),
                                               QStringLiteral("Start søking"), QStringLiteral("50"));
-    const float offset = singleAnswer(offsetAnswer, regional);
+    const float offset = singleAnswer(offsetAnswer, regional, kOffsetName);
 
     busy.emplace(window, BusyScope::Application);
     window.processEvents();
@@ -167,7 +203,13 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
     if (first.eof()) return Outcome::Refused;
     const DateTime firstLineTime = first.field(QStringLiteral("DatoTid")).toDateTime();
-    const DateTime searchStart = firstLineTime.addMinutes(wholeMinutes(offset));
+    const std::int64_t offsetMinutes = wholeMinutes(offset, regional);
+    const DateTime searchStart = firstLineTime.addMinutes(offsetMinutes);
+    if (timeKey(searchStart).isEmpty())
+        throw CycleFinderFailure(outsideYearsText(QString::number(offsetMinutes)));
+    RecordSet lastLine = db.openRecordSet(
+        QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Max(ID) from Datalinjer)"));
+    const DateTime lastLineTime = lastLine.field(QStringLiteral("DatoTid")).toDateTime();
 
     const QString letter = HentKode(window.currentColumnText());
     requireValueColumn(letter);
@@ -185,19 +227,23 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         minimum = minimumLine.field(QStringLiteral("Minimum"));
     }
 
+    // No value after the search start leaves nothing to search and nothing to offer.
+    if (minimum.isNull())
+        throw CycleFinderFailure(
+            noValueAfterText(regional, firstLineTime, lastLineTime, searchStart, offsetMinutes));
+
     const QString fileName = session.file(QLatin1String(kTurningPointFile));
     const QString dataFileName = session.file(QLatin1String(kCycleDataFile));
-    if (!removeFile(fileName) || !removeFile(dataFileName)) throw CycleFinderFailure();
+    removeFile(fileName);
+    removeFile(dataFileName);
 
-    // No line after the search start leaves the minimum empty: no value and no default to offer.
-    const QString minimumText = minimum.isNull() ? QString() : regional.numberText(minimum.toDouble());
-    const QString suggestion =
-        minimum.isNull() ? QString() : regional.singleText(static_cast<float>(minimum.toDouble() * 100));
+    const QString minimumText = regional.numberText(minimum.toDouble());
+    const QString suggestion = regional.singleText(static_cast<float>(minimum.toDouble() * 100));
     const auto thresholdAnswer =
         window.inputBox(QStringLiteral("Den minste verdien er ") + minimumText +
                             QStringLiteral(". Oppgi søkeverdien som skal brukes under:"),
                         QStringLiteral("Minste verdi"), suggestion);
-    const float threshold = singleAnswer(thresholdAnswer, regional);
+    const float threshold = singleAnswer(thresholdAnswer, regional, kThresholdName);
     const QString thresholdText = regional.singleText(threshold);
     QString queryThreshold = thresholdText;
     queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -224,10 +270,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     ScanResult scan;
     {
         // The search's progress by time: from its start to the table's last line.
-        RecordSet lastLine = db.openRecordSet(
-            QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Max(ID) from Datalinjer)"));
-        ProgressShown progress(
-            window, secondCount(searchStart, lastLine.field(QStringLiteral("DatoTid")).toDateTime()));
+        ProgressShown progress(window, secondCount(searchStart, lastLineTime));
         const bool adsorption = window.isAdsorption();
         if (blocks) {
             RunCutter cutter(regional, searchStart, progress, [&](DateTime from, DateTime before) {
@@ -315,8 +358,7 @@ Outcome findCycles(Session& session, const CycleDataText& dataText, const Finder
         return runFinder(session, dataText, reading, busy);
     } catch (const std::exception& e) {
         busy.reset();
-        const QString details = failureDetails(e);
-        window.showDetailedMessage(kFailureText, details != kFailureText ? details : QString());
+        window.showDetailedMessage(kFailureText, failureDetails(e));
         return Outcome::Failed;
     }
 }

@@ -52,6 +52,17 @@ TEST(CyclesBatch, CyclesTakesTheAnswersAndWritesTheFile) {
               QByteArray("12/3/2012 10:01:10 AM\r\n"));
 }
 
+TEST(CyclesBatch, FailedSearchPrintsItsCauseAsDetails) {
+    BatchFolder folder;
+    const BatchRun run = runBatch(folder.program.folder.path(),
+                                  {QStringLiteral("cycles"), QStringLiteral("--offset"), QStringLiteral("0"),
+                                   QStringLiteral("--threshold"), QStringLiteral("abc")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Det oppstod en feil i denne rutinen")));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Detaljer: Søkeverdien «abc» er ikke et tall")))
+        << run.err.toStdString();
+}
+
 TEST(CyclesBatch, GraphWritesThePointsAndThePicture) {
     BatchFolder folder;
     const QString points = folder.program.folder.file(QStringLiteral("\\punkter.txt"));

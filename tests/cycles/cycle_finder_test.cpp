@@ -237,34 +237,45 @@ TEST(CycleFinder, SearchStartIsStrictlyAfterTheFirstLinePlusWholeMinutes) {
     EXPECT_EQ(program.turningPointFile(), QByteArray("03.12.2012 10:01:10\r\n"));
 }
 
-TEST(CycleFinder, FailuresTakeTheOneFailurePath) {
+TEST(CycleFinder, FailuresTakeTheOneFailurePathWithTheirCause) {
+    const QStringList co2{QStringLiteral("CO2")};
+    const char* const notANumber =
+        "er ikke et tall fra -3,402823E+38 til 3,402823E+38 med «,» som desimaltegn.";
     struct FailureCase {
         const char* name;
         std::optional<QString> offset;
         std::optional<QString> threshold;
         QStringList headings;
         bool oldFileRemains;
+        QString details;  // what the details hold
     };
     const FailureCase cases[] = {
-        {"Cancel at the offset", std::nullopt, QStringLiteral("1"), {QStringLiteral("CO2")}, true},
-        {"an offset that is no number",
-         QStringLiteral("tja"),
-         QStringLiteral("1"),
-         {QStringLiteral("CO2")},
-         true},
-        {"Cancel at the threshold", QStringLiteral("0"), std::nullopt, {QStringLiteral("CO2")}, false},
-        {"a threshold with the wrong separator",
-         QStringLiteral("0"),
-         QStringLiteral("0.5"),
-         {QStringLiteral("CO2")},
-         false},
+        {"Cancel at the offset", std::nullopt, QStringLiteral("1"), co2, true,
+         QStringLiteral("Starten av søket (minutter) ble ikke oppgitt: inndataboksen ble avbrutt.")},
+        {"an offset that is no number", QStringLiteral("tja"), QStringLiteral("1"), co2, true,
+         QStringLiteral("Starten av søket (minutter) «tja» ") + QString::fromUtf8(notANumber)},
+        {"an offset past ten thousand years", QStringLiteral("99999999999"), QStringLiteral("1"), co2, true,
+         QStringLiteral(
+             "Starten av søket, 1E+11 minutter etter den første linjen, ligger utenfor årene 0 til 9999.")},
+        {"an offset past the year 9999", QStringLiteral("5000000000"), QStringLiteral("1"), co2, true,
+         QStringLiteral("Starten av søket, 5000000000 minutter etter den første linjen, ligger utenfor årene "
+                        "0 til 9999.")},
+        {"an offset past the last line", QStringLiteral("1000000000"), QStringLiteral("1"), co2, true,
+         QStringLiteral("Kolonnen har ingen verdi etter starten av søket, ")},
+        {"Cancel at the threshold", QStringLiteral("0"), std::nullopt, co2, false,
+         QStringLiteral("Søkeverdien ble ikke oppgitt: inndataboksen ble avbrutt.")},
+        {"an empty threshold", QStringLiteral("0"), QStringLiteral(""), co2, false,
+         QStringLiteral("Søkeverdien er tom. Skriv et tall.")},
+        {"a threshold with the wrong separator", QStringLiteral("0"), QStringLiteral("0.5"), co2, false,
+         QStringLiteral("Søkeverdien «0.5» ") + QString::fromUtf8(notANumber)},
         {"a column code after L",
          QStringLiteral("0"),
          QStringLiteral("1"),
          {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
           QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"),
           QStringLiteral("i"), QStringLiteral("j"), QStringLiteral("CO2")},
-         true},
+         true,
+         QStringLiteral("Databasefeil: no such column: M")},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,8 +288,51 @@ TEST(CycleFinder, FailuresTakeTheOneFailurePath) {
         ASSERT_FALSE(program.window.transcript().isEmpty());
         EXPECT_EQ(program.window.transcript().last(), kFailure);
         EXPECT_EQ(program.window.icons().last(), MessageIcon::Information);
+        ASSERT_EQ(program.window.details().size(), 1);
+        EXPECT_TRUE(program.window.details().last().startsWith(c.details))
+            << program.window.details().last().toStdString();
         EXPECT_FALSE(program.window.busy());
         EXPECT_EQ(program.hasTurningPointFile(), c.oldFileRemains);
+    }
+}
+
+TEST(CycleFinder, ThresholdsThatAreNoSingleNumberAreNamedInTheDetails) {
+    for (const char* threshold : {"abc", "nan", "inf", "-inf", "1e999", "1e39", "0x10", " ", "1,5,0", "1e"}) {
+        SCOPED_TRACE(threshold);
+        CycleProgram program(run(60, {0.5}) + run(300, {0.5}));
+        EXPECT_EQ(program.find(QStringLiteral("0"), QLatin1String(threshold)), Outcome::Failed);
+        EXPECT_EQ(program.window.transcript().last(), kFailure);
+        ASSERT_EQ(program.window.details().size(), 1);
+        EXPECT_TRUE(program.window.details().last().startsWith(QStringLiteral("Søkeverdien ")))
+            << program.window.details().last().toStdString();
+    }
+}
+
+TEST(CycleFinder, NoValueAfterTheSearchStartFailsBeforeTheThresholdQuestion) {
+    {
+        SCOPED_TRACE("the start past the last line");
+        CycleProgram program(run(60, {0.5}));
+        program.folder.writeFile(QLatin1String(kTurningPointFile), "gammel\r\n");
+        program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("10"));
+        EXPECT_EQ(countRuns(*program.session), Outcome::Failed);
+        EXPECT_EQ(program.window.transcript().size(), 2);
+        EXPECT_EQ(program.window.transcript().last(), kFailure);
+        EXPECT_EQ(
+            program.window.details(),
+            QStringList{QStringLiteral("Kolonnen har ingen verdi etter starten av søket, 03.12.2012 10:10:00 "
+                                       "(10 minutter etter den første linjen). Velg en tidligere start.")});
+        EXPECT_TRUE(program.hasTurningPointFile());
+    }
+    {
+        SCOPED_TRACE("a log whose time runs backwards");
+        CycleProgram program(run(-600, {0.5, 0.4}) + run(-300, {0.5}));
+        EXPECT_EQ(program.find(QStringLiteral("1"), QStringLiteral("1")), Outcome::Failed);
+        ASSERT_EQ(program.window.details().size(), 1);
+        EXPECT_TRUE(program.window.details().last().endsWith(QStringLiteral(
+            "\nLinjene går bakover i tid: den første er fra 03.12.2012 10:00:00, den siste fra "
+            "03.12.2012 09:55:00. Søket går fremover i tid fra den første linjen; sorter loggen "
+            "etter tid og importer den på nytt.")))
+            << program.window.details().last().toStdString();
     }
 }
 
@@ -308,17 +362,6 @@ TEST(CycleFinder, EndsQuietlyOrWithItsMessages) {
                   QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (0,05)"));
         EXPECT_FALSE(program.window.busy());
         EXPECT_FALSE(program.hasTurningPointFile());
-    }
-    {
-        SCOPED_TRACE("no line after the search start: no minimum, no default");
-        CycleProgram program(run(60, {0.5}));
-        program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("10"));
-        EXPECT_EQ(countRuns(*program.session), Outcome::Failed);
-        EXPECT_EQ(
-            program.window.transcript().at(1),
-            QStringLiteral(
-                "? Minste verdi: Den minste verdien er . Oppgi søkeverdien som skal brukes under: [] -> "));
-        EXPECT_EQ(program.window.transcript().last(), kFailure);
     }
 }
 
