@@ -1,6 +1,7 @@
 #include "store/import_reader.h"
 
 #include "core/error.h"
+#include "store/rga_line.h"
 
 namespace bremlo {
 namespace {
@@ -70,6 +71,9 @@ bool LogReader::readHeading(LogHeading& heading) {
     if (isExportFirstLine(view(first))) {
         format_ = LogFormat::AsciiExport;
         readExportHeader(heading);
+    } else if (isRgaFirstLine(view(first))) {
+        format_ = LogFormat::RgaExport;
+        readRgaHeader(heading);
     } else {
         heading.columnLines = headingColumnLines(first);
     }
@@ -94,6 +98,26 @@ void LogReader::readExportHeader(LogHeading& heading) {
                                    "(«Time», «Time Relative [s]», …) mangler"));
 }
 
+void LogReader::readRgaHeader(LogHeading& heading) {
+    std::optional<DateTime> start;
+    QByteArray line;
+    for (int i = 0; i < kMaxExportHeaderLines && nextNonEmpty(line); ++i) {
+        if (isRgaColumnNameLine(view(line))) {
+            if (!start) break;
+            rgaStart_ = *start;
+            heading.columnLines = headingColumnLines(line);
+            return;
+        }
+        if (!start) start = rgaStartLine(view(line));
+    }
+    throw fileError(QStringLiteral("lese"), fileName_,
+                    start
+                        ? QStringLiteral("den ser ut som en eksport fra restgassanalysatoren, men linja med "
+                                         "kolonnenavn («Time», «ms», …) mangler")
+                        : QStringLiteral("den ser ut som en eksport fra restgassanalysatoren, men linja med "
+                                         "starttidspunktet («Date», dd/mm/åååå, «Time», tt:mm:ss) mangler"));
+}
+
 void LogReader::readBatch(LogBatch& batch, int maxLines) {
     batch.clear();
     batch.rows.resize(static_cast<std::size_t>(maxLines));
@@ -109,6 +133,8 @@ void LogReader::readBatch(LogBatch& batch, int maxLines) {
         LineFault fault;
         if (format_ == LogFormat::AsciiExport) {
             fault = parseExportLine(view(line_), batch.rows[stored], cleaned_);
+        } else if (format_ == LogFormat::RgaExport) {
+            fault = parseRgaLine(view(line_), rgaStart_, batch.rows[stored], logForm_, cleaned_);
         } else {
             cleanLogLine(view(line_), cleaned_);
             fault = parseDataLine(cleaned_, batch.rows[stored]);

@@ -40,8 +40,9 @@ struct LogBatch {
     void clear();
 };
 
-// The two forms of a measurement log, told apart by the first non-empty line.
-enum class LogFormat { CommaLog, AsciiExport };
+// The forms of a measurement log, told apart by the first non-empty line: the comma-separated log,
+// the mass spectrometer software's ASCII export and the residual gas analyser's export.
+enum class LogFormat { CommaLog, AsciiExport, RgaExport };
 
 // What the heading of a log gives.
 struct LogHeading {
@@ -51,13 +52,13 @@ struct LogHeading {
 };
 
 // Reads a log: empty lines skipped; of the comma-separated form the first other line is the
-// heading, of the ASCII export the lines up to its column names; every later line is parsed as a
+// heading, of the two exports the lines up to their column names; every later line is parsed as a
 // data line of its form.
 class LogReader {
   public:
     explicit LogReader(const QString& fileName);  // throws FileError
     // Reads up to the end of the heading; false when the file holds only empty lines. Throws
-    // FileError for an export whose header has no line of column names.
+    // FileError for an export whose header has no line of column names (or no start).
     bool readHeading(LogHeading& heading);
     // Fills batch with up to maxLines non-empty data lines. Throws FileError.
     void readBatch(LogBatch& batch, int maxLines);
@@ -71,6 +72,7 @@ class LogReader {
   private:
     bool nextNonEmpty(QByteArray& line);
     void readExportHeader(LogHeading& heading);
+    void readRgaHeader(LogHeading& heading);
 
     QString fileName_;
     LineReader lines_;
@@ -79,6 +81,8 @@ class LogReader {
     qint64 headingLines_ = 0;
     QByteArray line_;
     std::string cleaned_;
+    DateTime rgaStart_;
+    std::string logForm_;
 };
 
 // Runs a reader's batches on a thread of its own, a few batches ahead of the caller, so that

@@ -2,6 +2,8 @@
 // file and the messages it gives, against the same readings in the comma-separated log form.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/textfiles.h"
@@ -120,3 +122,114 @@ TEST_F(Import, ExportOfTwelveChannelsStoresTheFirstTen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hand conversion of a residual gas analyser's export into the log form: the line of column
+// names as the heading, and each scan's line with its relative time replaced by the start plus its
+// milliseconds, in whole seconds.
+QByteArray handConvertedRigExport(const QString& file) {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QDateTime start;
+    QByteArray out;
+    bool data = false;
+    for (QByteArray line : in.readAll().split('\n')) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (data) {
+            const qsizetype comma = line.indexOf(',');
+            if (comma < 0) continue;
+            const QByteArray rest = line.mid(comma + 1);
+            const qint64 ms = rest.left(rest.indexOf(',')).trimmed().toLongLong();
+            out += start.addSecs(ms / 1000).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toLatin1() + ',' +
+                   rest + "\r\n";
+        } else if (line.startsWith("\"Date\",")) {
+            const QList<QByteArray> f = line.split(',');
+            start = QDateTime::fromString(QString::fromLatin1(f.value(1) + ' ' + f.value(3)),
+                                          QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        } else if (line.startsWith("\"Time\",\"ms\"")) {
+            out += line + "\r\n";
+            data = true;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Import, RealRigExportsGiveWhatTheirHandConvertedLogsGive) {
+    for (const char* name : {"200217-test1.csv", "Lewatit_Dry_25C_1%CO220230426122012.csv",
+                             "Lewatit_Dry_25C_1%CO220230502133217.csv"}) {
+        SCOPED_TRACE(name);
+        const QString exported = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-rig/") + QLatin1String(name);
+        if (!QFileInfo::exists(exported)) GTEST_SKIP() << "no shared test data";
+        const QString log = writeLog(handConvertedRigExport(exported), QStringLiteral("\\hand.csv"));
+
+        ASSERT_EQ(run(log), Outcome::Done);
+        const std::vector<StoredRow> fromLog = rows();
+        const QByteArray columnsFromLog = columnFile();
+        const QString captionFromLog = program.window.caption();
+        ASSERT_GT(fromLog.size(), 300u);
+
+        ASSERT_EQ(run(exported), Outcome::Done);
+        const std::vector<StoredRow> fromExport = rows();
+        ASSERT_EQ(fromExport.size(), fromLog.size());
+        for (std::size_t i = 0; i < fromLog.size(); ++i) {
+            ASSERT_EQ(fromExport[i].time, fromLog[i].time) << "row " << i;
+            ASSERT_EQ(fromExport[i].text, fromLog[i].text) << "row " << i;
+            ASSERT_EQ(fromExport[i].values, fromLog[i].values) << "row " << i;
+        }
+        EXPECT_EQ(columnFile(), columnsFromLog);
+        EXPECT_EQ(program.window.caption(), captionFromLog);
+        EXPECT_EQ(program.window.transcript().size(), 2)
+            << program.window.transcript().join('\n').toStdString();
+    }
+}
+
+TEST_F(Import, CraftedRigExportWithItsFaults) {
+    const QByteArray head =
+        "0000000004,scans,0000000092,DataLength\r\n"
+        "\"header\",0000000003,\"lines\"\r\n"
+        "\"Date\",31/12/2022,\"Time\",23:59:58\r\n"
+        "\"Data\",2\r\n";
+    const QString file = writeLog(head +
+                                      "\"Time\",\"ms\",\"Carbon dioxide\",\"Scan 2 : none 0.40\",\r\n"
+                                      "00:00:01,      1002,  7.89279e-09, -1.5e-12,\r\n"
+                                      "00:00:01,      x,  7.9e-09, -1.5e-12,\r\n"  // no milliseconds
+                                      "00:00:02,      2999,  8.1e-09,\r\n"         // the year turns
+                                      "00:00:03,      3000,  8.2e-09, 2.5e-12,\r\n",
+                                  QStringLiteral("\\rig.csv"));
+    EXPECT_EQ(run(file), Outcome::Done);
+    const std::vector<StoredRow> stored = rows();
+    ASSERT_NO_FATAL_FAILURE(
+        expectRows(stored, {
+                               {at(2022, 12, 31, 23, 59, 59), values({7.89279e-09, -1.5e-12})},
+                               {at(2023, 1, 1, 0, 0, 0), values({8.1e-09})},
+                               {at(2023, 1, 1, 0, 0, 1), values({8.2e-09, 2.5e-12})},
+                           }));
+    EXPECT_EQ(stored[0].text, QStringLiteral("2022/12/31  23:59:59,  "));
+    EXPECT_EQ(columnFile(),
+              ("Carbon dioxide" + kBlanks + "[C]\r\nScan 2 : none 0.40" + kBlanks + "[D]\r\n").toUtf8());
+    EXPECT_TRUE(program.window.transcript().value(2).startsWith(QStringLiteral("1 linje ble ikke lagret")))
+        << program.window.transcript().join('\n').toStdString();
+
+    // A header without its start, or without its line of column names, stops the import with the
+    // cause, and the earlier database stays.
+    const struct {
+        QByteArray content;
+        const char* cause;
+    } refused[] = {
+        {"0000000001,scans,0000000092,DataLength\r\n\"Data\",1\r\n\"Time\",\"ms\",\"CO2\",\r\n00:00:01,1002,"
+         "1,\r\n",
+         "starttidspunktet («Date», dd/mm/åååå, «Time», tt:mm:ss) mangler"},
+        {head + "00:00:01,1002,1,\r\n", "linja med kolonnenavn («Time», «ms», …) mangler"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.cause);
+        const QString bad = writeLog(c.content, QStringLiteral("\\bad.csv"));
+        EXPECT_NE(run(bad), Outcome::Done);
+        EXPECT_TRUE(program.window.transcript().join('\n').contains(QString::fromUtf8(c.cause)))
+            << program.window.transcript().join('\n').toStdString();
+        EXPECT_EQ(rows().size(), 3u);
+    }
+}
