@@ -190,6 +190,11 @@ const FrameCase kCases[] = {
 
 class FrameTest : public testing::TestWithParam<std::tuple<FrameCase, Export>> {};
 
+// A case by its name, so that the test list shows the case, not its bytes.
+void PrintTo(const std::tuple<FrameCase, Export>& param, std::ostream* out) {
+    *out << std::get<0>(param).name << (std::get<1>(param) == Export::Single ? ", single" : ", combined");
+}
+
 }  // namespace
 
 TEST_P(FrameTest, EndsAsExpected) {

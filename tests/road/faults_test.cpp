@@ -643,8 +643,8 @@ TEST(Faults, WorkingDatabaseIsReadableByItsOwnerOnly) {
     EXPECT_EQ(folder.snapshot(), folder.kept);
 }
 
-// A column file that cannot be read no longer stops every start: start-up names it and says what to
-// do, and the import writes it afresh.
+// A column file that cannot be read: start-up names it and says what to do, and the import writes it
+// afresh.
 TEST(Faults, ColumnFileWithAnOverlongLineIsNamedAndTheImportReplacesIt) {
     Prepared folder;
     const QString columns = folder.path(QStringLiteral("Kolonner.txt"));
