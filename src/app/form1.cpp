@@ -342,17 +342,16 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
     if (running_ || session_ == nullptr || finished_) return;
     running_ = true;
     runningButton_ = command.button;
-    // Disabling the focused button would hand the focus on to a settings field, text selected.
-    if (QWidget* focused = focusWidget(); focused != nullptr && !focused->inherits("QLineEdit"))
-        setFocus(Qt::OtherFocusReason);
-    setCommandButtonsEnabled(false);
+    // Disabling the focused control would hand the focus on to the next one, its text selected.
+    if (focusWidget() != nullptr) setFocus(Qt::OtherFocusReason);
+    setControlsEnabled(false);
     struct Restore {
         Form1* window;
         QPushButton* origin;
         ~Restore() {
             window->running_ = false;
             window->runningButton_.clear();
-            window->setCommandButtonsEnabled(true);
+            window->setControlsEnabled(true);
             if (origin != nullptr && !window->finished_ && !window->closeRequested_)
                 origin->setFocus(Qt::OtherFocusReason);
         }
@@ -370,9 +369,14 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
     if (command.endsProgram || closeRequested_) finish();
 }
 
-void Form1::setCommandButtonsEnabled(bool enabled) {
+void Form1::setControlsEnabled(bool enabled) {
     if (enabled) status_->clear();
     for (QPushButton* b : commandButtons_) b->setEnabled(enabled);
+    // What a command reads from the settings fields and the mode stays as it was for its length.
+    option1_->setEnabled(enabled);
+    option2_->setEnabled(enabled);
+    for (const Field f : {Field::Text1, Field::Text2, Field::Text3, Field::Text4, Field::Text6})
+        field(f)->setEnabled(enabled && (f != Field::Text1 || option1_->isChecked()));
 }
 
 void Form1::finish() {

@@ -90,7 +90,7 @@ class Form1 : public QWidget, public WindowPort {
     const ButtonCommand* commandFor(const QString& button) const;
     // Runs the command and gives the focus back to the button that started it.
     void runCommand(const ButtonCommand& command, QPushButton* origin);
-    void setCommandButtonsEnabled(bool enabled);
+    void setControlsEnabled(bool enabled);
     void finish();
     QLineEdit* field(Field field) const;
 

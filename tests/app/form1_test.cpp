@@ -308,6 +308,49 @@ TEST(Form1, ARunningCommandBlocksTheOtherButtons) {
     EXPECT_TRUE(h.find<QPushButton>("Command2")->isEnabled());
 }
 
+TEST(Form1, ARunningCommandKeepsTheSettingsAndTheModeAsTheyWere) {
+    Form1Harness h;
+    ASSERT_TRUE(h.start());
+    const char* const fields[] = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+    QStringList enabledDuring;
+    QString text2During;
+    std::vector<ButtonCommand> commands = {{QStringLiteral("Command5"), [&](Session& session) {
+                                                for (const char* name : fields)
+                                                    if (h.find<QLineEdit>(name)->isEnabled())
+                                                        enabledDuring.append(QLatin1String(name));
+                                                for (const char* name : {"Option1", "Option2"})
+                                                    if (h.find<QRadioButton>(name)->isEnabled())
+                                                        enabledDuring.append(QLatin1String(name));
+                                                // Typing and a mode click while the command lets the window
+                                                // take its events change nothing.
+                                                QTest::keyClicks(h.find<QLineEdit>("Text2"),
+                                                                 QStringLiteral("9"));
+                                                h.find<QRadioButton>("Option2")->click();
+                                                session.window().processEvents();
+                                                text2During = session.window().fieldText(Field::Text2);
+                                                return Outcome::Done;
+                                            }}};
+    h.window().attach(h.session(), commands);
+    for (const bool adsorption : {true, false}) {
+        SCOPED_TRACE(adsorption ? "adsorption" : "desorption");
+        h.find<QRadioButton>(adsorption ? "Option1" : "Option2")->click();
+        enabledDuring.clear();
+        h.click(QStringLiteral("Command5"));
+        EXPECT_EQ(enabledDuring, QStringList());
+        EXPECT_EQ(text2During, QStringLiteral("120"));
+        EXPECT_EQ(h.find<QRadioButton>("Option1")->isChecked(), adsorption);
+        // Afterwards each field is as the mode has it: Text1 only in adsorption, Text5 never.
+        for (const char* name : fields)
+            EXPECT_EQ(h.find<QLineEdit>(name)->isEnabled(),
+                      QLatin1String(name) == QLatin1String("Text1")
+                          ? adsorption
+                          : QLatin1String(name) != QLatin1String("Text5"))
+                << name;
+        EXPECT_TRUE(h.find<QRadioButton>("Option1")->isEnabled());
+        EXPECT_TRUE(h.find<QRadioButton>("Option2")->isEnabled());
+    }
+}
+
 TEST(Form1, CloseDuringACommandEndsAfterIt) {
     Form1Harness h;
     ASSERT_TRUE(h.start());
