@@ -26,38 +26,19 @@ class Random {
     }
     // Uniform in [-1, 1).
     double symmetric() { return static_cast<double>(next() >> 11) * 0x1.0p-52 - 1.0; }
+    // Standard normal, by the polar method.
+    double normal() {
+        for (;;) {
+            const double u = symmetric();
+            const double v = symmetric();
+            const double s = u * u + v * v;
+            if (s > 0 && s < 1) return u * std::sqrt(-2 * std::log(s) / s);
+        }
+    }
 
   private:
     std::uint64_t state_;
 };
-
-// Appends a positive value as "d.ddddddE-xx".
-char* writeValue(char* p, double value, char exponentLetter) {
-    int exponent = static_cast<int>(std::floor(std::log10(value)));
-    auto mantissa = static_cast<std::int64_t>(std::llround(value / std::pow(10.0, exponent) * 1e6));
-    if (mantissa >= 10000000) {
-        mantissa /= 10;
-        ++exponent;
-    } else if (mantissa < 1000000) {
-        mantissa *= 10;
-        --exponent;
-    }
-    char digits[8];
-    for (int i = 6; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + mantissa % 10);
-        mantissa /= 10;
-    }
-    *p++ = digits[0];
-    *p++ = '.';
-    std::memcpy(p, digits + 1, 6);
-    p += 6;
-    *p++ = exponentLetter;
-    *p++ = exponent < 0 ? '-' : '+';
-    const int magnitude = std::abs(exponent);
-    *p++ = static_cast<char>('0' + magnitude / 10);
-    *p++ = static_cast<char>('0' + magnitude % 10);
-    return p;
-}
 
 char* writeTwo(char* p, int value) {
     *p++ = static_cast<char>('0' + value / 10);
@@ -95,8 +76,24 @@ std::int64_t placeInDip(std::int64_t line, const LogFacts& facts) {
     return std::min(into, facts.dipLines - 1 - into);
 }
 
+double normalFraction(double x) {
+    return 0.5 * std::erfc(-x / std::sqrt(2.0));
+}
+
+// The fraction of the gas at a line of a Front log: the bottom and the front's rise above it.
+double frontFraction(std::int64_t line, const LogFacts& facts, const LogShape& shape) {
+    const std::int64_t first = facts.periodLines / 2;
+    if (facts.dips == 0 || line < first) return 1;
+    const std::int64_t index = (line - first) / facts.periodLines;
+    if (index >= facts.dips) return 1;
+    const double minutes = static_cast<double>((line - first) % facts.periodLines) * shape.stepSeconds / 60.0;
+    const double rise = normalFraction((minutes - shape.frontT50Minutes) / shape.frontWidthMinutes);
+    return 1 / shape.depth + (1 - 1 / shape.depth) * rise;
+}
+
 // The fraction of the gas at a line: 1 outside the dips, 1 / depth at the bottom.
 double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& shape, int shoulderLines) {
+    if (shape.shape == DipShape::Front) return frontFraction(line, facts, shape);
     const std::int64_t nearest = placeInDip(line, facts);
     if (nearest < 0) return 1;
     switch (shape.shape) {
@@ -106,6 +103,7 @@ double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& sha
             if (nearest >= shoulderLines) return 1 / shape.depth;
             return 1 - (1 - 1 / shape.depth) * static_cast<double>(nearest + 1) / (shoulderLines + 1);
         case DipShape::Steep:
+        case DipShape::Front:
             break;
     }
     // Steep edges over a few lines on each side, a flat bottom between them.
@@ -115,6 +113,52 @@ double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& sha
 }
 
 }  // namespace
+
+double frontMinutes(const LogShape& shape, double fraction) {
+    double low = -40;
+    double high = 40;
+    for (int i = 0; i < 200; ++i) {
+        const double middle = (low + high) / 2;
+        (normalFraction(middle) < fraction ? low : high) = middle;
+    }
+    return shape.frontT50Minutes + (low + high) / 2 * shape.frontWidthMinutes;
+}
+
+char* writeValue(char* p, double value, char exponentLetter) {
+    if (value < 0) {
+        *p++ = '-';
+        value = -value;
+    }
+    int exponent = 0;
+    std::int64_t mantissa = 0;
+    if (value > 0) {
+        exponent = static_cast<int>(std::floor(std::log10(value)));
+        mantissa = static_cast<std::int64_t>(std::llround(value / std::pow(10.0, exponent) * 1e6));
+        if (mantissa >= 10000000) {
+            mantissa /= 10;
+            ++exponent;
+        } else if (mantissa < 1000000) {
+            mantissa *= 10;
+            --exponent;
+        }
+    }
+    char digits[8];
+    for (int i = 6; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + mantissa % 10);
+        mantissa /= 10;
+    }
+    *p++ = digits[0];
+    *p++ = '.';
+    std::memcpy(p, digits + 1, 6);
+    p += 6;
+    *p++ = exponentLetter;
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
+    *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+    return p;
+}
 
 QStringList valueColumns() {
     QStringList names;
@@ -127,8 +171,8 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
     facts.lines = shape.lines;
     facts.column = static_cast<int>(valueColumns().indexOf(shape.column));
     facts.level = kLevels[std::max(0, facts.column)];
-    facts.bottom = facts.level / shape.depth;
     facts.zero = shape.zeroFraction * facts.level;
+    facts.bottom = facts.zero + (facts.level - facts.zero) / shape.depth;
     const double linesPerMinute = 60.0 / shape.stepSeconds;
     if (shape.cycles >= 0) {
         facts.dips = shape.cycles + 1;
@@ -174,9 +218,16 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
         double scale = 1 + shape.driftPercentPerHour / 100 * static_cast<double>(seconds) / 3600;
         if (stepLine >= 0 && line >= stepLine) scale *= shape.sensitivity;
         for (int c = 0; c < kColumns; ++c) {
-            double value = kLevels[c] * (1.0 + shape.noise * random.symmetric());
-            if (c == facts.column && (gas != 1 || scale != 1 || facts.zero != 0))
-                value = facts.zero + (value * scale - facts.zero) * gas;
+            double value = 0;
+            if (shape.gaussianNoise) {
+                const double clean =
+                    c == facts.column ? facts.zero + (kLevels[c] * scale - facts.zero) * gas : kLevels[c];
+                value = clean + shape.noise * kLevels[c] * random.normal();
+            } else {
+                value = kLevels[c] * (1.0 + shape.noise * random.symmetric());
+                if (c == facts.column && (gas != 1 || scale != 1 || facts.zero != 0))
+                    value = facts.zero + (value * scale - facts.zero) * gas;
+            }
             *p++ = ',';
             p = writeValue(p, value, letter);
         }

@@ -14,6 +14,9 @@ enum class DipShape {
     Steep,        // a few lines of edge on each side, falling by powers of the depth
     Rectangular,  // every line of the dip at the bottom
     Sloped,       // straight shoulders of shoulderMinutes on each side, in the value itself
+    Front,        // a fall to the bottom at the dip's first line, then a breakthrough front: the
+                  // fraction above the bottom is Φ((t − frontT50Minutes) / frontWidthMinutes), t in
+                  // minutes from the dip's first line, until the next dip
 };
 
 // The shape of a generated measurement log: a heading "Tid","ms" and ten quoted gas names with a
@@ -22,7 +25,9 @@ enum class DipShape {
 // lines long with steep edges, so that a cycle finder cuts one run per dip.
 //
 // The dip column reads S0 + (G - S0) * f * (1 + noise), f the fraction of the gas (1 outside the
-// dips), S0 = zeroFraction * level, and G its level scaled by the sensitivity and the drift.
+// dips), S0 = zeroFraction * level, and G its level scaled by the sensitivity and the drift. With
+// gaussianNoise every column reads its noise-free value plus normal noise of standard deviation
+// noise * level, whatever the gas fraction (the analyser's own noise).
 struct LogShape {
     std::int64_t lines = 40000;  // data lines
     std::uint64_t seed = 1;
@@ -36,9 +41,12 @@ struct LogShape {
     DipShape shape = DipShape::Steep;
     double shoulderMinutes = 0;  // Sloped: the length of each shoulder, inside the dip
     double noise = 0.02;         // readings scatter by this fraction around their level
-    double zeroFraction = 0;     // S0 as a fraction of the dip column's level
-    double sensitivity = 1;      // the dip column's factor from the sensitivity step on
-    int sensitivityFromDip = 0;  // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
+    bool gaussianNoise = false;
+    double frontT50Minutes = 12;   // Front: the time of half the feed, from the dip's first line
+    double frontWidthMinutes = 2;  // Front: the standard deviation of the front
+    double zeroFraction = 0;       // S0 as a fraction of the dip column's level
+    double sensitivity = 1;        // the dip column's factor from the sensitivity step on
+    int sensitivityFromDip = 0;    // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
     double driftPercentPerHour = 0;
     DateTime start = *DateTime::fromCivil(2012, 12, 3, 10, 15, 30);
 };
@@ -53,10 +61,18 @@ struct LogFacts {
     std::int64_t periodLines = 0;
     int column = 0;  // 0-based among the value columns
     double level = 0;
-    double bottom = 0;
+    double bottom = 0;              // the noise-free value at the bottom of a dip
     double zero = 0;                // S0
     std::int64_t firstDipLine = 0;  // 0-based line of the first dip's first line
 };
+
+// The minutes from a Front dip's first line until the fraction of the feed above the bottom is
+// `fraction` (in (0, 1)).
+double frontMinutes(const LogShape& shape, double fraction);
+
+// A reading as the analyser writes it: "d.ddddddE-xx", with a minus sign before a negative value,
+// "0.000000E+00" for zero and at least two exponent digits. `value` must be finite.
+char* writeValue(char* p, double value, char exponentLetter);
 
 // Writes the log to out, streamed; returns what it made. The shape must have a known column.
 LogFacts writeLog(const LogShape& shape, std::FILE* out);

@@ -23,9 +23,13 @@ constexpr char kUsage[] =
     "  --column NAVN       kolonnen med dypp: H2 CO2 O2 N2 H2O Ar He CH4 CO N2O (CO2, bokstav D)\n"
     "  --lower-e           eksponent med liten e, som 1.083137e-11\n"
     "  --shape FORM        dyppets form: steep (bratte kanter), rectangular (hele dyppet i bunnen),\n"
-    "                      sloped (rette skuldre på --shoulder-minutes i hver ende)\n"
+    "                      sloped (rette skuldre på --shoulder-minutes i hver ende),\n"
+    "                      front (fall til bunnen, så en gjennombruddsfront som en normalfordeling)\n"
+    "  --front-t50 M       front: minutter fra dyppets start til halve fôret er tilbake (12)\n"
+    "  --front-width M     front: frontens standardavvik i minutter (2)\n"
     "  --shoulder-minutes M  lengden av hver skulder for sloped (0)\n"
     "  --noise F           støy som andel av nivået (0.02)\n"
+    "  --gaussian-noise    normalfordelt støy med standardavvik F x nivået, like stor i dyppene\n"
     "  --zero-fraction Z   nullnivået S0 som andel av kolonnens nivå (0)\n"
     "  --sensitivity F     kolonnen måles F ganger sterkere fra sprang-dyppet\n"
     "  --sensitivity-from-dip N  spranget ligger midt mellom dypp N og N + 1, talt fra 1 (0: intet)\n"
@@ -86,6 +90,12 @@ int main(int argc, char** argv) {
                 shape.depth = number(args, i);
             else if (a == QLatin1String("--shoulder-minutes"))
                 shape.shoulderMinutes = number(args, i);
+            else if (a == QLatin1String("--front-t50"))
+                shape.frontT50Minutes = number(args, i);
+            else if (a == QLatin1String("--front-width"))
+                shape.frontWidthMinutes = number(args, i);
+            else if (a == QLatin1String("--gaussian-noise"))
+                shape.gaussianNoise = true;
             else if (a == QLatin1String("--noise"))
                 shape.noise = number(args, i);
             else if (a == QLatin1String("--zero-fraction"))
@@ -105,6 +115,8 @@ int main(int argc, char** argv) {
                     shape.shape = bremlo::tools::DipShape::Rectangular;
                 else if (form == QLatin1String("sloped"))
                     shape.shape = bremlo::tools::DipShape::Sloped;
+                else if (form == QLatin1String("front"))
+                    shape.shape = bremlo::tools::DipShape::Front;
                 else
                     throw Usage{QStringLiteral("ukjent form: ") + form};
             } else if (a == QLatin1String("--lower-e"))
@@ -124,6 +136,7 @@ int main(int argc, char** argv) {
         if (shape.stepSeconds < 1) throw Usage{QStringLiteral("--step-seconds må være minst 1")};
         if (shape.depth <= 1) throw Usage{QStringLiteral("--depth må være større enn 1")};
         if (shape.zeroFraction >= 1) throw Usage{QStringLiteral("--zero-fraction må være mindre enn 1")};
+        if (shape.frontWidthMinutes <= 0) throw Usage{QStringLiteral("--front-width må være større enn 0")};
         if (shape.sensitivity <= 0) throw Usage{QStringLiteral("--sensitivity må være større enn 0")};
     } catch (const Usage& usage) {
         err << usage.text << "\n" << kUsage;
