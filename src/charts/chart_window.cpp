@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/system_text.h"
+
 namespace bremlo {
 namespace {
 
@@ -227,10 +229,13 @@ void frm_Graph::columnToggled(int row) {
             const QVector<ChartSeries> read =
                 chart_.readColumns ? chart_.readColumns({letter}) : QVector<ChartSeries>();
             for (const ChartSeries& s : read) chart_.series.append(s);
-        } catch (const Error& e) {
+        } catch (const std::exception& e) {
+            // No failure leaves the slot: Qt's event loop would end the program.
+            const auto* error = dynamic_cast<const Error*>(&e);
             const QSignalBlocker block(columns_);
             item->setCheckState(Qt::Unchecked);
-            readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: ") + e.text());
+            readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: ") +
+                              (error != nullptr ? error->text() : failureDetails(e)));
             return;
         }
     }

@@ -259,6 +259,13 @@ TEST(FrmGraph, CheckedColumnsAreSeriesReadOnlyWhenFirstChecked) {
     failing.columnList()->item(0)->setCheckState(Qt::Checked);
     EXPECT_EQ(failing.columnList()->item(0)->checkState(), Qt::Unchecked);
     EXPECT_TRUE(failing.readOut()->text().contains(QStringLiteral("disk borte")));
+    // Nor does a failure outside the error model leave the window.
+    chart.readColumns = [](const QStringList&) -> QVector<ChartSeries> { throw std::bad_alloc(); };
+    frm_Graph shortOfMemory(chart);
+    shortOfMemory.columnList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(shortOfMemory.columnList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(shortOfMemory.readOut()->text(),
+              QStringLiteral("Kolonnen kan ikke leses: Det er ikke nok minne."));
 }
 
 TEST(FrmGraph, TheReadOutNamesThePointUnderThePointerWithoutAWholeReplot) {
