@@ -33,10 +33,25 @@ std::optional<double> number(const QSettings& settings, const QString& key) {
 
 }  // namespace
 
+bool isBaselineLength(double minutes) {
+    return minutes > 0 && minutes <= kLongestBaselineMinutes;
+}
+
 AnalysisSettings loadAnalysisSettings(const Session& session) {
     const QSettings settings(configFile(session), QSettings::IniFormat);
     AnalysisSettings result;
-    if (const auto b = number(settings, kBaseline); b && *b > 0) result.baselineMinutes = *b;
+    if (settings.contains(kBaseline)) {
+        const auto b = number(settings, kBaseline);
+        if (!b || !isBaselineLength(*b))
+            throw Error(
+                QStringLiteral("Linja baselineMinutes=%1 under [analysis] i «%2» er ingen grunnlinje: "
+                               "den må være et tall større enn 0 og høyst %3 minutter. Rett linja i "
+                               "fila, eller slett den, så brukes %4 minutter.")
+                    .arg(settings.value(kBaseline).toString(), configFile(session),
+                         QString::number(kLongestBaselineMinutes),
+                         QString::number(AnalysisSettings{}.baselineMinutes)));
+        result.baselineMinutes = *b;
+    }
     result.zero = number(settings, kZero).value_or(0);
     const auto flow = number(settings, kFlow);
     const auto feed = number(settings, kFeed);

@@ -6,13 +6,20 @@
 namespace bremlo {
 
 Outcome countCycles(Session& session) {
-    return findCyclesWith(session, loadAnalysisSettings(session));
+    return findCyclesWith(session, [&session] { return loadAnalysisSettings(session); });
 }
 
 Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading) {
+    return findCyclesWith(
+        session, [&settings] { return settings; }, reading);
+}
+
+Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>& settingsOf,
+                       const FinderReading& reading) {
     return findCycles(
         session,
-        [&settings](Connection& db, const FoundCycles& found) {
+        [&settingsOf](Connection& db, const FoundCycles& found) {
+            const AnalysisSettings settings = settingsOf();
             const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
                                      found.offsetMinutes, settings.baselineMinutes, settings.zero};
             const CycleData data{search, found.runs,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "analysis/cycle_analysis.h"
 #include "cycles/cycle_finder.h"
 #include "store/session.h"
@@ -11,5 +13,9 @@ namespace bremlo {
 Outcome countCycles(Session& session);
 // The same with the given analysis settings.
 Outcome findCyclesWith(Session& session, const AnalysisSettings& settings, const FinderReading& reading = {});
+// The same with the settings that `settings` gives once the runs are found; an Error it throws
+// leaves the turning-point file written and the cycle data file missing, and is shown.
+Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>& settings,
+                       const FinderReading& reading = {});
 
 }  // namespace bremlo

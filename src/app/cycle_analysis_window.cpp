@@ -267,6 +267,12 @@ void CycleAnalysisWindow::settingsEdited() {
         session_.window().showMessage(QStringLiteral("Grunnlinje (minutter) må være et tall større enn 0."));
         return;
     }
+    if (!isBaselineLength(*values[0])) {
+        session_.window().showMessage(
+            QStringLiteral("Grunnlinje (minutter) kan være høyst %1 minutter (en uke).")
+                .arg(QString::number(kLongestBaselineMinutes)));
+        return;
+    }
     next.baselineMinutes = *values[0];
     next.zero = values[1].value_or(0);
     if (values[2] && values[3] && values[4] && *values[2] > 0 && *values[3] > 0 && *values[4] > 0)

@@ -19,14 +19,29 @@ std::optional<double> numberOption(BatchContext& context, const QString& name) {
     return value;
 }
 
-// --baseline-minutes and --zero over the given settings.
-AnalysisSettings takeBaselineOptions(BatchContext& context, AnalysisSettings settings) {
-    if (const auto b = numberOption(context, QStringLiteral("--baseline-minutes"))) {
-        if (*b <= 0) throw UsageError(QStringLiteral("--baseline-minutes må være større enn 0"));
-        settings.baselineMinutes = *b;
+// --baseline-minutes and --zero, each when given.
+struct BaselineOptions {
+    std::optional<double> baselineMinutes;
+    std::optional<double> zero;
+
+    AnalysisSettings over(AnalysisSettings settings) const {
+        if (baselineMinutes) settings.baselineMinutes = *baselineMinutes;
+        if (zero) settings.zero = *zero;
+        return settings;
     }
-    if (const auto zero = numberOption(context, QStringLiteral("--zero"))) settings.zero = *zero;
-    return settings;
+};
+
+BaselineOptions takeBaselineOptions(BatchContext& context) {
+    BaselineOptions options;
+    options.baselineMinutes = numberOption(context, QStringLiteral("--baseline-minutes"));
+    if (const auto b = options.baselineMinutes) {
+        if (*b <= 0) throw UsageError(QStringLiteral("--baseline-minutes må være større enn 0"));
+        if (!isBaselineLength(*b))
+            throw UsageError(QStringLiteral("--baseline-minutes kan være høyst %1 (en uke)")
+                                 .arg(QString::number(kLongestBaselineMinutes)));
+    }
+    options.zero = numberOption(context, QStringLiteral("--zero"));
+    return options;
 }
 
 }  // namespace
@@ -38,23 +53,24 @@ int runCycles(BatchContext& context) {
     if (const auto threshold = context.takeOption(QStringLiteral("--threshold")))
         window.setInputAnswer(QStringLiteral("Minste verdi"), *threshold);
     window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
-    const AnalysisSettings settings = takeBaselineOptions(context, loadAnalysisSettings(context.session()));
+    const BaselineOptions options = takeBaselineOptions(context);
     context.finish();
-    return exitStatus(findCyclesWith(context.session(), settings));
+    Session& session = context.session();
+    return exitStatus(findCyclesWith(session, [&] { return options.over(loadAnalysisSettings(session)); }));
 }
 
 int runSummary(BatchContext& context) {
     Session& session = context.session();
     if (const auto name = context.takeOption(QStringLiteral("--name")))
         context.window().setInputAnswer(QStringLiteral("Filnavn"), *name);
-    // B and S0 as the cycle finder used them unless given; the experiment's figures only when given.
-    AnalysisSettings settings = loadAnalysisSettings(session);
-    settings.experiment.reset();
+    // B and S0 as the cycle finder used them unless given (without its data file there is nothing to
+    // sum up); the experiment's figures only when given.
+    AnalysisSettings settings;
     if (const auto search = readCycleSearch(session)) {
         settings.baselineMinutes = search->baselineMinutes;
         settings.zero = search->zero;
     }
-    settings = takeBaselineOptions(context, settings);
+    settings = takeBaselineOptions(context).over(settings);
     const auto flow = numberOption(context, QStringLiteral("--flow"));
     const auto feed = numberOption(context, QStringLiteral("--feed"));
     const auto mass = numberOption(context, QStringLiteral("--mass"));

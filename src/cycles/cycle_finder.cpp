@@ -26,6 +26,10 @@ class CycleFinderFailure : public Error {
     explicit CycleFinderFailure(const QString& cause) : Error(cause) {}
 };
 
+const QString kNoFiguresText = QStringLiteral(
+    "Snupunktene er skrevet til SnuPunkter.txt, men syklusdataene kunne ikke beregnes, så Syklusdata.txt "
+    "mangler.");
+
 const QString kTooManyRunsText = QStringLiteral(
     "Mer enn 32 767 løp ligger under søkeverdien. Velg en søkeverdi lenger fra grunnlinjen, så støyen "
     "ikke deler opp løpene.");
@@ -308,12 +312,14 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     }
     const FoundCycles foundCycles{letter, window.isAdsorption(), queryThreshold.toDouble(),
                                   shortestDouble(offset), std::move(scan.runs)};
-    writeFileAtomically(dataFileName, dataText(db, foundCycles));
+    SkrivTilFil(fileName, scan.turningPoints.mid(1));
+    // The figures come after the turning points, so what the finder found never depends on them.
     try {
-        SkrivTilFil(fileName, scan.turningPoints.mid(1));
-    } catch (const Error&) {
-        QFile::remove(dataFileName);
-        throw;
+        writeFileAtomically(dataFileName, dataText(db, foundCycles));
+    } catch (const Error& e) {
+        busy.reset();
+        window.showDetailedMessage(kNoFiguresText, failureDetails(e));
+        return Outcome::Failed;
     }
     return Outcome::Done;
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QSettings>
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/analysis_settings.h"
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_data_file.h"
 #include "analysis/cycle_summary.h"
+#include "core/program_files.h"
 #include "cycles/turning_point_file.h"
 #include "log_generator.h"
 #include "store/import_command.h"
@@ -255,6 +258,40 @@ TEST(CycleAnalysis, TheDataFileGoesWithTheTurningPointFile) {
     EXPECT_EQ(countCycles(*program.session), Outcome::Refused);
     EXPECT_FALSE(program.hasFile(kTurningPointFile));
     EXPECT_FALSE(program.hasFile(kCycleDataFile));
+}
+
+TEST(CycleAnalysis, ABaselineOfTheSettingsFileOutOfItsRangeIsNamedAndTheTurningPointsAreWritten) {
+    for (const char* length : {"1e10", "1e15", "1e308", "10080.5", "0", "-3", "abc", "nan", "inf", ""}) {
+        SCOPED_TRACE(length);
+        AnalysisProgram program(twoHandDips());
+        {
+            QSettings ini(program.session->file(QLatin1String(kConfigFile)), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("analysis/baselineMinutes"), QLatin1String(length));
+        }
+        program.window.setQuestionAnswer(false);
+        program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+        program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+        EXPECT_EQ(countCycles(*program.session), Outcome::Failed);
+        EXPECT_EQ(program.window.transcript().last(),
+                  QStringLiteral("Snupunktene er skrevet til SnuPunkter.txt, men syklusdataene kunne ikke "
+                                 "beregnes, så Syklusdata.txt mangler."));
+        ASSERT_EQ(program.window.details().size(), 1);
+        EXPECT_TRUE(program.window.details().last().startsWith(
+            QStringLiteral("Linja baselineMinutes=%1 under [analysis] i «").arg(QLatin1String(length))))
+            << program.window.details().last().toStdString();
+        EXPECT_TRUE(
+            program.folder.readFile(QLatin1String(kTurningPointFile)).startsWith("03.12.2012 10:10:10!"));
+        EXPECT_FALSE(program.hasFile(kCycleDataFile));
+    }
+    // A week is the longest baseline.
+    AnalysisProgram program(twoHandDips());
+    {
+        QSettings ini(program.session->file(QLatin1String(kConfigFile)), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("analysis/baselineMinutes"), QStringLiteral("10080"));
+    }
+    EXPECT_EQ(
+        program.find(QStringLiteral("0,5"), loadAnalysisSettings(*program.session)).search.baselineMinutes,
+        10080);
 }
 
 namespace {

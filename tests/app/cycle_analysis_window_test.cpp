@@ -89,6 +89,17 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         EXPECT_TRUE(window->spreadTable()->item(1, stoichiometric)->text().isEmpty());
         EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral("–")));
 
+        // A baseline length past a week is refused with its message, and nothing is kept.
+        for (const char* length : {"1e10", "1e308", "10081"}) {
+            SCOPED_TRACE(length);
+            h.boxes.queue(Answer::ok());
+            typeSetting(window, 0, QLatin1String(length));
+            EXPECT_EQ(h.boxes.lines().last(),
+                      QStringLiteral("Grunnlinje (minutter) kan være høyst 10080 minutter (en uke)."));
+            EXPECT_EQ(loadAnalysisSettings(h.session()).baselineMinutes, 10);
+        }
+        typeSetting(window, 0, QStringLiteral("10"));
+
         // S0 and the experiment's figures: kept in Bremlo.ini, the figures computed anew.
         typeSetting(window, 1, QStringLiteral("0,1"));
         EXPECT_EQ(table->item(0, stoichiometric)->text(), h.session().regional().numberText(0.3 / 0.9, 6));

@@ -63,6 +63,22 @@ TEST(CyclesBatch, FailedSearchPrintsItsCauseAsDetails) {
         << run.err.toStdString();
 }
 
+TEST(CyclesBatch, BaselineLengthsPastAWeekAreRefusedOnTheCommandLine) {
+    BatchFolder folder;
+    for (const char* command : {"cycles", "summary"}) {
+        for (const char* length : {"5e9", "1e308", "10081"}) {
+            SCOPED_TRACE(std::string(command) + " " + length);
+            const BatchRun run = runBatch(
+                folder.program.folder.path(),
+                {QLatin1String(command), QStringLiteral("--baseline-minutes"), QLatin1String(length)});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.err.contains(QStringLiteral("--baseline-minutes kan være høyst 10080 (en uke)")))
+                << run.err.toStdString();
+            EXPECT_FALSE(run.out.contains(QStringLiteral("Start søking")));
+        }
+    }
+}
+
 TEST(CyclesBatch, GraphWritesThePointsAndThePicture) {
     BatchFolder folder;
     const QString points = folder.program.folder.file(QStringLiteral("\\punkter.txt"));
