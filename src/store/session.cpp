@@ -138,8 +138,18 @@ QString Session::aboutText() const {
         .arg(config_.author, config_.organisation, config_.email);
 }
 
+QString Session::licenceText() {
+    return QStringLiteral(
+        "Bremlo er fri programvare: du kan spre og endre det på vilkårene i GNU General Public License, "
+        "versjon 3 eller (om du vil) en senere versjon (GPL-3.0-or-later). Programmet leveres UTEN NOEN "
+        "GARANTI. Hele lisensen står i fila LICENSE og i /usr/share/common-licenses/GPL-3.\n\n"
+        "Programmet bruker disse bibliotekene, hvert med sin lisens: Qt 6 (LGPL-3.0), QCustomPlot "
+        "(GPL-3.0-or-later), SQLCipher (BSD-3-Clause) med SQLite (fritt), OpenSSL (Apache-2.0), libzip "
+        "(BSD-3-Clause), pugixml (MIT), libxlsxwriter (BSD-2-Clause), libdeflate (MIT) og zlib (Zlib).");
+}
+
 void Session::showAbout() {
-    window_.showMessage(aboutText(), MessageIcon::Information);
+    window_.showDetailedMessage(aboutText(), licenceText(), MessageIcon::Information);
 }
 
 void Session::selectFirstColumnIfBlank() {

@@ -32,7 +32,9 @@ class Session {
     // "&Exit": writes the settings file (throws FileError when it cannot).
     void saveSettings();
     // "Om programmet".
+    // The about box: the author and contact, with the licence and the libraries' licences as details.
     void showAbout();
+    static QString licenceText();
     // A click on the column list: an empty text selects the first entry.
     void selectFirstColumnIfBlank();
 

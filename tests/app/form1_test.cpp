@@ -249,6 +249,8 @@ TEST(Form1, AboutShowsTheAuthorAndContact) {
                                        "For spørsmål og kommentarer, ta kontakt på 'post@example.org'"));
     EXPECT_EQ(box.icon, QMessageBox::Information);
     EXPECT_EQ(box.title, QStringLiteral("Bremlo"));
+    EXPECT_TRUE(box.details.contains(QStringLiteral("GPL-3.0-or-later"))) << box.details.toStdString();
+    EXPECT_TRUE(box.details.contains(QStringLiteral("QCustomPlot (GPL-3.0-or-later)")));
     EXPECT_FALSE(h.boxes.anyUnexpected());
     EXPECT_FALSE(h.finished());
 }

@@ -47,11 +47,12 @@ TEST(InstalledProgram, InstallsTheProgramItsTemplatesAndItsMenuEntryAndWorksPerU
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
 
     const QStringList installed = filesUnder(prefix);
-    for (const char* expected : {"bin/bremlo", "bin/bremlo-batch", "share/applications/bremlo.desktop",
-                                 "share/icons/hicolor/scalable/apps/bremlo.svg", "share/bremlo/Template.mdb",
-                                 "share/bremlo/Mal_Sykluser.xlsx", "share/bremlo/Mal_Alle_Adsorpsjon.xlsm",
-                                 "share/bremlo/Mal_Alle_Desorpsjon.xlsm",
-                                 "share/metainfo/bremlo.metainfo.xml", "share/man/man1/bremlo-batch.1.gz"})
+    for (const char* expected :
+         {"bin/bremlo", "bin/bremlo-batch", "share/applications/bremlo.desktop",
+          "share/icons/hicolor/scalable/apps/bremlo.svg", "share/bremlo/Template.mdb",
+          "share/bremlo/Mal_Sykluser.xlsx", "share/bremlo/Mal_Alle_Adsorpsjon.xlsm",
+          "share/bremlo/Mal_Alle_Desorpsjon.xlsm", "share/metainfo/bremlo.metainfo.xml",
+          "share/man/man1/bremlo-batch.1.gz", "share/doc/bremlo/copyright"})
         EXPECT_TRUE(installed.contains(QLatin1String(expected)))
             << expected << " in " << installed.join(' ').toStdString();
     QFile desktop(prefix + QStringLiteral("/share/applications/bremlo.desktop"));
@@ -63,6 +64,13 @@ TEST(InstalledProgram, InstallsTheProgramItsTemplatesAndItsMenuEntryAndWorksPerU
     QFile icon(prefix + QStringLiteral("/share/icons/hicolor/scalable/apps/bremlo.svg"));
     ASSERT_TRUE(icon.open(QIODevice::ReadOnly));
     EXPECT_TRUE(icon.readAll().contains("<svg"));
+    // The licence the linked parts allow, in the package's copyright file and its AppStream entry.
+    QFile copyright(prefix + QStringLiteral("/share/doc/bremlo/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copyright.readAll().contains("License: GPL-3+"));
+    QFile metainfo(prefix + QStringLiteral("/share/metainfo/bremlo.metainfo.xml"));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(metainfo.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
 
     // One user's whole road, in the folder of its own.
     QTemporaryDir homeDir;
