@@ -92,6 +92,37 @@ QString timeKey(DateTime t) {
     return QString::fromLatin1(key, 14);
 }
 
+namespace {
+
+// Found by halving, with writeTimeKey as the judge, so that it holds whatever the calendar
+// arithmetic does.
+TimeKeyRange findTimeKeyRange() {
+    // Beyond ten thousand years on either side of the zero date-time no key exists.
+    constexpr std::int64_t kFar = 400'000'000'000;
+    char key[14];
+    TimeKeyRange range;
+    std::int64_t invalid = -kFar, valid = 0;
+    while (valid - invalid > 1) {
+        const std::int64_t middle = invalid + (valid - invalid) / 2;
+        (writeTimeKey(middle, key) ? valid : invalid) = middle;
+    }
+    range.first = valid;
+    valid = 0, invalid = kFar;
+    while (invalid - valid > 1) {
+        const std::int64_t middle = valid + (invalid - valid) / 2;
+        (writeTimeKey(middle, key) ? valid : invalid) = middle;
+    }
+    range.last = valid;
+    return range;
+}
+
+}  // namespace
+
+const TimeKeyRange& timeKeyRange() {
+    static const TimeKeyRange range = findTimeKeyRange();
+    return range;
+}
+
 std::int64_t minuteCount(DateTime a, DateTime b) {
     return floorDiv(b.seconds(), 60) - floorDiv(a.seconds(), 60);
 }

@@ -43,6 +43,14 @@ class DateTime {
 bool writeTimeKey(std::int64_t seconds, char* out);
 QString timeKey(DateTime t);
 
+// The seconds counts that have a time key: one range, from `first` to `last`.
+struct TimeKeyRange {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    bool holds(std::int64_t seconds) const { return seconds >= first && seconds <= last; }
+};
+const TimeKeyRange& timeKeyRange();
+
 // Minute and second counts from a to b: both cut down to the whole minute (second) and subtracted.
 std::int64_t minuteCount(DateTime a, DateTime b);
 std::int64_t secondCount(DateTime a, DateTime b);

@@ -5,51 +5,12 @@
 #include <limits>
 
 #include "store/database.h"
+#include "store/line_blocks.h"
 #include "store/line_walk.h"
 #include "store/schema.h"
 
 namespace bremlo {
 namespace {
-
-// The seconds whose time key exists form one range; found by halving, with writeTimeKey as the
-// judge, so that it holds whatever the calendar arithmetic does.
-struct KeyRange {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-};
-
-KeyRange timeKeyRange() {
-    // Beyond ten thousand years on either side of the zero date-time no key exists.
-    constexpr std::int64_t kFar = 400'000'000'000;
-    char key[14];
-    KeyRange range;
-    std::int64_t invalid = -kFar, valid = 0;
-    while (valid - invalid > 1) {
-        const std::int64_t middle = invalid + (valid - invalid) / 2;
-        (writeTimeKey(middle, key) ? valid : invalid) = middle;
-    }
-    range.first = valid;
-    valid = 0, invalid = kFar;
-    while (invalid - valid > 1) {
-        const std::int64_t middle = valid + (invalid - valid) / 2;
-        (writeTimeKey(middle, key) ? valid : invalid) = middle;
-    }
-    range.last = valid;
-    return range;
-}
-
-const KeyRange& keyRange() {
-    static const KeyRange range = timeKeyRange();
-    return range;
-}
-
-// Integers up to this size convert to a double and compare as the engine compares them.
-constexpr std::int64_t kExactInteger = std::int64_t(1) << 53;
-
-std::optional<double> exactDouble(std::int64_t whole) {
-    if (whole > kExactInteger || whole < -kExactInteger) return std::nullopt;
-    return static_cast<double>(whole);
-}
 
 enum class LineKind { Skipped, Counted, Odd };
 
@@ -71,8 +32,7 @@ class LineReader {
                 return LineKind::Odd;
         }
         seconds = walked.integer(0);
-        const KeyRange& keys = keyRange();
-        if (seconds < keys.first || seconds > keys.last) return LineKind::Odd;
+        if (!timeKeyRange().holds(seconds)) return LineKind::Odd;
         if (seconds <= start_) return LineKind::Skipped;
         switch (walked.type(1)) {
             case ValueType::Null:

@@ -3,6 +3,8 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "core/file_write.h"
 #include "store/import_files.h"
 #include "store/line_count.h"
@@ -70,6 +72,9 @@ void ImportDatabase::insert(const LogRow& row) {
     insert.step();
     sqlite3_reset(stmt);
     ++stored_;
+    // The fresh table numbers its lines from 1 on; finish checks that it did.
+    blocks_.add(stored_, row.time, row.values, row.valueCount);
+    mostValues_ = std::max(mostValues_, static_cast<int>(row.valueCount));
 }
 
 int ImportDatabase::onProgress(void* self) {
@@ -81,12 +86,25 @@ int ImportDatabase::onProgress(void* self) {
     return 0;
 }
 
+void ImportDatabase::keepBlocks() {
+    Statement ids(connection_, QStringLiteral("Select Min(ID), Max(ID) from DataLinjer"));
+    ids.step();
+    const bool numberedFromOne =
+        stored_ == 0 || (ids.columnInteger(0) == 1 && ids.columnInteger(1) == stored_);
+    if (!numberedFromOne) return;
+    if (stored_ == 0)
+        keepLineBlocks(connection_, std::nullopt, std::nullopt, blocks_.finish(0), BlockSizes{});
+    else
+        keepLineBlocks(connection_, 1, stored_, blocks_.finish(mostValues_), BlockSizes{});
+}
+
 void ImportDatabase::finish(const std::function<void()>& tick) {
     for (auto& insert : inserts_) insert.reset();
     tick_ = tick;
     sinceTick_.start();
     sqlite3_progress_handler(connection_.handle(), kProgressSteps, &ImportDatabase::onProgress, this);
     keepLineCount(connection_, stored_);
+    keepBlocks();
     connection_.execute(QStringLiteral("COMMIT"));
     // The rows go to the disk while the index is built.
     startWriteBack(path_);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "store/database.h"
+#include "store/line_blocks.h"
 #include "store/log_line.h"
 
 namespace bremlo {
@@ -24,12 +25,13 @@ class ImportDatabase {
 
     // One row per data line, in file order.
     void insert(const LogRow& row);
-    // Commits the rows, builds the time-key index, closes the file and flushes it to the disk.
-    // While the engine works, tick is called about every 50 ms.
+    // Commits the rows with the blocks kept for them, builds the time-key index, closes the file and flushes
+    // it to the disk. While the engine works, tick is called about every 50 ms.
     void finish(const std::function<void()>& tick);
 
   private:
     static int onProgress(void* self);
+    void keepBlocks();
 
     QString path_;
     std::function<void()> tick_;
@@ -38,6 +40,8 @@ class ImportDatabase {
     Connection connection_;
     // The insert statement for each count of values, naming only the columns it fills.
     std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;
+    LineBlockBuilder blocks_{kMaxValues, BlockSizes{}};
+    int mostValues_ = 0;
 };
 
 }  // namespace bremlo

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace bremlo {
+
+class Connection;
+class WalkedLine;
+
+// A value as the engine compares it, when a double holds it exactly: integers up to 2^53.
+std::optional<double> exactDouble(std::int64_t whole);
+
+// A line of a block: its ID, time (seconds) and value.
+struct BlockLine {
+    std::int64_t id = 0;
+    std::int64_t time = 0;
+    double value = 0;
+};
+
+// One column's facts over one block of lines in ID order. A line counts when its time is a whole
+// count of seconds with a time key and its value is a number (a real, or an integer a double holds
+// exactly); the facts are those of the counted lines.
+struct LineBlock {
+    std::int64_t firstId = 0;  // the block's first and last line, counted or not
+    std::int64_t lastId = 0;
+    std::int64_t count = 0;
+    std::int64_t earliest = 0;  // the times and extremes hold only when count > 0
+    std::int64_t latest = 0;
+    BlockLine smallest;  // the first in ID order of equal ones
+    BlockLine largest;
+    std::optional<BlockLine> smallestPositive;  // the smallest value above zero
+    std::int64_t nonPositive = 0;               // values at or below zero
+    bool positiveZero = false;
+    bool negativeZero = false;
+    // A line that does not count but is no plain gap either: its time is null or has no key, or its
+    // value is text, a blob or an integer beyond what a double holds. Only its lines tell more.
+    bool odd = false;
+};
+
+// The block sizes kept, finest first: each a whole multiple of the one before.
+struct BlockSizes {
+    int finest = 256;
+    int factor = 16;
+    int levels = 3;
+    int size(int level) const;
+};
+
+// Cuts the lines, handed over in ID order, into blocks of `sizes.finest` lines for each column.
+class LineBlockBuilder {
+  public:
+    LineBlockBuilder(int columns, BlockSizes sizes);
+
+    // A line of the import: a time with a key, real values (NaN stores as null), columns past
+    // `valueCount` null.
+    void add(std::int64_t id, std::int64_t time, const double* values, int valueCount);
+    // A line of a walk of DatoTid and the columns in order.
+    void add(const WalkedLine& line);
+    // Every level's blocks per column, finest level first: [level][column][block]; only the first
+    // `columns` columns when given.
+    std::vector<std::vector<std::vector<LineBlock>>> finish(int columns = -1);
+
+  private:
+    void startLine(std::int64_t id);
+    void closeBlock();
+    void see(std::size_t column, std::int64_t id, std::int64_t time, double value);
+
+    int columns_;
+    BlockSizes sizes_;
+    int inBlock_;
+    std::int64_t lastId_ = 0;
+    std::vector<std::vector<LineBlock>> blocks_;  // per column
+};
+
+// Keeps the blocks of every value column of the lines from `firstId` to `lastId` (the whole table,
+// just inserted) beside the table, with the triggers that drop them when a line is deleted or
+// changed or a line is inserted among them. Part of the caller's transaction. Throws DbError.
+void keepLineBlocks(Connection& connection, std::optional<std::int64_t> firstId,
+                    std::optional<std::int64_t> lastId,
+                    const std::vector<std::vector<std::vector<LineBlock>>>& levels, BlockSizes sizes);
+
+// Keeps the blocks of the whole table from one walk of it, at `sizes`. Throws DbError.
+void keepLineBlocks(Connection& connection, BlockSizes sizes = {});
+
+// Brings the kept blocks up to lines appended after them, walking only the last blocks and the new
+// lines; keeps them from scratch at `sizes` when none are kept. Throws DbError.
+void extendLineBlocks(Connection& connection, BlockSizes sizes = {});
+
+// The kept blocks of `letter` at `level` (0 the finest), in ID order, with their size; nullopt
+// when none are kept or they no longer reach from the table's first line to its last.
+struct KeptBlocks {
+    int size = 0;
+    std::vector<LineBlock> blocks;
+};
+std::optional<KeptBlocks> keptLineBlocks(Connection& connection, const QString& letter, int level = 0);
+
+}  // namespace bremlo

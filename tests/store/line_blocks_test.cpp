@@ -1,0 +1,157 @@
+// The blocks the import keeps beside the lines: the same as a walk of the stored lines finds, kept
+// current by appends, dropped by every other change.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
+
+#include "store/database.h"
+#include "store/import_fixture.h"
+#include "store/line_blocks.h"
+#include "store/schema.h"
+#include "support/test_program.h"
+
+using namespace bremlo;
+using namespace bremlo::test;
+
+namespace bremlo {
+
+auto fieldsOf(const BlockLine& l) {
+    return std::tuple(l.id, l.time, l.value);
+}
+
+bool operator==(const LineBlock& a, const LineBlock& b) {
+    const auto positive = [](const LineBlock& x) {
+        return x.smallestPositive ? std::optional(fieldsOf(*x.smallestPositive)) : std::nullopt;
+    };
+    const bool counted = a.count > 0;
+    return a.firstId == b.firstId && a.lastId == b.lastId && a.count == b.count &&
+           (!counted ||
+            (a.earliest == b.earliest && a.latest == b.latest &&
+             fieldsOf(a.smallest) == fieldsOf(b.smallest) && fieldsOf(a.largest) == fieldsOf(b.largest))) &&
+           positive(a) == positive(b) && a.nonPositive == b.nonPositive && a.positiveZero == b.positiveZero &&
+           a.negativeZero == b.negativeZero && a.odd == b.odd;
+}
+
+std::ostream& operator<<(std::ostream& out, const LineBlock& b) {
+    return out << "[" << b.firstId << ".." << b.lastId << " n=" << b.count << " t=" << b.earliest << ".."
+               << b.latest << " min=" << b.smallest.value << "@" << b.smallest.id
+               << " max=" << b.largest.value << "@" << b.largest.id
+               << " pos=" << (b.smallestPositive ? b.smallestPositive->value : -1) << " np=" << b.nonPositive
+               << " z=" << b.positiveZero << b.negativeZero << " odd=" << b.odd << "]";
+}
+
+}  // namespace bremlo
+
+namespace {
+
+// 700 lines two seconds apart over three columns: dips, zeros of both signs, negative values, a
+// time running back, and lines with fewer values.
+QByteArray blockLog() {
+    QByteArray log = "Tid,ms,CO2,N2,H2O,\r\n";
+    for (int i = 0; i < 700; ++i) {
+        const int second = i == 400 ? 10 : 2 * i;
+        const QByteArray time = QStringLiteral("2012/12/03 %1:%2:%3")
+                                    .arg(10 + second / 3600, 2, 10, QLatin1Char('0'))
+                                    .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                                    .arg(second % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        const QByteArray c = QByteArray::number((i * 37) % 101 - 20);
+        const QByteArray d = i % 97 == 3   ? "-0"
+                             : i % 89 == 5 ? "0"
+                                           : QByteArray::number(1.5 + (i % 13) * 0.25);
+        const QByteArray e = QByteArray::number(-(i % 7) * 1e-12);
+        log += time + ",5," + c +
+               (i % 50 == 7 ? QByteArray(",") : "," + d + (i % 3 == 0 ? "," : "," + e + ",")) + "\r\n";
+    }
+    return log;
+}
+
+constexpr BlockSizes kSizes{};
+
+std::vector<std::vector<LineBlock>> keptLevels(Connection& connection, const QString& letter) {
+    std::vector<std::vector<LineBlock>> levels;
+    for (int level = 0; level < kSizes.levels; ++level) {
+        const std::optional<KeptBlocks> kept = keptLineBlocks(connection, letter, level);
+        if (!kept) return {};
+        EXPECT_EQ(kept->size, kSizes.size(level));
+        levels.push_back(kept->blocks);
+    }
+    return levels;
+}
+
+TEST_F(Import, KeepsTheBlocksAWalkOfTheStoredLinesFinds) {
+    ASSERT_EQ(run(writeLog(blockLog())), Outcome::Done);
+    Connection& connection = program.session->connection();
+    std::vector<std::vector<std::vector<LineBlock>>> imported;
+    for (const char* letter : {"C", "D", "E"})
+        imported.push_back(keptLevels(connection, QLatin1String(letter)));
+    ASSERT_EQ(imported[0].size(), 3u);
+    EXPECT_EQ(imported[0][0].size(), 3u);  // 700 lines in blocks of 256
+    EXPECT_EQ(imported[0][0][2].lastId, 700);
+    // Columns that no line fills are not kept.
+    EXPECT_FALSE(keptLineBlocks(connection, QStringLiteral("F")));
+
+    keepLineBlocks(connection, kSizes);
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(keptLevels(connection, QLatin1String(kValueColumns[c])),
+                  imported[static_cast<std::size_t>(c)]);
+    }
+}
+
+TEST_F(Import, KeptBlocksFollowAppendsAndDropForEveryOtherChange) {
+    Connection& connection = program.session->connection();
+    const BlockSizes small{2, 2, 3};
+    const struct {
+        const char* change;
+        bool kept;
+    } cases[] = {
+        {"Update DataLinjer set C = 4 where ID = 3", false},
+        {"Update DataLinjer set DatoTid = DatoTid + 1 where ID = 1", false},
+        {"Delete from DataLinjer where ID = 5", false},
+        {"Delete from DataLinjer where ID = (Select Max(ID) from DataLinjer)", false},
+        {"Insert into DataLinjer (ID, DatoTid, C) values (0, 1, 5)", false},
+        {"Insert into DataLinjer (DatoTid, C) values (1, 5)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        ASSERT_EQ(run(writeLog("Tid,ms,CO2,\r\n2012/12/03 10:15:30,5,1,\r\n2012/12/03 10:15:31,5,2,\r\n"
+                               "2012/12/03 10:15:32,5,3,\r\n2012/12/03 10:15:33,5,0,\r\n"
+                               "2012/12/03 10:15:34,5,-1,\r\n")),
+                  Outcome::Done);
+        keepLineBlocks(connection, small);
+        ASSERT_TRUE(keptLineBlocks(connection, QStringLiteral("C")));
+        connection.execute(QLatin1String(c.change));
+        EXPECT_FALSE(keptLineBlocks(connection, QStringLiteral("C")));
+        extendLineBlocks(connection, small);
+        std::vector<std::vector<LineBlock>> extended;
+        for (int level = 0; level < small.levels; ++level)
+            extended.push_back(keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+        keepLineBlocks(connection, small);
+        for (int level = 0; level < small.levels; ++level)
+            EXPECT_EQ(extended[static_cast<std::size_t>(level)],
+                      keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+    }
+    // Appends up to many blocks, each kept current as it comes.
+    for (int i = 0; i < 40; ++i) {
+        connection.execute(QStringLiteral("Insert into DataLinjer (DatoTid, C) values (%1, %2)")
+                               .arg(at(2012, 12, 3, 11, 0, 0).seconds() + i)
+                               .arg((i * 7) % 11 - 3));
+        extendLineBlocks(connection);
+    }
+    std::vector<std::vector<LineBlock>> extended;
+    for (int level = 0; level < small.levels; ++level)
+        extended.push_back(keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+    keepLineBlocks(connection, small);
+    for (int level = 0; level < small.levels; ++level)
+        EXPECT_EQ(extended[static_cast<std::size_t>(level)],
+                  keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+}
+
+TEST_F(Import, ADatabaseWithoutKeptBlocksHasNone) {
+    insertLines(program.session->connection(), {{at(2012, 1, 1, 0, 0, 0), {1.0}, {}}});
+    EXPECT_FALSE(keptLineBlocks(program.session->connection(), QStringLiteral("C")));
+}
+
+}  // namespace
