@@ -105,7 +105,7 @@ class ValueBlocks::Builder {
         if (value == 0) (std::signbit(value) ? negativeZero : positiveZero) = true;
         if (inBlock_ == blockSize_) {
             const ValueLine line = LineReader::lineOf(walked, t, value);
-            blocks.push_back({line.id, t, t, line, line});
+            blocks.push_back({line.id, line.id, t, t, line, line});
             inBlock_ = 1;
             return;
         }
@@ -133,6 +133,16 @@ ValueBlocks::ValueBlocks(Connection& db, const QString& letter, DateTime searchS
 std::optional<ValueBlocks> ValueBlocks::read(Connection& db, const QString& letter, DateTime searchStart,
                                              BlockLimits limits) {
     ValueBlocks result(db, letter, searchStart, limits);
+    if (limits.kept) {
+        if (const std::optional<KeptBlocks> kept = keptLineBlocks(db, letter)) {
+            bool positiveZero = false, negativeZero = false;
+            if (!result.readKept(*kept, positiveZero, negativeZero)) return std::nullopt;
+            result.finishReading();
+            const auto smallest = result.minimum();
+            if (smallest && *smallest == 0 && positiveZero && negativeZero) return std::nullopt;
+            return result;
+        }
+    }
     std::vector<Builder> parts;
     try {
         walkLinesInParts(
@@ -150,11 +160,50 @@ std::optional<ValueBlocks> ValueBlocks::read(Connection& db, const QString& lett
         positiveZero = positiveZero || part.positiveZero;
         negativeZero = negativeZero || part.negativeZero;
     }
-    for (std::size_t k = 1; k < result.blocks_.size(); ++k)
-        if (result.blocks_[k].earliest < result.blocks_[k - 1].latest) result.timeOrdered_ = false;
+    // A block reaches to the next one's first line: the lines between count in neither.
+    for (std::size_t k = 0; k < result.blocks_.size(); ++k)
+        result.blocks_[k].lastId = k + 1 < result.blocks_.size() ? result.blocks_[k + 1].firstId - 1
+                                                                 : std::numeric_limits<std::int64_t>::max();
+    result.finishReading();
     const auto smallest = result.minimum();
     if (smallest && *smallest == 0 && positiveZero && negativeZero) return std::nullopt;
     return result;
+}
+
+bool ValueBlocks::readKept(const KeptBlocks& kept, bool& positiveZero, bool& negativeZero) {
+    const auto valueLine = [](const BlockLine& line) {
+        return ValueLine{line.id, DateTime::fromSeconds(line.time), line.value};
+    };
+    for (const LineBlock& k : kept.blocks) {
+        if (!k.odd && (k.count == 0 || k.latest <= start_)) continue;
+        if (!k.odd && k.earliest > start_) {
+            blocks_.push_back(
+                {k.firstId, k.lastId, k.earliest, k.latest, valueLine(k.smallest), valueLine(k.largest)});
+            positiveZero = positiveZero || k.positiveZero;
+            negativeZero = negativeZero || k.negativeZero;
+            continue;
+        }
+        Builder part(start_, std::numeric_limits<int>::max());
+        try {
+            walkLines(*db_, QStringLiteral("DataLinjer"), columnsOf(letter_), WalkRange{k.firstId, k.lastId},
+                      [&](const WalkedLine& line, const WalkRange&) { part.take(line); });
+        } catch (const OddLine&) {
+            return false;
+        }
+        if (part.blocks.empty()) continue;
+        Block block = part.blocks.front();
+        block.firstId = k.firstId;
+        block.lastId = k.lastId;
+        blocks_.push_back(block);
+        positiveZero = positiveZero || part.positiveZero;
+        negativeZero = negativeZero || part.negativeZero;
+    }
+    return true;
+}
+
+void ValueBlocks::finishReading() {
+    for (std::size_t k = 1; k < blocks_.size(); ++k)
+        if (blocks_[k].earliest < blocks_[k - 1].latest) timeOrdered_ = false;
 }
 
 std::optional<double> ValueBlocks::minimum() const {
@@ -166,10 +215,7 @@ std::optional<double> ValueBlocks::minimum() const {
 
 ValueBlocks::Lines ValueBlocks::linesOf(std::size_t index) {
     if (const auto cached = cache_.find(index); cached != cache_.end()) return cached->second;
-    // A block reaches to the next one's first line: the lines between count in neither.
-    const WalkRange span{blocks_[index].firstId, index + 1 < blocks_.size()
-                                                     ? blocks_[index + 1].firstId - 1
-                                                     : std::numeric_limits<std::int64_t>::max()};
+    const WalkRange span{blocks_[index].firstId, blocks_[index].lastId};
     auto lines = std::make_shared<std::vector<ValueLine>>();
     const LineReader reader(start_);
     walkLines(*db_, QStringLiteral("DataLinjer"), columnsOf(letter_), span,

@@ -10,6 +10,7 @@
 
 #include "core/civil_time.h"
 #include "cycles/found_run.h"
+#include "store/line_blocks.h"
 #include "store/line_walk.h"
 
 namespace bremlo {
@@ -27,6 +28,8 @@ struct BlockLimits {
     // The first walk's parts: each walked by a thread of its own, when the table is long enough
     // that this pays for opening their connections (the first part walks on meanwhile).
     WalkParts parts{4, 250'000, 200'000};
+    // The blocks the import keeps beside the lines are read in place of the first walk, when there.
+    bool kept = true;
 };
 
 // One column of the lines after the search start, read once in ID order. A line counts when its
@@ -53,7 +56,8 @@ class ValueBlocks {
 
   private:
     struct Block {
-        std::int64_t firstId = 0;
+        std::int64_t firstId = 0;  // the lines read again for the block
+        std::int64_t lastId = 0;
         std::int64_t earliest = 0;
         std::int64_t latest = 0;
         ValueLine smallest;
@@ -63,6 +67,10 @@ class ValueBlocks {
     class Builder;
 
     ValueBlocks(Connection& db, const QString& letter, DateTime searchStart, BlockLimits limits);
+    // From the kept blocks: those wholly after the search start as kept, those it cuts through
+    // and those with odd lines read again. False when a line is odd.
+    bool readKept(const KeptBlocks& kept, bool& positiveZero, bool& negativeZero);
+    void finishReading();
     // The counted lines of block `index`, read again or from the cache.
     Lines linesOf(std::size_t index);
 

@@ -6,6 +6,7 @@
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
 #include "store/database.h"
+#include "store/line_blocks.h"
 #include "support/test_program.h"
 
 using namespace bremlo;
@@ -526,27 +527,57 @@ TEST(CycleFinderBlocks, GivesWhatTheQueriesGive) {
          "1", false},
     };
     // Blocks of one to a few lines, the cache too small or none; and a first walk in two parts.
-    const BlockLimits limits[] = {{1, 0, {1, 1, 0}}, {2, 3, {1, 1, 0}}, {3, 0, {2, 2, 1}}, {}};
+    const BlockLimits limits[] = {
+        {1, 0, {1, 1, 0}, false}, {2, 3, {1, 1, 0}, false}, {3, 0, {2, 2, 1}, false}, {}};
+    // Kept blocks of one to a few lines at three levels, and of two levels.
+    const BlockSizes keptSizes[] = {{1, 4, 3}, {3, 16, 2}};
     for (const FinderCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CycleProgram program(c.readings);
-        if (c.change != nullptr)
-            for (const QString& statement : QString::fromUtf8(c.change).split(QLatin1Char(';')))
-                program.session->connection().execute(statement);
-        program.window.setAdsorption(c.adsorption);
-        program.window.setQuestionAnswer(true);
-        program.window.setInputAnswer(QStringLiteral("Start søking"), QString::fromUtf8(c.offset));
-        program.window.setInputAnswer(QStringLiteral("Minste verdi"), QString::fromUtf8(c.threshold));
+        const DateTime searchStart = kStart.addMinutes(QString::fromUtf8(c.offset).toInt());
+        const std::vector<Line> lines = linesOf(std::vector<Reading>{{0, 5.0}} + c.readings);
+        // The lines as inserted, then the blocks kept of them; and their first half inserted with its
+        // blocks kept, the rest appended and the blocks brought up to it.
+        for (const bool appended : {false, true}) {
+            SCOPED_TRACE(appended ? "appended" : "inserted");
+            CycleProgram program({});
+            Connection& db = program.session->connection();
+            const auto half = static_cast<std::ptrdiff_t>(appended ? lines.size() / 2 : lines.size());
+            insertLines(db, {lines.begin(), lines.begin() + half});
+            if (appended) {
+                keepLineBlocks(db, {2, 2, 3});
+                insertLines(db, {lines.begin() + half, lines.end()});
+                extendLineBlocks(db);
+            }
+            if (c.change != nullptr)
+                for (const QString& statement : QString::fromUtf8(c.change).split(QLatin1Char(';')))
+                    db.execute(statement);
+            program.window.setAdsorption(c.adsorption);
+            program.window.setQuestionAnswer(true);
+            program.window.setInputAnswer(QStringLiteral("Start søking"), QString::fromUtf8(c.offset));
+            program.window.setInputAnswer(QStringLiteral("Minste verdi"), QString::fromUtf8(c.threshold));
 
-        const Results queries = search(program, FinderReading{false, {}});
-        for (const BlockLimits& limit : limits) {
-            SCOPED_TRACE(limit.linesPerBlock);
-            const DateTime searchStart = kStart.addMinutes(QString::fromUtf8(c.offset).toInt());
-            EXPECT_EQ(
-                ValueBlocks::read(program.session->connection(), QStringLiteral("C"), searchStart, limit)
-                    .has_value(),
-                c.inBlocks);
-            EXPECT_EQ(search(program, FinderReading{true, limit}), queries);
+            const Results queries = search(program, FinderReading{false, {}});
+            const auto expectTheQueries = [&](const BlockLimits& limit) {
+                EXPECT_EQ(ValueBlocks::read(db, QStringLiteral("C"), searchStart, limit).has_value(),
+                          c.inBlocks);
+                EXPECT_EQ(search(program, FinderReading{true, limit}), queries);
+            };
+            if (appended) {
+                // A change of the lines dropped the blocks.
+                EXPECT_EQ(keptLineBlocks(db, QStringLiteral("C")).has_value(), c.change == nullptr);
+                expectTheQueries({});
+                continue;
+            }
+            for (const BlockLimits& limit : limits) {
+                SCOPED_TRACE(limit.linesPerBlock);
+                expectTheQueries(limit);
+            }
+            for (const BlockSizes& sizes : keptSizes) {
+                SCOPED_TRACE(sizes.finest);
+                keepLineBlocks(db, sizes);
+                ASSERT_TRUE(keptLineBlocks(db, QStringLiteral("C")));
+                expectTheQueries({});
+            }
         }
     }
 }
