@@ -72,9 +72,6 @@ void ImportDatabase::insert(const LogRow& row) {
     insert.step();
     sqlite3_reset(stmt);
     ++stored_;
-    // The fresh table numbers its lines from 1 on; finish checks that it did.
-    blocks_.add(stored_, row.time, row.values, row.valueCount);
-    mostValues_ = std::max(mostValues_, static_cast<int>(row.valueCount));
 }
 
 int ImportDatabase::onProgress(void* self) {
@@ -86,16 +83,18 @@ int ImportDatabase::onProgress(void* self) {
     return 0;
 }
 
-void ImportDatabase::keepBlocks() {
-    Statement ids(connection_, QStringLiteral("Select Min(ID), Max(ID) from DataLinjer"));
+void ImportDatabase::writeBlocks() {
+    if (!blocks_) return;
+    Statement ids(
+        connection_,
+        QStringLiteral("Select (Select Min(ID) from DataLinjer), (Select Max(ID) from DataLinjer)"));
     ids.step();
-    const bool numberedFromOne =
-        stored_ == 0 || (ids.columnInteger(0) == 1 && ids.columnInteger(1) == stored_);
-    if (!numberedFromOne) return;
-    if (stored_ == 0)
-        keepLineBlocks(connection_, std::nullopt, std::nullopt, blocks_.finish(0), BlockSizes{});
-    else
-        keepLineBlocks(connection_, 1, stored_, blocks_.finish(mostValues_), BlockSizes{});
+    const std::optional<std::int64_t> first = blocks_->firstId(), last = blocks_->lastId();
+    const bool numbered = stored_ == 0 ? !first
+                                       : first == 1 && last == stored_ && ids.columnInteger(0) == 1 &&
+                                             ids.columnInteger(1) == stored_;
+    if (numbered) keepLineBlocks(connection_, first, last, blocks_->finish(), blocks_->sizes());
+    blocks_.reset();
 }
 
 void ImportDatabase::finish(const std::function<void()>& tick) {
@@ -104,7 +103,7 @@ void ImportDatabase::finish(const std::function<void()>& tick) {
     sinceTick_.start();
     sqlite3_progress_handler(connection_.handle(), kProgressSteps, &ImportDatabase::onProgress, this);
     keepLineCount(connection_, stored_);
-    keepBlocks();
+    writeBlocks();
     connection_.execute(QStringLiteral("COMMIT"));
     // The rows go to the disk while the index is built.
     startWriteBack(path_);

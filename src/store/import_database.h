@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "store/database.h"
 #include "store/line_blocks.h"
@@ -25,13 +26,16 @@ class ImportDatabase {
 
     // One row per data line, in file order.
     void insert(const LogRow& row);
-    // Commits the rows with the blocks kept for them, builds the time-key index, closes the file and flushes
-    // it to the disk. While the engine works, tick is called about every 50 ms.
+    // The blocks of the inserted rows, numbered from 1 on, to be kept beside them.
+    void keepBlocks(LineBlockBuilder&& blocks) { blocks_ = std::move(blocks); }
+    // Commits the rows (with the blocks given, when the table numbered them from 1 on), builds the time-key
+    // index, closes the file and flushes it to the disk. While the engine works, tick is called about every
+    // 50 ms.
     void finish(const std::function<void()>& tick);
 
   private:
     static int onProgress(void* self);
-    void keepBlocks();
+    void writeBlocks();
 
     QString path_;
     std::function<void()> tick_;
@@ -40,8 +44,7 @@ class ImportDatabase {
     Connection connection_;
     // The insert statement for each count of values, naming only the columns it fills.
     std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;
-    LineBlockBuilder blocks_{kMaxValues, BlockSizes{}};
-    int mostValues_ = 0;
+    std::optional<LineBlockBuilder> blocks_;
 };
 
 }  // namespace bremlo

@@ -45,6 +45,7 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
                 sinceProgress.restart();
             }
         } while (!batch.last);
+        database.keepBlocks(lines.takeBlocks());
     }
     summary.lines = reader.lineCount();
     const qint64 size = reader.size();

@@ -174,6 +174,7 @@ void BackgroundReader::run() {
                 }
             }
             reader_.readBatch(batch, batchLines_);
+            for (const LogRow& row : batch.rows) blocks_.add(++rows_, row.time, row.values, row.valueCount);
             const bool last = batch.last;
             {
                 const std::lock_guard lock(mutex_);

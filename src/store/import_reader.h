@@ -12,6 +12,7 @@
 
 #include "core/textfiles.h"
 #include "store/export_line.h"
+#include "store/line_blocks.h"
 #include "store/log_line.h"
 
 namespace bremlo {
@@ -97,6 +98,9 @@ class BackgroundReader {
     // Swaps the next batch into batch, handing the old one back for reuse. Rethrows the reader's
     // failure.
     void next(LogBatch& batch);
+    // The blocks of the rows, numbered from 1 on in file order, cut on the reading thread; whole once
+    // the last batch has been handed over.
+    LineBlockBuilder takeBlocks() { return std::move(blocks_); }
 
   private:
     void run();
@@ -110,6 +114,8 @@ class BackgroundReader {
     bool stop_ = false;
     bool finished_ = false;
     std::exception_ptr error_;
+    LineBlockBuilder blocks_{kMaxValues, BlockSizes{}};
+    std::int64_t rows_ = 0;
     std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -18,34 +19,79 @@ namespace {
 constexpr char kBlockTable[] = "DataLinjer_Blokker";
 constexpr char kReachTable[] = "DataLinjer_Blokkdekning";
 
+// Each row holds up to kBlocksPerRow consecutive blocks of one column at one size, packed.
 constexpr char kCreateBlockTable[] =
     "CREATE TABLE IF NOT EXISTS DataLinjer_Blokker (Kolonne TEXT, Storrelse INTEGER, ForsteID INTEGER, "
-    "SisteID INTEGER, Antall INTEGER, Tidligst INTEGER, Senest INTEGER, MinID INTEGER, MinTid INTEGER, "
-    "MinVerdi REAL, MaksID INTEGER, MaksTid INTEGER, MaksVerdi REAL, PosMinID INTEGER, PosMinTid INTEGER, "
-    "PosMinVerdi REAL, IkkePositive INTEGER, Merker INTEGER, PRIMARY KEY (Kolonne, Storrelse, ForsteID)) "
-    "WITHOUT ROWID";
+    "Blokker BLOB, PRIMARY KEY (Kolonne, Storrelse, ForsteID)) WITHOUT ROWID";
 // The lines the kept blocks reach over, their sizes and the columns kept ("CDE").
 constexpr char kCreateReachTable[] =
     "CREATE TABLE IF NOT EXISTS DataLinjer_Blokkdekning (ForsteID INTEGER, SisteID INTEGER, "
     "Grunnstorrelse INTEGER, Faktor INTEGER, Nivaaer INTEGER, Kolonner TEXT)";
-constexpr char kBlockColumns[] =
-    "ForsteID, SisteID, Antall, Tidligst, Senest, MinID, MinTid, MinVerdi, MaksID, MaksTid, MaksVerdi, "
-    "PosMinID, PosMinTid, PosMinVerdi, IkkePositive, Merker";
-
 constexpr char kDropBlocks[] = "Delete from DataLinjer_Blokkdekning; Delete from DataLinjer_Blokker;";
 
-// Flags of Merker.
+constexpr std::size_t kBlocksPerRow = 256;
+
+// A block as the rows hold it, in the machine's own byte order (the working database never leaves
+// the machine that made it).
+struct PackedBlock {
+    std::int64_t firstId, lastId, count, earliest, latest;
+    std::int64_t smallestId, smallestTime;
+    double smallestValue;
+    std::int64_t largestId, largestTime;
+    double largestValue;
+    std::int64_t positiveId, positiveTime;
+    double positiveValue;
+    std::int64_t nonPositive, flags;
+};
+static_assert(sizeof(PackedBlock) == 128);
+
 constexpr std::int64_t kPositiveZero = 1;
 constexpr std::int64_t kNegativeZero = 2;
 constexpr std::int64_t kOdd = 4;
+constexpr std::int64_t kHasPositive = 8;
+
+PackedBlock packed(const LineBlock& b) {
+    const BlockLine none;
+    const BlockLine& p = b.smallestPositive ? *b.smallestPositive : none;
+    return {b.firstId,
+            b.lastId,
+            b.count,
+            b.earliest,
+            b.latest,
+            b.smallest.id,
+            b.smallest.time,
+            b.smallest.value,
+            b.largest.id,
+            b.largest.time,
+            b.largest.value,
+            p.id,
+            p.time,
+            p.value,
+            b.nonPositive,
+            (b.positiveZero ? kPositiveZero : 0) | (b.negativeZero ? kNegativeZero : 0) | (b.odd ? kOdd : 0) |
+                (b.smallestPositive ? kHasPositive : 0)};
+}
+
+LineBlock unpacked(const PackedBlock& p) {
+    LineBlock b;
+    b.firstId = p.firstId;
+    b.lastId = p.lastId;
+    b.count = p.count;
+    b.earliest = p.earliest;
+    b.latest = p.latest;
+    b.smallest = {p.smallestId, p.smallestTime, p.smallestValue};
+    b.largest = {p.largestId, p.largestTime, p.largestValue};
+    if ((p.flags & kHasPositive) != 0)
+        b.smallestPositive = BlockLine{p.positiveId, p.positiveTime, p.positiveValue};
+    b.nonPositive = p.nonPositive;
+    b.positiveZero = (p.flags & kPositiveZero) != 0;
+    b.negativeZero = (p.flags & kNegativeZero) != 0;
+    b.odd = (p.flags & kOdd) != 0;
+    return b;
+}
 
 // Integers up to this size convert to a double and compare as the engine compares them.
 constexpr std::int64_t kExactInteger = std::int64_t(1) << 53;
-
-void seeFirst(LineBlock& block, const BlockLine& line) {
-    block.earliest = block.latest = line.time;
-    block.smallest = block.largest = line;
-}
 
 // The blocks of one level merged `factor` at a time, in ID order.
 std::vector<LineBlock> mergedLevel(const std::vector<LineBlock>& finer, int factor) {
@@ -141,46 +187,47 @@ void bindOptional(Statement& insert, int index, const std::optional<std::int64_t
         insert.bindNull(index);
 }
 
-void bindLine(Statement& insert, int index, const BlockLine* line) {
-    if (line == nullptr) {
-        for (int k = 0; k < 3; ++k) insert.bindNull(index + k);
-        return;
+// Writes the rows of `blocks` of one column at one size, kBlocksPerRow to a row.
+void writeRows(Connection& connection, const char* letter, int size, const std::vector<LineBlock>& blocks) {
+    Statement insert(connection,
+                     QStringLiteral("Insert into %1 (Kolonne, Storrelse, ForsteID, Blokker) values "
+                                    "(?, ?, ?, ?)")
+                         .arg(QLatin1String(kBlockTable)));
+    std::vector<PackedBlock> row;
+    for (std::size_t at = 0; at < blocks.size(); at += kBlocksPerRow) {
+        row.clear();
+        for (std::size_t k = at; k < std::min(blocks.size(), at + kBlocksPerRow); ++k)
+            row.push_back(packed(blocks[k]));
+        insert.bindText(1, letter, 1);
+        insert.bind(2, static_cast<std::int64_t>(size));
+        insert.bind(3, blocks[at].firstId);
+        sqlite3_bind_blob(insert.handle(), 4, row.data(), static_cast<int>(row.size() * sizeof(PackedBlock)),
+                          SQLITE_STATIC);
+        insert.step();
+        insert.reset();
     }
-    insert.bind(index, line->id);
-    insert.bind(index + 1, line->time);
-    insert.bind(index + 2, line->value);
 }
 
 void writeBlocks(Connection& connection, const std::vector<std::vector<std::vector<LineBlock>>>& levels,
                  BlockSizes sizes) {
-    Statement insert(
-        connection,
-        QStringLiteral("Insert into %1 (Kolonne, Storrelse, %2) values (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(QLatin1String(kBlockTable), QLatin1String(kBlockColumns)));
-    for (std::size_t level = 0; level < levels.size(); ++level) {
-        for (std::size_t column = 0; column < levels[level].size(); ++column) {
-            const char* letter = kValueColumns[column];
-            for (const LineBlock& b : levels[level][column]) {
-                const bool counted = b.count > 0;
-                insert.bindText(1, letter, 1);
-                insert.bind(2, static_cast<std::int64_t>(sizes.size(static_cast<int>(level))));
-                insert.bind(3, b.firstId);
-                insert.bind(4, b.lastId);
-                insert.bind(5, b.count);
-                bindOptional(insert, 6, counted ? std::optional(b.earliest) : std::nullopt);
-                bindOptional(insert, 7, counted ? std::optional(b.latest) : std::nullopt);
-                bindLine(insert, 8, counted ? &b.smallest : nullptr);
-                bindLine(insert, 11, counted ? &b.largest : nullptr);
-                bindLine(insert, 14, b.smallestPositive ? &*b.smallestPositive : nullptr);
-                insert.bind(17, b.nonPositive);
-                insert.bind(18, (b.positiveZero ? kPositiveZero : 0) | (b.negativeZero ? kNegativeZero : 0) |
-                                    (b.odd ? kOdd : 0));
-                insert.step();
-                insert.reset();
-            }
-        }
+    for (std::size_t level = 0; level < levels.size(); ++level)
+        for (std::size_t column = 0; column < levels[level].size(); ++column)
+            writeRows(connection, kValueColumns[column], sizes.size(static_cast<int>(level)),
+                      levels[level][column]);
+}
+
+// Appends the blocks of one row to `blocks`; false when the row is no whole count of blocks.
+bool readRow(const Statement& rows, int column, std::vector<LineBlock>& blocks) {
+    const void* data = sqlite3_column_blob(rows.handle(), column);
+    const int bytes = sqlite3_column_bytes(rows.handle(), column);
+    if (data == nullptr || bytes <= 0 || bytes % static_cast<int>(sizeof(PackedBlock)) != 0) return false;
+    const auto* at = static_cast<const unsigned char*>(data);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(bytes) / sizeof(PackedBlock); ++k) {
+        PackedBlock p;
+        std::memcpy(&p, at + k * sizeof(PackedBlock), sizeof p);
+        blocks.push_back(unpacked(p));
     }
+    return true;
 }
 
 void writeReach(Connection& connection, const Reach& reach) {
@@ -238,6 +285,39 @@ void asOneChange(Connection& connection, Work work) {
     connection.execute(QStringLiteral("RELEASE Blokker"));
 }
 
+// Replaces the blocks of one column at one size from the block that starts at `from` on by
+// `blocks`: the row holding `from` is written again with its blocks before it.
+void rewriteFrom(Connection& connection, const char* letter, int size, std::int64_t from,
+                 const std::vector<LineBlock>& blocks) {
+    Statement last(connection,
+                   QStringLiteral("Select ForsteID, Blokker from %1 where Kolonne = ? and Storrelse = ? "
+                                  "and ForsteID <= ? order by ForsteID desc limit 1")
+                       .arg(QLatin1String(kBlockTable)));
+    last.bindText(1, letter, 1);
+    last.bind(2, static_cast<std::int64_t>(size));
+    last.bind(3, from);
+    std::vector<LineBlock> rewritten;
+    std::int64_t rowStart = from;
+    if (last.step()) {
+        rowStart = last.columnInteger(0);
+        if (!readRow(last, 1, rewritten))
+            throw DbError(QStringLiteral("Databasefeil: en blokkrad er skadet."));
+        rewritten.erase(std::find_if(rewritten.begin(), rewritten.end(),
+                                     [from](const LineBlock& b) { return b.firstId >= from; }),
+                        rewritten.end());
+    }
+    last.reset();
+    Statement drop(connection,
+                   QStringLiteral("Delete from %1 where Kolonne = ? and Storrelse = ? and ForsteID >= ?")
+                       .arg(QLatin1String(kBlockTable)));
+    drop.bindText(1, letter, 1);
+    drop.bind(2, static_cast<std::int64_t>(size));
+    drop.bind(3, rowStart);
+    drop.step();
+    rewritten.insert(rewritten.end(), blocks.begin(), blocks.end());
+    writeRows(connection, letter, size, rewritten);
+}
+
 QStringList walkColumns(int columns) {
     QStringList names{QStringLiteral("DatoTid")};
     for (int c = 0; c < columns; ++c) names.append(QLatin1String(kValueColumns[c]));
@@ -264,95 +344,131 @@ int BlockSizes::size(int level) const {
 }
 
 LineBlockBuilder::LineBlockBuilder(int columns, BlockSizes sizes)
-    : columns_(columns),
+    : columns_(std::max(0, columns)),
       sizes_(sizes),
-      inBlock_(sizes.finest),
-      blocks_(static_cast<std::size_t>(std::max(0, columns))) {}
+      blocks_(static_cast<std::size_t>(columns_)),
+      running_(static_cast<std::size_t>(columns_)) {
+    ids_.reserve(static_cast<std::size_t>(sizes.finest));
+    times_.reserve(static_cast<std::size_t>(sizes.finest));
+}
 
-void LineBlockBuilder::startLine(std::int64_t id) {
-    if (inBlock_ == sizes_.finest) {
-        closeBlock();
-        LineBlock opened;
-        opened.firstId = opened.lastId = id;
-        for (auto& column : blocks_) column.push_back(opened);
-        inBlock_ = 0;
-    }
-    ++inBlock_;
+void LineBlockBuilder::startLine(std::int64_t id, std::int64_t time) {
+    if (ids_.size() == static_cast<std::size_t>(sizes_.finest)) closeBlock();
+    if (!firstId_) firstId_ = id;
     lastId_ = id;
+    ids_.push_back(id);
+    times_.push_back(time);
 }
 
 void LineBlockBuilder::closeBlock() {
-    for (auto& column : blocks_)
-        if (!column.empty()) column.back().lastId = lastId_;
+    if (ids_.empty()) return;
+    const auto lineAt = [this](std::int32_t k, double value) {
+        const auto at = static_cast<std::size_t>(k);
+        return BlockLine{ids_[at], times_[at], value};
+    };
+    for (std::size_t c = 0; c < running_.size(); ++c) {
+        Running& r = running_[c];
+        LineBlock b;
+        b.firstId = ids_.front();
+        b.lastId = ids_.back();
+        b.count = r.count;
+        if (r.count > 0) {
+            b.earliest = r.earliest;
+            b.latest = r.latest;
+            b.smallest = lineAt(r.smallestAt, r.smallest);
+            b.largest = lineAt(r.largestAt, r.largest);
+        }
+        if (r.positiveAt >= 0) b.smallestPositive = lineAt(r.positiveAt, r.positive);
+        b.nonPositive = r.nonPositive;
+        b.positiveZero = r.positiveZero;
+        b.negativeZero = r.negativeZero;
+        b.odd = r.odd;
+        blocks_[c].push_back(b);
+        r = Running();
+    }
+    ids_.clear();
+    times_.clear();
 }
 
-void LineBlockBuilder::see(std::size_t column, std::int64_t id, std::int64_t time, double value) {
-    LineBlock& block = blocks_[column].back();
-    const BlockLine line{id, time, value};
-    if (block.count == 0) {
-        seeFirst(block, line);
+void LineBlockBuilder::see(std::size_t column, double value) {
+    Running& r = running_[column];
+    const auto k = static_cast<std::int32_t>(ids_.size() - 1);
+    const std::int64_t time = times_.back();
+    if (r.count == 0) {
+        r.earliest = r.latest = time;
+        r.smallest = r.largest = value;
+        r.smallestAt = r.largestAt = k;
     } else {
-        if (time < block.earliest) block.earliest = time;
-        if (time > block.latest) block.latest = time;
-        if (value < block.smallest.value) block.smallest = line;
-        if (value > block.largest.value) block.largest = line;
+        if (time < r.earliest) r.earliest = time;
+        if (time > r.latest) r.latest = time;
+        if (value < r.smallest) {
+            r.smallest = value;
+            r.smallestAt = k;
+        }
+        if (value > r.largest) {
+            r.largest = value;
+            r.largestAt = k;
+        }
     }
-    ++block.count;
+    ++r.count;
     if (value > 0) {
-        if (!block.smallestPositive || value < block.smallestPositive->value) block.smallestPositive = line;
+        if (r.positiveAt < 0 || value < r.positive) {
+            r.positive = value;
+            r.positiveAt = k;
+        }
     } else {
-        ++block.nonPositive;
-        if (value == 0) (std::signbit(value) ? block.negativeZero : block.positiveZero) = true;
+        ++r.nonPositive;
+        if (value == 0) (std::signbit(value) ? r.negativeZero : r.positiveZero) = true;
     }
 }
 
 void LineBlockBuilder::add(std::int64_t id, std::int64_t time, const double* values, int valueCount) {
-    startLine(id);
+    startLine(id, time);
     if (!timeKeyRange().holds(time)) {
-        for (auto& column : blocks_) column.back().odd = true;
+        for (Running& r : running_) r.odd = true;
         return;
     }
     const int n = std::min(valueCount, columns_);
+    filled_ = std::max(filled_, n);
     for (int c = 0; c < n; ++c) {
         const double v = values[c];
         if (std::isnan(v)) continue;
         // A REAL column keeps a whole value as an integer, so a zero reads back without its sign.
-        see(static_cast<std::size_t>(c), id, time, v == 0 ? 0.0 : v);
+        see(static_cast<std::size_t>(c), v == 0 ? 0.0 : v);
     }
 }
 
 void LineBlockBuilder::add(const WalkedLine& line) {
-    const std::int64_t id = line.id();
-    startLine(id);
     const bool keyed = line.type(0) == ValueType::Integer && timeKeyRange().holds(line.integer(0));
+    startLine(line.id(), keyed ? line.integer(0) : 0);
+    filled_ = columns_;
     if (!keyed) {
-        for (auto& column : blocks_) column.back().odd = true;
+        for (Running& r : running_) r.odd = true;
         return;
     }
-    const std::int64_t time = line.integer(0);
     for (int c = 0; c < columns_; ++c) {
         const auto column = static_cast<std::size_t>(c);
         switch (line.type(c + 1)) {
             case ValueType::Null:
                 break;
             case ValueType::Real:
-                see(column, id, time, line.real(c + 1));
+                see(column, line.real(c + 1));
                 break;
             case ValueType::Integer:
                 if (const auto exact = exactDouble(line.integer(c + 1)))
-                    see(column, id, time, *exact);
+                    see(column, *exact);
                 else
-                    blocks_[column].back().odd = true;
+                    running_[column].odd = true;
                 break;
             default:
-                blocks_[column].back().odd = true;
+                running_[column].odd = true;
         }
     }
 }
 
-std::vector<std::vector<std::vector<LineBlock>>> LineBlockBuilder::finish(int columns) {
+std::vector<std::vector<std::vector<LineBlock>>> LineBlockBuilder::finish() {
     closeBlock();
-    if (columns >= 0 && columns < columns_) blocks_.resize(static_cast<std::size_t>(columns));
+    blocks_.resize(static_cast<std::size_t>(filled_));
     std::vector<std::vector<std::vector<LineBlock>>> levels{std::move(blocks_)};
     blocks_.clear();
     for (int level = 1; level < sizes_.levels; ++level) {
@@ -411,14 +527,15 @@ void extendLineBlocks(Connection& connection, BlockSizes sizes) {
         LineBlockBuilder builder(columns, reach->sizes);
         walkLines(connection, QStringLiteral("DataLinjer"), walkColumns(columns), WalkRange{*from, *ids.last},
                   [&](const WalkedLine& line, const WalkRange&) { builder.add(line); });
-        Statement drop(connection,
-                       QStringLiteral("Delete from %1 where ForsteID >= ?").arg(QLatin1String(kBlockTable)));
-        drop.bind(1, *from);
-        drop.step();
+        const auto levels = builder.finish();
+        for (std::size_t level = 0; level < levels.size(); ++level) {
+            const int size = reach->sizes.size(static_cast<int>(level));
+            for (std::size_t column = 0; column < levels[level].size(); ++column)
+                rewriteFrom(connection, kValueColumns[column], size, *from, levels[level][column]);
+        }
         Reach extended = *reach;
         extended.lastId = ids.last;
         writeReach(connection, extended);
-        writeBlocks(connection, builder.finish(), reach->sizes);
     });
 }
 
@@ -432,37 +549,18 @@ std::optional<KeptBlocks> keptLineBlocks(Connection& connection, const QString& 
     KeptBlocks kept;
     kept.size = reach->sizes.size(level);
     Statement rows(connection,
-                   QStringLiteral("Select %1 from %2 where Kolonne = ? and Storrelse = ? order by "
-                                  "ForsteID")
-                       .arg(QLatin1String(kBlockColumns), QLatin1String(kBlockTable)));
+                   QStringLiteral("Select Blokker from %1 where Kolonne = ? and Storrelse = ? order "
+                                  "by ForsteID")
+                       .arg(QLatin1String(kBlockTable)));
     const QByteArray code = letter.toLatin1();
     rows.bindText(1, code.constData(), 1);
     rows.bind(2, static_cast<std::int64_t>(kept.size));
-    const auto lineAt = [&](int column) {
-        return BlockLine{rows.columnInteger(column), rows.columnInteger(column + 1),
-                         rows.columnDouble(column + 2)};
-    };
-    while (rows.step()) {
-        LineBlock b;
-        b.firstId = rows.columnInteger(0);
-        b.lastId = rows.columnInteger(1);
-        b.count = rows.columnInteger(2);
-        if (b.count > 0) {
-            b.earliest = rows.columnInteger(3);
-            b.latest = rows.columnInteger(4);
-            b.smallest = lineAt(5);
-            b.largest = lineAt(8);
-        }
-        if (rows.columnType(11) != ValueType::Null) b.smallestPositive = lineAt(11);
-        b.nonPositive = rows.columnInteger(14);
-        const std::int64_t flags = rows.columnInteger(15);
-        b.positiveZero = (flags & kPositiveZero) != 0;
-        b.negativeZero = (flags & kNegativeZero) != 0;
-        b.odd = (flags & kOdd) != 0;
-        // The blocks must run from the table's first line to its last, one after the other.
-        const std::int64_t expected = kept.blocks.empty() ? *reach->firstId : kept.blocks.back().lastId + 1;
-        if (b.firstId < expected || b.lastId < b.firstId) return std::nullopt;
-        kept.blocks.push_back(b);
+    while (rows.step())
+        if (!readRow(rows, 0, kept.blocks)) return std::nullopt;
+    // The blocks must run from the table's first line to its last, one after the other.
+    for (std::size_t k = 0; k < kept.blocks.size(); ++k) {
+        const LineBlock& b = kept.blocks[k];
+        if (b.lastId < b.firstId || (k > 0 && b.firstId <= kept.blocks[k - 1].lastId)) return std::nullopt;
     }
     if (reach->firstId && (kept.blocks.empty() || kept.blocks.front().firstId != *reach->firstId ||
                            kept.blocks.back().lastId != *reach->lastId))

@@ -58,20 +58,37 @@ class LineBlockBuilder {
     void add(std::int64_t id, std::int64_t time, const double* values, int valueCount);
     // A line of a walk of DatoTid and the columns in order.
     void add(const WalkedLine& line);
-    // Every level's blocks per column, finest level first: [level][column][block]; only the first
-    // `columns` columns when given.
-    std::vector<std::vector<std::vector<LineBlock>>> finish(int columns = -1);
+    // Every level's blocks per column, finest level first: [level][column][block], for the columns
+    // up to the last that a line of the import could fill.
+    std::vector<std::vector<std::vector<LineBlock>>> finish();
+    // The first ID and the last (nullopt when no line was added).
+    std::optional<std::int64_t> firstId() const { return firstId_; }
+    std::optional<std::int64_t> lastId() const { return lastId_; }
+    BlockSizes sizes() const { return sizes_; }
 
   private:
-    void startLine(std::int64_t id);
+    // One column's block so far; its lines are counted from 0 within the block.
+    struct Running {
+        double smallest = 0, largest = 0, positive = 0;
+        std::int64_t earliest = 0, latest = 0;
+        std::int32_t smallestAt = -1, largestAt = -1, positiveAt = -1;
+        std::int64_t count = 0, nonPositive = 0;
+        bool positiveZero = false, negativeZero = false, odd = false;
+    };
+
+    void startLine(std::int64_t id, std::int64_t time);
+    void see(std::size_t column, double value);
     void closeBlock();
-    void see(std::size_t column, std::int64_t id, std::int64_t time, double value);
 
     int columns_;
     BlockSizes sizes_;
-    int inBlock_;
-    std::int64_t lastId_ = 0;
-    std::vector<std::vector<LineBlock>> blocks_;  // per column
+    std::vector<std::vector<LineBlock>> blocks_;  // per column, the blocks closed
+    std::vector<Running> running_;                // per column
+    std::vector<std::int64_t> ids_;               // the lines of the open block
+    std::vector<std::int64_t> times_;
+    std::optional<std::int64_t> firstId_;
+    std::optional<std::int64_t> lastId_;
+    int filled_ = 0;
 };
 
 // Keeps the blocks of every value column of the lines from `firstId` to `lastId` (the whole table,

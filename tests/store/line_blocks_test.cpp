@@ -133,13 +133,19 @@ TEST_F(Import, KeptBlocksFollowAppendsAndDropForEveryOtherChange) {
             EXPECT_EQ(extended[static_cast<std::size_t>(level)],
                       keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
     }
-    // Appends up to many blocks, each kept current as it comes.
-    for (int i = 0; i < 40; ++i) {
-        connection.execute(QStringLiteral("Insert into DataLinjer (DatoTid, C) values (%1, %2)")
-                               .arg(at(2012, 12, 3, 11, 0, 0).seconds() + i)
-                               .arg((i * 7) % 11 - 3));
+    // Appends up to many blocks, each kept current as it comes, then more blocks than a row of the
+    // kept table holds at once.
+    const auto append = [&](int from, int count) {
+        connection.execute(QStringLiteral("BEGIN"));
+        for (int i = from; i < from + count; ++i)
+            connection.execute(QStringLiteral("Insert into DataLinjer (DatoTid, C) values (%1, %2)")
+                                   .arg(at(2012, 12, 3, 11, 0, 0).seconds() + i)
+                                   .arg((i * 7) % 11 - 3));
+        connection.execute(QStringLiteral("COMMIT"));
         extendLineBlocks(connection);
-    }
+    };
+    for (int i = 0; i < 40; ++i) append(i, 1);
+    append(40, 600);
     std::vector<std::vector<LineBlock>> extended;
     for (int level = 0; level < small.levels; ++level)
         extended.push_back(keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
