@@ -111,7 +111,7 @@ struct LineTable {
     bool gapless = true;        // the IDs run on from firstId by one a line
     QVector<std::int64_t> ids;  // held only once a gap is met
     LineSeconds seconds;
-    QVector<QVector<float>> values;  // per letter; NaN where a line holds no reading
+    QVector<QVector<double>> values;  // per letter; NaN where a line holds no reading
 
     qsizetype size() const { return seconds.size(); }
     // The line (from 0) holding `id`; -1 when none does.
@@ -129,7 +129,7 @@ struct LineTable {
     }
     void reserve(qsizetype lines) {
         seconds.reserve(lines);
-        for (QVector<float>& v : values) v.reserve(lines);
+        for (QVector<double>& v : values) v.reserve(lines);
     }
     void append(const WalkedLine& line) {
         const std::int64_t id = line.id();
@@ -140,7 +140,7 @@ struct LineTable {
         if (!gapless) ids.append(id);
         seconds.append(line.integer(0));
         for (qsizetype c = 0; c < values.size(); ++c)
-            values[c].append(static_cast<float>(line.real(static_cast<int>(c) + 1, kNoReading)));
+            values[c].append(line.real(static_cast<int>(c) + 1, kNoReading));
     }
     bool isEmpty() const { return seconds.isEmpty(); }
     // Appends the lines of `next`, which come after these; empties `next` as it goes.
@@ -245,7 +245,7 @@ std::optional<CyclePicture> cyclePicture(Session& session, const LineTable& tabl
     return picture;
 }
 
-ChartPoints pointsOf(const QVector<qsizetype>& chosen, const QVector<float>& values,
+ChartPoints pointsOf(const QVector<qsizetype>& chosen, const QVector<double>& values,
                      const LineSeconds& seconds, std::int64_t first) {
     ChartPoints points;
     points.x.reserve(chosen.size());
@@ -254,7 +254,7 @@ ChartPoints pointsOf(const QVector<qsizetype>& chosen, const QVector<float>& val
     for (const qsizetype i : chosen) {
         points.x.append(static_cast<double>(i + 1));
         points.seconds.append(static_cast<double>(seconds.at(i) - first));
-        points.y.append(static_cast<double>(values.at(i)));
+        points.y.append(values.at(i));
     }
     return points;
 }
@@ -263,7 +263,7 @@ QVector<ChartSeries> seriesOf(const LineTable& table, const QStringList& letters
                               const QVector<ChartColumn>& columns, std::int64_t first) {
     QVector<ChartSeries> series;
     for (qsizetype c = 0; c < letters.size(); ++c) {
-        const QVector<float>& values = table.values.at(c);
+        const QVector<double>& values = table.values.at(c);
         ChartSeries s;
         s.letter = letters.at(c);
         s.heading = headingFor(columns, s.letter);
@@ -279,7 +279,7 @@ QVector<ChartSeries> seriesOf(const LineTable& table, const QStringList& letters
 constexpr std::size_t kSieveSize = 1 << 16;
 
 // The turning points of the file at the first line of each one's time, numbered like their cycles.
-QVector<TurningMark> turningMarks(Session& session, const LineTable& table, const QVector<float>& values) {
+QVector<TurningMark> turningMarks(Session& session, const LineTable& table, const QVector<double>& values) {
     QVector<TurningMark> marks;
     const auto points = readTurningPoints(session.file(QLatin1String(kTurningPointFile)), session.regional());
     if (!points || points->isEmpty() || table.seconds.isEmpty()) return marks;
@@ -300,7 +300,7 @@ QVector<TurningMark> turningMarks(Session& session, const LineTable& table, cons
         const auto hit = wanted.constFind(seconds);
         if (hit == wanted.constEnd() || std::isnan(values.at(i))) continue;
         marks.append({hit.value(), static_cast<double>(i + 1),
-                      static_cast<double>(table.seconds.at(i) - first), static_cast<double>(values.at(i))});
+                      static_cast<double>(table.seconds.at(i) - first), values.at(i)});
         wanted.erase(hit);
     }
     std::sort(marks.begin(), marks.end(),
@@ -311,7 +311,7 @@ QVector<TurningMark> turningMarks(Session& session, const LineTable& table, cons
 // The smallest and the largest value met in one stretch of lines, and their lines.
 class StretchExtremes {
   public:
-    void see(qsizetype line, float v) {
+    void see(qsizetype line, double v) {
         if (low_ < 0) {
             low_ = high_ = line;
             lowValue_ = highValue_ = v;
@@ -337,15 +337,15 @@ class StretchExtremes {
   private:
     qsizetype low_ = -1;
     qsizetype high_ = -1;
-    float lowValue_ = 0;
-    float highValue_ = 0;
+    double lowValue_ = 0;
+    double highValue_ = 0;
 };
 
 }  // namespace
 
-ThinnedLines thinnedBoth(const QVector<float>& values) {
+ThinnedLines thinnedBoth(const QVector<double>& values) {
     const qsizetype n = values.size();
-    const float* v = values.constData();
+    const double* v = values.constData();
     ThinnedLines thinned;
     if (n <= kMaxChartPoints) {
         thinned.shown.reserve(n);
@@ -353,8 +353,8 @@ ThinnedLines thinnedBoth(const QVector<float>& values) {
         for (qsizetype i = 0; i < n; ++i) {
             // NaN fails every comparison: no reading is neither shown nor counted.
             if (!std::isnan(v[i])) thinned.shown.append(i);
-            if (v[i] > 0.0f) thinned.positive.append(i);
-            if (v[i] <= 0.0f) ++thinned.nonPositive;
+            if (v[i] > 0) thinned.positive.append(i);
+            if (v[i] <= 0) ++thinned.nonPositive;
         }
         return thinned;
     }
@@ -368,7 +368,7 @@ ThinnedLines thinnedBoth(const QVector<float>& values) {
         for (qsizetype i = s * n / stretches; i < end; ++i) {
             if (std::isnan(v[i])) continue;
             shown.see(i, v[i]);
-            if (v[i] > 0.0f)
+            if (v[i] > 0)
                 positive.see(i, v[i]);
             else
                 ++thinned.nonPositive;
@@ -412,10 +412,10 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     chart.firstTime = DateTime::fromSeconds(table.seconds.front());
     const std::int64_t first = table.seconds.front();
     chart.series = seriesOf(table, letters, chart.columns, first);
-    const QVector<float>& chosen = table.values.front();
-    for (const float v : chosen) {
-        if (v > 1.0f) {
-            window.showMessage(session.regional().singleText(v), MessageIcon::None);
+    const QVector<double>& chosen = table.values.front();
+    for (const double v : chosen) {
+        if (v > 1) {
+            window.showMessage(session.regional().numberText(v, 7), MessageIcon::None);
             break;
         }
     }
@@ -434,7 +434,7 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
 
 }  // namespace
 
-QVector<qsizetype> thinnedLines(const QVector<float>& values, bool positiveOnly) {
+QVector<qsizetype> thinnedLines(const QVector<double>& values, bool positiveOnly) {
     const ThinnedLines thinned = thinnedBoth(values);
     return positiveOnly ? thinned.positive : thinned.shown;
 }

@@ -18,7 +18,7 @@ inline constexpr int kMaxChartPoints = 30000;
 // cut into equal stretches, each giving the lines of its smallest and largest value, so that every
 // stretch is shown and no peak or dip is lost. NaN (no reading) is never shown, and with
 // `positiveOnly` neither is a value at or below zero.
-QVector<qsizetype> thinnedLines(const QVector<float>& values, bool positiveOnly = false);
+QVector<qsizetype> thinnedLines(const QVector<double>& values, bool positiveOnly = false);
 
 // Both thinnings of `values` from one pass, and the count of values at or below zero.
 struct ThinnedLines {
@@ -26,7 +26,7 @@ struct ThinnedLines {
     QVector<qsizetype> positive;  // thinnedLines(values, true)
     qint64 nonPositive = 0;
 };
-ThinnedLines thinnedBoth(const QVector<float>& values);
+ThinnedLines thinnedBoth(const QVector<double>& values);
 
 // "3.  Graf (viser hele fila)": reads the chosen column of every line and shows the overview chart.
 Outcome openOverviewChart(Session& session);

@@ -1,8 +1,8 @@
 // The cycle finder and the overview chart without a window.
 #include <QByteArray>
 #include <QTextStream>
-#include <charconv>
 
+#include "analysis/cycle_data_file.h"
 #include "analysis/overview_chart.h"
 #include "batch/command_list.h"
 #include "charts/chart_window.h"
@@ -13,20 +13,13 @@
 namespace bremlo::batch {
 namespace {
 
-// The shortest text that reads back as the same single-precision value, in the C locale.
-QByteArray singleCText(double value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
-    return QByteArray(buffer, static_cast<qsizetype>(result.ptr - buffer));
-}
-
 QByteArray pointLines(const ChartPoints& points) {
     QByteArray text;
     text.reserve(points.size() * 16);
     for (qsizetype i = 0; i < points.size(); ++i) {
         text += QByteArray::number(static_cast<qint64>(points.x.at(i)));
         text += ';';
-        text += singleCText(points.y.at(i));
+        text += cNumber(points.y.at(i)).toLatin1();
         text += '\n';
     }
     return text;

@@ -242,7 +242,8 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     removeFile(dataFileName);
 
     const QString minimumText = regional.numberText(minimum.toDouble());
-    const QString suggestion = regional.singleText(static_cast<float>(minimum.toDouble() * 100));
+    // Worked out in double: 100 times a minimum near the top of single precision has no single value.
+    const QString suggestion = regional.numberText(minimum.toDouble() * 100, 7);
     const auto thresholdAnswer =
         window.inputBox(QStringLiteral("Den minste verdien er ") + minimumText +
                             QStringLiteral(". Oppgi søkeverdien som skal brukes under:"),

@@ -63,15 +63,15 @@ std::vector<std::vector<std::optional<double>>> columnC(const std::vector<double
 }
 
 // n values around 0.5, with one dip to 0.001 at line `dipLine` (from 1).
-QVector<float> wave(qsizetype n, qsizetype dipLine) {
-    QVector<float> values(n);
-    for (qsizetype i = 0; i < n; ++i) values[i] = 0.5f + 0.1f * static_cast<float>(i % 7);
-    values[dipLine - 1] = 0.001f;
+QVector<double> wave(qsizetype n, qsizetype dipLine) {
+    QVector<double> values(n);
+    for (qsizetype i = 0; i < n; ++i) values[i] = 0.5 + 0.1 * static_cast<double>(i % 7);
+    values[dipLine - 1] = 0.001;
     return values;
 }
 
 // The line numbers and values thinnedLines picks.
-std::pair<QVector<double>, QVector<double>> thinned(const QVector<float>& values) {
+std::pair<QVector<double>, QVector<double>> thinned(const QVector<double>& values) {
     QVector<double> x, y;
     for (const qsizetype i : thinnedLines(values)) {
         x.append(static_cast<double>(i + 1));
@@ -91,7 +91,7 @@ TEST(Thinning, EveryStretchOfTheFileIsShownWithItsDipsAndPeaks) {
     const ThinCase cases[] = {{1, 1, 1}, {30000, 29999, 30000}, {30001, 30001, 30000}, {45000, 44999, 30000}};
     for (const ThinCase& c : cases) {
         SCOPED_TRACE(c.lines);
-        const QVector<float> values = wave(c.lines, c.dipLine);
+        const QVector<double> values = wave(c.lines, c.dipLine);
         const auto [x, y] = thinned(values);
         ASSERT_EQ(x.size(), y.size());
         EXPECT_EQ(x.size(), c.points);
@@ -126,7 +126,7 @@ TEST(OverviewChart, HandsOverTheWholeFileInRowOrder) {
     EXPECT_LE(points.size(), kMaxChartPoints);
     EXPECT_EQ(points.x.last(), 30001.0);
     EXPECT_EQ(points.seconds.last(), 30000.0);  // one line a second
-    EXPECT_EQ(points.y.last(), static_cast<double>(0.01f));
+    EXPECT_EQ(points.y.last(), 0.01);
     EXPECT_NE(std::find(points.y.cbegin(), points.y.cend(), 0.75), points.y.cend());
     EXPECT_TRUE(chart.turningPoints.isEmpty());
     EXPECT_FALSE(chart.cycles.has_value());
@@ -177,17 +177,17 @@ TEST(OverviewChart, LinesWithoutAReadingAreLeftOut) {
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(program.chart.lineCount, 3);
     EXPECT_EQ(program.chart.chosen().points.x, (QVector<double>{1, 3}));
-    EXPECT_EQ(program.chart.chosen().points.y, (QVector<double>{0.5, static_cast<double>(0.7f)}));
+    EXPECT_EQ(program.chart.chosen().points.y, (QVector<double>{0.5, 0.7}));
     EXPECT_TRUE(program.window.transcript().isEmpty());
 
-    QVector<float> values(45000, 0.25f);
-    values[44999] = std::numeric_limits<float>::quiet_NaN();
-    values[100] = std::numeric_limits<float>::quiet_NaN();
-    values[101] = 0.1f;
+    QVector<double> values(45000, 0.25);
+    values[44999] = std::numeric_limits<double>::quiet_NaN();
+    values[100] = std::numeric_limits<double>::quiet_NaN();
+    values[101] = 0.1;
     const auto [x, y] = thinned(values);
     for (const double v : y) EXPECT_FALSE(std::isnan(v));
     EXPECT_GE(x.last(), 44997);  // the last stretch still gives its point
-    EXPECT_TRUE(y.contains(static_cast<double>(0.1f)));
+    EXPECT_TRUE(y.contains(0.1));
 }
 
 TEST(OverviewChart, FailuresAreReportedAndTheWindowStaysUsable) {
@@ -250,10 +250,10 @@ TEST(OverviewChart, MarksTheTurningPointsOfTheFile) {
     ASSERT_EQ(marks.size(), 2);
     EXPECT_EQ(marks[0].line, 3.0);
     EXPECT_EQ(marks[0].seconds, 2.0);
-    EXPECT_EQ(marks[0].value, static_cast<double>(0.3f));
+    EXPECT_EQ(marks[0].value, 0.3);
     EXPECT_EQ(marks[0].cycle, 1);
     EXPECT_EQ(marks[1].line, 6.0);
-    EXPECT_EQ(marks[1].value, static_cast<double>(0.2f));
+    EXPECT_EQ(marks[1].value, 0.2);
     EXPECT_EQ(marks[1].cycle, 3);  // numbered by its place in the file
 
     // An entry that is no date-time: no marks, and the chart is still shown.
@@ -344,7 +344,7 @@ TEST(OverviewChart, SeveralColumnsComeFromOneWalkWithTheirTimes) {
     const ChartSeries& co2 = chart.series[0];
     EXPECT_EQ(co2.heading, QStringLiteral("CO2"));
     EXPECT_EQ(co2.points.seconds, (QVector<double>{0, 2, 4}));
-    EXPECT_EQ(co2.points.y.last(), static_cast<double>(4e-10f));
+    EXPECT_EQ(co2.points.y.last(), 4e-10);
     const ChartSeries& h2 = chart.series[1];
     EXPECT_EQ(h2.letter, QStringLiteral("C"));
     EXPECT_EQ(h2.points.x, (QVector<double>{1, 2, 3}));

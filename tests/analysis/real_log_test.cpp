@@ -38,8 +38,8 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
     EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
     EXPECT_EQ(chart.lineCount, lines);
     EXPECT_EQ(chart.chosen().points.size(), lines);
-    EXPECT_EQ(chart.chosen().points.y.first(), static_cast<double>(1.083137e-11f));
-    EXPECT_EQ(chart.chosen().points.y.last(), static_cast<double>(1.0671e-11f));
+    EXPECT_EQ(chart.chosen().points.y.first(), 1.083137e-11);
+    EXPECT_EQ(chart.chosen().points.y.last(), 1.0671e-11);
     EXPECT_TRUE(program.window.transcript().isEmpty());
 
     // "Carbondioxide" is column I; the cut-short last line has no value there and is drawn as no point.

@@ -92,6 +92,45 @@ TEST(CyclesBatch, GraphWritesThePointsAndThePicture) {
     EXPECT_TRUE(folder.program.folder.readFile(QStringLiteral("\\graf.png")).startsWith("\x89PNG"));
 }
 
+TEST(CyclesBatch, ValuesBeyondSinglePrecisionKeepTheirDoubleFromTheDatabaseToTheChart) {
+    // Past the largest single, below its smallest, and ordinary ones: none is drawn as inf or 0.
+    const double values[] = {0.5, 1.5e39, 3e300, -2e39, 1.5e-46, 1e-300, 4.9e-324, 8.558257e-11, 5.0};
+    TestProgram program;
+    writeColumnFile(program.folder, {QStringLiteral("CO2")});
+    program.start();
+    std::vector<Line> lines;
+    QByteArray expected;
+    const DateTime start = at(2012, 12, 3, 10, 0, 0);
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        lines.push_back({start.addSeconds(60 * static_cast<int>(i)), {values[i]}, {}});
+        expected += QByteArray::number(static_cast<qint64>(i + 1)) + ';' +
+                    QByteArray::number(values[i], 'g', QLocale::FloatingPointShortest) + '\n';
+    }
+    insertLines(program.session->connection(), lines);
+    program.session->connection().close();
+    const QString points = program.folder.file(QStringLiteral("\\punkter.txt"));
+    for (const char* scale : {"--x", "--log"}) {
+        SCOPED_TRACE(scale);
+        QStringList args{QStringLiteral("graph"), QStringLiteral("--points"), points, QStringLiteral("--png"),
+                         program.folder.file(QStringLiteral("\\graf.png"))};
+        args += scale == std::string("--log") ? QStringList{QStringLiteral("--log")}
+                                              : QStringList{QStringLiteral("--x"), QStringLiteral("line")};
+        const BatchRun run = runBatch(program.folder.path(), args);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(program.folder.readFile(QStringLiteral("\\punkter.txt")), expected);
+        // The first value above 1, as the chart shows it.
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("1.5E+39\n"))) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << run.out.toStdString();
+    }
+    // The cycle finder's default search value: 100 times the smallest, not a single's infinity.
+    const BatchRun cycles = runBatch(
+        program.folder.path(), {QStringLiteral("cycles"), QStringLiteral("--offset"), QStringLiteral("0")});
+    EXPECT_TRUE(
+        cycles.out.contains(QStringLiteral("Den minste verdien er -2E+39. Oppgi søkeverdien som skal "
+                                           "brukes under: [-2E+41] -> -2E+41")))
+        << cycles.out.toStdString();
+}
+
 TEST(CyclesBatch, GraphDrawsTheChosenAxisAndColumnsIntoEachFormat) {
     BatchFolder folder;
     const auto file = [&](const char* name) { return folder.program.folder.file(QLatin1String(name)); };
