@@ -33,7 +33,8 @@ const BatchCommand kCommands[] = {
      "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
      "[--size BxH] [--points FIL]",
      runGraph},
-    {"cycles", "cycles [--offset TEKST] [--threshold TEKST] [--no] [--baseline-minutes N] [--zero V]",
+    {"cycles",
+     "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--baseline-minutes N] [--zero V]",
      runCycles},
     {"summary",
      "summary [--name TEKST] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M [--blank T]]",

@@ -5,6 +5,7 @@
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_summary.h"
 #include "batch/command_list.h"
+#include "cycles/run_gap.h"
 #include "export/summary_export.h"
 
 namespace bremlo::batch {
@@ -53,10 +54,16 @@ int runCycles(BatchContext& context) {
     if (const auto threshold = context.takeOption(QStringLiteral("--threshold")))
         window.setInputAnswer(QStringLiteral("Minste verdi"), *threshold);
     window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
+    FinderReading reading;
+    if (const auto gap = context.takeOption(QStringLiteral("--gap"))) {
+        reading.runGapSeconds = parseRunGap(*gap);
+        if (!reading.runGapSeconds) throw UsageError(runGapRefusal(*gap));
+    }
     const BaselineOptions options = takeBaselineOptions(context);
     context.finish();
     Session& session = context.session();
-    return exitStatus(findCyclesWith(session, [&] { return options.over(loadAnalysisSettings(session)); }));
+    return exitStatus(findCyclesWith(
+        session, [&] { return options.over(loadAnalysisSettings(session)); }, reading));
 }
 
 int runSummary(BatchContext& context) {

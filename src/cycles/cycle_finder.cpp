@@ -1,5 +1,7 @@
 #include "cycles/cycle_finder.h"
 
+#include "cycles/run_gap.h"
+
 #include <QFile>
 #include <charconv>
 #include <cmath>
@@ -9,6 +11,7 @@
 
 #include "core/system_text.h"
 #include "core/textfiles.h"
+#include "cycles/run_gap.h"
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
 #include "store/database.h"
@@ -118,15 +121,16 @@ std::optional<ValueLine> turningLineOf(Session& session, DateTime windowStart, D
     return foundLine(line, 0, 1, 2);
 }
 
-// Cuts the found lines, given in ID order, into runs: every gap of more than 10 seconds closes a
-// run and takes its turning point. The last run stays open.
+// Cuts the found lines, given in ID order, into runs: every gap of more than `gapSeconds` seconds
+// closes a run and takes its turning point. The last run stays open.
 class RunCutter {
   public:
     using TurningLine = std::function<std::optional<ValueLine>(DateTime, DateTime)>;
-    RunCutter(const Regional& regional, DateTime searchStart, ProgressShown& progress,
-              TurningLine turningLine)
+    RunCutter(const Regional& regional, DateTime searchStart, std::int64_t gapSeconds,
+              ProgressShown& progress, TurningLine turningLine)
         : regional_(regional),
           searchStart_(searchStart),
+          gapSeconds_(gapSeconds),
           progress_(progress),
           turningLine_(std::move(turningLine)) {}
 
@@ -137,7 +141,7 @@ class RunCutter {
             result_.firstFound = line.time;
         }
         const DateTime t = line.time;
-        if (std::llabs(secondCount(previous_.time, t)) > 10) {
+        if (std::llabs(secondCount(previous_.time, t)) > gapSeconds_) {
             const DateTime runEnd = previous_.time;
             if (result_.cycles == 2) {
                 const std::int64_t minutes = minuteCount(runEnd, t);
@@ -168,6 +172,7 @@ class RunCutter {
   private:
     const Regional& regional_;
     DateTime searchStart_;
+    std::int64_t gapSeconds_;
     ProgressShown& progress_;
     TurningLine turningLine_;
     bool started_ = false;
@@ -195,6 +200,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     WindowPort& window = session.window();
     Connection& db = session.connection();
     const Regional& regional = session.regional();
+    const std::int64_t gapSeconds = reading.runGapSeconds ? *reading.runGapSeconds : loadRunGap(session);
 
     const auto offsetAnswer = window.inputBox(QStringLiteral("Start søking etter X minutter"),
                                               QStringLiteral("Start søking"), QStringLiteral("50"));
@@ -278,15 +284,16 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         ProgressShown progress(window, secondCount(searchStart, lastLineTime));
         const bool adsorption = window.isAdsorption();
         if (blocks) {
-            RunCutter cutter(regional, searchStart, progress, [&](DateTime from, DateTime before) {
-                return blocks->extremeIn(from, before, adsorption);
-            });
+            RunCutter cutter(
+                regional, searchStart, gapSeconds, progress,
+                [&](DateTime from, DateTime before) { return blocks->extremeIn(from, before, adsorption); });
             blocks->forEachBelow(engineThreshold, [&](const ValueLine& line) { cutter.add(line); });
             scan = cutter.take();
         } else {
-            RunCutter cutter(regional, searchStart, progress, [&](DateTime from, DateTime before) {
-                return turningLineOf(session, from, before, adsorption, letter);
-            });
+            RunCutter cutter(regional, searchStart, gapSeconds, progress,
+                             [&](DateTime from, DateTime before) {
+                                 return turningLineOf(session, from, before, adsorption, letter);
+                             });
             const int idColumn = found->columnIndex(QStringLiteral("ID"));
             const int timeColumn = found->columnIndex(QStringLiteral("DatoTid"));
             const int valueColumn = found->columnIndex(QStringLiteral("Verdi"));

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/civil_time.h"
@@ -17,6 +19,8 @@ namespace bremlo {
 struct FinderReading {
     bool blocks = true;
     BlockLimits limits;
+    // The largest gap inside a run, in seconds; unset: the one kept in "Bremlo.ini" (run_gap.h).
+    std::optional<std::int64_t> runGapSeconds;
 };
 
 // What the finder found: its column, its mode, the threshold as the search's statement reads it,

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QLocale>
+#include <QSettings>
 
+#include "core/program_files.h"
 #include "cycles/cycle_finder.h"
+#include "cycles/run_gap.h"
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
 #include "store/database.h"
@@ -556,11 +559,11 @@ TEST(CycleFinderBlocks, GivesWhatTheQueriesGive) {
             program.window.setInputAnswer(QStringLiteral("Start søking"), QString::fromUtf8(c.offset));
             program.window.setInputAnswer(QStringLiteral("Minste verdi"), QString::fromUtf8(c.threshold));
 
-            const Results queries = search(program, FinderReading{false, {}});
+            const Results queries = search(program, FinderReading{false, {}, {}});
             const auto expectTheQueries = [&](const BlockLimits& limit) {
                 EXPECT_EQ(ValueBlocks::read(db, QStringLiteral("C"), searchStart, limit).has_value(),
                           c.inBlocks);
-                EXPECT_EQ(search(program, FinderReading{true, limit}), queries);
+                EXPECT_EQ(search(program, FinderReading{true, limit, {}}), queries);
             };
             if (appended) {
                 // A change of the lines dropped the blocks.
@@ -580,4 +583,58 @@ TEST(CycleFinderBlocks, GivesWhatTheQueriesGive) {
             }
         }
     }
+}
+
+TEST(CycleFinder, TheLargestGapInsideARunIsASetting) {
+    // A log sampled every 30 s: two dips of four lines each, then the plateau again.
+    std::vector<Reading> readings;
+    for (int s = 30; s <= 1200; s += 30)
+        readings.push_back({s, (s >= 60 && s <= 150) || (s >= 600 && s <= 690) ? 0.1 : 5.0});
+    const struct {
+        const char* name;
+        const char* kept;  // gapSeconds under [cycles] in Bremlo.ini; nullptr: none
+        std::optional<std::int64_t> given;
+        const char* found;  // the start of the finder's question; nullptr: it fails
+    } cases[] = {
+        {"ten seconds unless set: every line a run of its own", nullptr, std::nullopt,
+         "Det ble funnet 7 sykluser."},
+        {"kept in Bremlo.ini", "60", std::nullopt, "Det ble funnet 1 sykluser."},
+        {"given for the run, over the kept one", "10", 60, "Det ble funnet 1 sykluser."},
+        {"a kept line that is no gap", "1.5", std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleProgram program(readings);
+        if (c.kept) {
+            QSettings ini(program.folder.file(QLatin1String(kConfigFile)), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("cycles/gapSeconds"), QLatin1String(c.kept));
+        }
+        program.window.setQuestionAnswer(false);
+        program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+        program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("1"));
+        FinderReading reading;
+        reading.runGapSeconds = c.given;
+        const Outcome outcome = countRuns(*program.session, reading);
+        const QString transcript = program.window.transcript().join(QLatin1Char('\n'));
+        if (c.found) {
+            EXPECT_EQ(outcome, Outcome::Done);
+            EXPECT_TRUE(transcript.contains(QLatin1String(c.found))) << transcript.toStdString();
+        } else {
+            EXPECT_EQ(outcome, Outcome::Failed);
+            const QString details = program.window.details().join(QLatin1Char('\n'));
+            EXPECT_TRUE(details.contains(QStringLiteral("Linja gapSeconds=1.5 under [cycles]")))
+                << details.toStdString();
+            EXPECT_FALSE(program.hasTurningPointFile());
+        }
+    }
+    for (const auto& [text, seconds] :
+         std::vector<std::pair<QString, std::optional<std::int64_t>>>{{"60", 60},
+                                                                      {" 30 ", 30},
+                                                                      {"86400", 86400},
+                                                                      {"0", {}},
+                                                                      {"86401", {}},
+                                                                      {"1.5", {}},
+                                                                      {"", {}},
+                                                                      {"abc", {}}})
+        EXPECT_EQ(parseRunGap(text), seconds) << text.toStdString();
 }
