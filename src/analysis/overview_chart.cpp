@@ -2,15 +2,18 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "analysis/cycle_data_file.h"
 #include "core/textfiles.h"
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
+#include "store/line_blocks.h"
 #include "store/line_walk.h"
 #include "store/schema.h"
 
@@ -222,27 +225,37 @@ LineTable readLines(Connection& db, WindowPort& window, const QStringList& lette
     return table;
 }
 
-// The threshold, the closed runs and the integration windows of the cycle data file, when its column is among
-// `letters`.
-std::optional<CyclePicture> cyclePicture(Session& session, const LineTable& table,
-                                         const QStringList& letters) {
+// Where the chart shows the line `id`: its line number and its seconds after the first line's time.
+using LinePlace = std::function<std::optional<std::pair<double, double>>(std::int64_t id)>;
+
+// The threshold, the closed runs and the integration windows of the cycle data file, when its column
+// is among `letters`.
+std::optional<CyclePicture> cyclePictureOf(Session& session, const QStringList& letters,
+                                           const LinePlace& place) {
     QFile file(session.file(QLatin1String(kCycleDataFile)));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const auto data = parseCycleData(file.readAll());
     if (!data || !letters.contains(data->search.letter)) return std::nullopt;
     CyclePicture picture{data->search.letter, data->search.threshold, {}, {}};
-    const std::int64_t first = table.seconds.front();
     for (const FoundRun& run : data->runs) {
-        const qsizetype a = table.lineOf(run.first.id);
-        const qsizetype b = table.lineOf(run.last.id);
-        if (a < 0 || b < 0) continue;
-        picture.runs.append({static_cast<double>(a + 1), static_cast<double>(b + 1),
-                             static_cast<double>(table.seconds.at(a) - first),
-                             static_cast<double>(table.seconds.at(b) - first)});
+        const auto a = place(run.first.id);
+        const auto b = place(run.last.id);
+        if (!a || !b) continue;
+        picture.runs.append({a->first, b->first, a->second, b->second});
     }
     for (const CycleFigures& f : data->figures)
         if (f.baseline) picture.windows.append({f.start, f.end, *f.baseline, QString()});
     return picture;
+}
+
+std::optional<CyclePicture> cyclePicture(Session& session, const LineTable& table,
+                                         const QStringList& letters) {
+    const std::int64_t first = table.seconds.front();
+    return cyclePictureOf(session, letters, [&](std::int64_t id) -> std::optional<std::pair<double, double>> {
+        const qsizetype line = table.lineOf(id);
+        if (line < 0) return std::nullopt;
+        return std::pair(static_cast<double>(line + 1), static_cast<double>(table.seconds.at(line) - first));
+    });
 }
 
 ChartPoints pointsOf(const QVector<qsizetype>& chosen, const QVector<double>& values,
@@ -274,6 +287,146 @@ QVector<ChartSeries> seriesOf(const LineTable& table, const QStringList& letters
         series.append(std::move(s));
     }
     return series;
+}
+
+// The chart from the blocks the import keeps: each block of the coarsest size that still gives the
+// chart more stretches than it shows points shows its smallest and its largest line, so that no
+// peak or dip is lost and no line is read. Only for tables that the blocks describe whole: one
+// line per ID from the first to the last, each with a time, more lines than the chart holds.
+class BlockReading {
+  public:
+    // nullopt when a walk of the lines must draw the chart. Throws DbError.
+    static std::optional<BlockReading> read(Connection& db, const QStringList& letters) {
+        BlockReading reading;
+        for (const QString& letter : letters) {
+            std::optional<KeptBlocks> kept;
+            for (int level = 0; !kept || kept->blocks.size() > static_cast<std::size_t>(kMaxChartPoints / 2);
+                 ++level) {
+                kept = keptLineBlocks(db, letter, level);
+                if (!kept) return std::nullopt;
+                if (!reading.blocks_.empty() && kept->size == reading.blocks_.front().size) break;
+            }
+            if (!reading.blocks_.empty() && kept->size != reading.blocks_.front().size) return std::nullopt;
+            std::int64_t next = kept->blocks.empty() ? 0 : kept->blocks.front().firstId;
+            for (const LineBlock& b : kept->blocks) {
+                if (b.odd || b.firstId != next) return std::nullopt;
+                next = b.lastId + 1;
+            }
+            reading.blocks_.push_back(std::move(*kept));
+        }
+        const std::vector<LineBlock>& blocks = reading.blocks_.front().blocks;
+        if (blocks.empty()) return std::nullopt;
+        reading.firstId_ = blocks.front().firstId;
+        reading.lines_ = blocks.back().lastId - reading.firstId_ + 1;
+        if (reading.lines_ <= kMaxChartPoints) return std::nullopt;
+        const auto first = reading.timeOf(db, reading.firstId_);
+        if (!first) return std::nullopt;
+        reading.firstTime_ = *first;
+        return reading;
+    }
+
+    qint64 lineCount() const { return lines_; }
+    std::int64_t firstTime() const { return firstTime_; }
+    std::int64_t firstId() const { return firstId_; }
+
+    QVector<ChartSeries> series(const QStringList& letters, const QVector<ChartColumn>& columns) const {
+        QVector<ChartSeries> all;
+        for (qsizetype c = 0; c < letters.size(); ++c) {
+            ChartSeries s;
+            s.letter = letters.at(c);
+            s.heading = headingFor(columns, s.letter);
+            for (const LineBlock& b : blocks_[static_cast<std::size_t>(c)].blocks) {
+                s.nonPositive += b.nonPositive;
+                if (b.count == 0) continue;
+                addPair(s.points, b.smallest, b.largest);
+                // A value above zero makes the largest one of them too.
+                if (b.smallestPositive) addPair(s.positive, *b.smallestPositive, b.largest);
+            }
+            all.append(std::move(s));
+        }
+        return all;
+    }
+
+    // The first value of the first column above 1, as the chart reads it.
+    std::optional<double> firstAboveOne(Connection& db, const QString& letter) const {
+        for (const LineBlock& b : blocks_.front().blocks) {
+            if (b.count == 0 || !(b.largest.value > 1)) continue;
+            std::optional<double> found;
+            walkLines(db, QStringLiteral("DataLinjer"), {letter}, WalkRange{b.firstId, b.lastId},
+                      [&](const WalkedLine& line, const WalkRange&) {
+                          const double v = line.real(0, LineTable::kNoReading);
+                          if (!found && v > 1) found = v;
+                      });
+            if (found) return found;
+        }
+        return std::nullopt;
+    }
+
+    // The time of the line `id`; nullopt when no line holds it.
+    static std::optional<std::int64_t> timeOf(Connection& db, std::int64_t id) {
+        Statement line(db, QStringLiteral("Select DatoTid from DataLinjer where ID = ?1"));
+        line.bind(1, id);
+        if (!line.step() || line.columnType(0) != ValueType::Integer) return std::nullopt;
+        return line.columnInteger(0);
+    }
+
+  private:
+    void addPair(ChartPoints& points, const BlockLine& a, const BlockLine& b) const {
+        const BlockLine& early = a.id <= b.id ? a : b;
+        const BlockLine& late = a.id <= b.id ? b : a;
+        addPoint(points, early);
+        if (late.id != early.id) addPoint(points, late);
+    }
+    void addPoint(ChartPoints& points, const BlockLine& line) const {
+        points.x.append(static_cast<double>(line.id - firstId_ + 1));
+        points.seconds.append(static_cast<double>(line.time - firstTime_));
+        points.y.append(line.value);
+    }
+
+    std::vector<KeptBlocks> blocks_;  // per letter, all of one size
+    std::int64_t firstId_ = 0;
+    qint64 lines_ = 0;
+    std::int64_t firstTime_ = 0;
+};
+
+// The turning points of the file, each at the first line of its time with a value of `letter`,
+// found through the time-key index.
+QVector<TurningMark> turningMarks(Session& session, const BlockReading& reading, const QString& letter) {
+    QVector<TurningMark> marks;
+    const auto points = readTurningPoints(session.file(QLatin1String(kTurningPointFile)), session.regional());
+    if (!points || points->isEmpty()) return marks;
+    Statement line(
+        session.connection(),
+        QStringLiteral("Select ID, %1 from DataLinjer where format(DatoTid, 'YYYYMMDDHHNNSS') = ?1 "
+                       "and %1 is not null order by ID limit 1")
+            .arg(letter));
+    QSet<std::int64_t> seen;
+    for (qsizetype k = 0; k < points->size(); ++k) {
+        const DateTime t = points->at(k);
+        if (t == DateTime() || seen.contains(t.seconds())) continue;
+        seen.insert(t.seconds());
+        const QByteArray key = timeKey(t).toLatin1();
+        if (key.isEmpty()) continue;
+        line.bindText(1, key.constData(), static_cast<int>(key.size()));
+        if (line.step())
+            marks.append({static_cast<int>(k + 1),
+                          static_cast<double>(line.columnInteger(0) - reading.firstId() + 1),
+                          static_cast<double>(t.seconds() - reading.firstTime()), line.columnDouble(1)});
+        line.reset();
+    }
+    return marks;
+}
+
+// The cycle search of the cycle data file, its runs placed by their lines' IDs.
+std::optional<CyclePicture> cyclePicture(Session& session, const BlockReading& reading,
+                                         const QStringList& letters) {
+    return cyclePictureOf(session, letters, [&](std::int64_t id) -> std::optional<std::pair<double, double>> {
+        if (id < reading.firstId() || id - reading.firstId() >= reading.lineCount()) return std::nullopt;
+        const auto time = BlockReading::timeOf(session.connection(), id);
+        if (!time) return std::nullopt;
+        return std::pair(static_cast<double>(id - reading.firstId() + 1),
+                         static_cast<double>(*time - reading.firstTime()));
+    });
 }
 
 constexpr std::size_t kSieveSize = 1 << 16;
@@ -381,6 +534,40 @@ ThinnedLines thinnedBoth(const QVector<double>& values) {
 
 namespace {
 
+// Further columns for the chart window: from the blocks when they give the same lines, else walked.
+QVector<ChartSeries> furtherSeries(Session& session, const QStringList& more,
+                                   const QVector<ChartColumn>& columns, std::int64_t first, qint64 lines) {
+    if (const auto blocks = BlockReading::read(session.connection(), more))
+        if (blocks->firstTime() == first && blocks->lineCount() == lines)
+            return blocks->series(more, columns);
+    const LineTable again = readLines(session.connection(), session.window(), more, false);
+    return seriesOf(again, more, columns, first);
+}
+
+Outcome drawFromBlocks(Session& session, const QStringList& letters, const BlockReading& blocks,
+                       BusyPointer& busy) {
+    WindowPort& window = session.window();
+    OverviewChart chart;
+    chart.regional = session.regional();
+    chart.columns = valueColumns(window.columnEntries());
+    chart.lineCount = blocks.lineCount();
+    chart.firstTime = DateTime::fromSeconds(blocks.firstTime());
+    chart.series = blocks.series(letters, chart.columns);
+    if (const auto above = blocks.firstAboveOne(session.connection(), letters.front()))
+        window.showMessage(session.regional().numberText(*above, 7), MessageIcon::None);
+    chart.turningPoints = turningMarks(session, blocks, letters.front());
+    chart.cycles = cyclePicture(session, blocks, letters);
+    const QVector<ChartColumn> columns = chart.columns;
+    const std::int64_t first = blocks.firstTime();
+    const qint64 lines = blocks.lineCount();
+    chart.readColumns = [&session, columns, first, lines](const QStringList& more) {
+        return furtherSeries(session, more, columns, first, lines);
+    };
+    window.showOverviewChart(chart);
+    busy.clear();
+    return Outcome::Done;
+}
+
 Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     WindowPort& window = session.window();
     const QString entry = window.currentColumnText();
@@ -399,6 +586,8 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
                     "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
                     .arg(l));
 
+    if (std::optional<BlockReading> blocks = BlockReading::read(session.connection(), letters))
+        return drawFromBlocks(session, letters, *blocks, busy);
     const LineTable table = readLines(session.connection(), window, letters, true);
     if (table.seconds.isEmpty()) {
         window.showMessage(QStringLiteral("Ingen graf kan vises"));
@@ -422,10 +611,10 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     chart.turningPoints = turningMarks(session, table, chosen);
     chart.cycles = cyclePicture(session, table, letters);
     const QVector<ChartColumn> columns = chart.columns;
-    chart.readColumns = [&session, columns, first](const QStringList& more) {
+    const qint64 lines = chart.lineCount;
+    chart.readColumns = [&session, columns, first, lines](const QStringList& more) {
         // Called by the chart window itself: its events wait for the reading's end.
-        const LineTable again = readLines(session.connection(), session.window(), more, false);
-        return seriesOf(again, more, columns, first);
+        return furtherSeries(session, more, columns, first, lines);
     };
     window.showOverviewChart(chart);
     busy.clear();

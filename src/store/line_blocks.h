@@ -43,8 +43,8 @@ struct LineBlock {
 // The block sizes kept, finest first: each a whole multiple of the one before.
 struct BlockSizes {
     int finest = 256;
-    int factor = 16;
-    int levels = 3;
+    int factor = 4;
+    int levels = 5;
     int size(int level) const;
 };
 

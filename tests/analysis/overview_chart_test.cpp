@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 #include "cycles/turning_point_file.h"
 #include "store/database.h"
 #include "store/import_command.h"
+#include "store/line_blocks.h"
 #include "support/test_program.h"
 
 using namespace bremlo;
@@ -434,4 +436,91 @@ TEST(OverviewChart, CarriesEachCycleWindowAndBaselineOfItsColumn) {
     EXPECT_EQ(windows[0].end, kStart.addSeconds(17));
     EXPECT_EQ(windows[1].start, kStart.addSeconds(33));
     EXPECT_EQ(windows[1].level, 1.0);
+}
+
+TEST(OverviewChart, FromTheKeptBlocksEachBlockShowsItsDipAndPeakAsTheWalkFindsThem) {
+    // Around 0.5, with dips to near zero, below zero and to zero, values above 1 and a line without
+    // a reading.
+    std::vector<double> values(40000);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = 0.5 + 0.01 * static_cast<double>(i % 13);
+    for (std::size_t i = 5000; i < 5400; ++i) values[i] = 0.01 + 0.001 * static_cast<double>(i % 5);
+    for (std::size_t i = 20000; i < 20300; ++i) values[i] = -0.2;
+    for (std::size_t i = 31000; i < 31100; ++i) values[i] = 0.0;
+    values[12345] = 2.5;
+    values[30001] = 7.0;
+    ChartProgram program(columnC(values), {QStringLiteral("CO2")});
+    Connection& db = program.session->connection();
+    db.execute(QStringLiteral("Update DataLinjer set C = null where ID = 777"));
+    program.window.selectColumn(0);
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,1"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+
+    program.window.clearTranscript();
+    ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    const OverviewChart walked = program.chart;
+    const QStringList walkedMessages = program.window.transcript();
+    const BlockSizes sizes{64, 4, 3};
+    keepLineBlocks(db, sizes);
+    program.window.clearTranscript();
+    const auto progressBefore = program.window.progress();
+    ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    const OverviewChart& kept = program.chart;
+    EXPECT_EQ(program.progressWhileShown, progressBefore);  // no line was walked
+
+    EXPECT_EQ(program.window.transcript(), walkedMessages);
+    EXPECT_EQ(kept.lineCount, walked.lineCount);
+    EXPECT_EQ(kept.firstTime, walked.firstTime);
+    ASSERT_EQ(kept.turningPoints.size(), walked.turningPoints.size());
+    EXPECT_FALSE(kept.turningPoints.isEmpty());
+    for (qsizetype k = 0; k < kept.turningPoints.size(); ++k) {
+        const TurningMark& a = kept.turningPoints[k];
+        const TurningMark& b = walked.turningPoints[k];
+        EXPECT_EQ(std::tuple(a.cycle, a.line, a.seconds, a.value),
+                  std::tuple(b.cycle, b.line, b.seconds, b.value));
+    }
+    ASSERT_TRUE(kept.cycles && walked.cycles);
+    ASSERT_EQ(kept.cycles->runs.size(), walked.cycles->runs.size());
+    for (qsizetype k = 0; k < kept.cycles->runs.size(); ++k) {
+        const RunSpan& a = kept.cycles->runs[k];
+        const RunSpan& b = walked.cycles->runs[k];
+        EXPECT_EQ(std::tuple(a.firstLine, a.lastLine, a.firstSeconds, a.lastSeconds),
+                  std::tuple(b.firstLine, b.lastLine, b.firstSeconds, b.lastSeconds));
+    }
+    const ChartSeries& series = kept.chosen();
+    EXPECT_EQ(series.nonPositive, walked.chosen().nonPositive);
+    // Every point is its line as stored, in line order, and each block shows its smallest and
+    // its largest line.
+    const auto valueAt = [&](double x) { return values.at(static_cast<std::size_t>(x) - 1); };
+    for (const ChartPoints* points : {&series.points, &series.positive}) {
+        ASSERT_FALSE(points->isEmpty());
+        for (qsizetype k = 0; k < points->size(); ++k) {
+            EXPECT_EQ(points->seconds[k], points->x[k] - 1);
+            EXPECT_EQ(points->y[k], valueAt(points->x[k]));
+            if (k > 0) {
+                EXPECT_LT(points->x[k - 1], points->x[k]);
+            }
+        }
+    }
+    for (const double y : series.positive.y) EXPECT_GT(y, 0.0);
+    for (std::size_t from = 0; from < values.size(); from += 64) {
+        double low = 0, high = 0;
+        bool any = false;
+        for (std::size_t i = from; i < std::min(values.size(), from + 64); ++i) {
+            if (i == 776) continue;
+            low = any ? std::min(low, values[i]) : values[i];
+            high = any ? std::max(high, values[i]) : values[i];
+            any = true;
+        }
+        const auto shown = [&](double v) {
+            for (qsizetype k = 0; k < series.points.size(); ++k)
+                if (series.points.x[k] > static_cast<double>(from) &&
+                    series.points.x[k] <= static_cast<double>(from + 64) && series.points.y[k] == v)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(shown(low) && shown(high)) << "block from line " << from + 1;
+    }
 }

@@ -86,7 +86,7 @@ TEST_F(Import, KeepsTheBlocksAWalkOfTheStoredLinesFinds) {
     std::vector<std::vector<std::vector<LineBlock>>> imported;
     for (const char* letter : {"C", "D", "E"})
         imported.push_back(keptLevels(connection, QLatin1String(letter)));
-    ASSERT_EQ(imported[0].size(), 3u);
+    ASSERT_EQ(imported[0].size(), static_cast<std::size_t>(kSizes.levels));
     EXPECT_EQ(imported[0][0].size(), 3u);  // 700 lines in blocks of 256
     EXPECT_EQ(imported[0][0][2].lastId, 700);
     // Columns that no line fills are not kept.
