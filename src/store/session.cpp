@@ -145,7 +145,9 @@ QString Session::licenceText() {
         "GARANTI. Hele lisensen står i fila LICENSE og i /usr/share/common-licenses/GPL-3.\n\n"
         "Programmet bruker disse bibliotekene, hvert med sin lisens: Qt 6 (LGPL-3.0), QCustomPlot "
         "(GPL-3.0-or-later), SQLCipher (BSD-3-Clause) med SQLite (fritt), OpenSSL (Apache-2.0), libzip "
-        "(BSD-3-Clause), pugixml (MIT), libxlsxwriter (BSD-2-Clause), libdeflate (MIT) og zlib (Zlib).");
+        "(BSD-3-Clause), pugixml (MIT), libxlsxwriter (BSD-2-Clause), GNU Scientific Library "
+        "(GPL-3.0-or-later), "
+        "libdeflate (MIT) og zlib (Zlib).");
 }
 
 void Session::showAbout() {
