@@ -119,3 +119,38 @@ TEST(LogGenerator, AFrontAndGaussianNoise) {
     for (int i = 0; i < 100; ++i) bottomSquares += std::pow(values[facts.firstDipLine + i] / facts.level, 2);
     EXPECT_NEAR(std::sqrt(bottomSquares / 100), 0.02, 0.006);
 }
+
+TEST(LogGenerator, AYoonNelsonFrontWhoseCapacityFallsByTheCycle) {
+    LogShape shape;
+    shape.lines = 12000;
+    shape.stepSeconds = 4;
+    shape.periodMinutes = 100;
+    shape.shape = DipShape::YoonNelson;
+    shape.depth = 1e6;
+    shape.noise = 0;
+    shape.decay = CapacityDecay::Linear;
+    shape.decayRate = 0.4;
+    LogFacts facts;
+    const std::vector<double> values = dipColumn(shape, facts);
+    EXPECT_NEAR(frontMinutes(shape, 0.5), 12, 1e-12);
+    EXPECT_NEAR(frontMinutes(shape, 0.05), 12 - std::log(19.0) * 1.2, 1e-9);
+    // Dip n's τ is 12 · (1 − 0.004 n) minutes in: half the feed there, 1 / (1 + e^(k·τ)) at its start.
+    for (int n = 1; n <= 3; ++n) {
+        const std::int64_t first = facts.firstDipLine + (n - 1) * facts.periodLines;
+        const double tau = 12 * (1 - 0.004 * n);
+        const std::int64_t at = first + std::llround(tau * 15);
+        const double expected = 1 / (1 + std::exp(10.0 / 12 * (tau - static_cast<double>(at - first) / 15)));
+        EXPECT_NEAR(values[at] / facts.level, expected, 1e-6) << "dip " << n;
+        EXPECT_NEAR(values[first] / facts.level, 1 / (1 + std::exp(10.0 / 12 * tau)), 1e-6) << "dip " << n;
+    }
+    // The residual-capacity decay is 1 at the first dip and tends to X_r.
+    shape.decay = CapacityDecay::Residual;
+    shape.decayRate = 0.52;
+    shape.decayPlateau = 0.075;
+    EXPECT_DOUBLE_EQ(capacityFactor(shape, 1), 1);
+    EXPECT_NEAR(capacityFactor(shape, 2), 1 / (1 / 0.925 + 0.52) + 0.075, 1e-15);
+    shape.decay = CapacityDecay::Exponential;
+    shape.decayRate = 0.1;
+    shape.decayPlateau = 0.7;
+    EXPECT_NEAR(capacityFactor(shape, 11), 0.7 + 0.3 * std::exp(-1.0), 1e-15);
+}

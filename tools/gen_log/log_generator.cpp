@@ -87,13 +87,17 @@ double frontFraction(std::int64_t line, const LogFacts& facts, const LogShape& s
     const std::int64_t index = (line - first) / facts.periodLines;
     if (index >= facts.dips) return 1;
     const double minutes = static_cast<double>((line - first) % facts.periodLines) * shape.stepSeconds / 60.0;
-    const double rise = normalFraction((minutes - shape.frontT50Minutes) / shape.frontWidthMinutes);
+    const double tau = shape.frontT50Minutes * capacityFactor(shape, static_cast<int>(index) + 1);
+    const double rise = shape.shape == DipShape::YoonNelson
+                            ? 1 / (1 + std::exp(shape.frontRatePerMinute * (tau - minutes)))
+                            : normalFraction((minutes - tau) / shape.frontWidthMinutes);
     return 1 / shape.depth + (1 - 1 / shape.depth) * rise;
 }
 
 // The fraction of the gas at a line: 1 outside the dips, 1 / depth at the bottom.
 double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& shape, int shoulderLines) {
-    if (shape.shape == DipShape::Front) return frontFraction(line, facts, shape);
+    if (shape.shape == DipShape::Front || shape.shape == DipShape::YoonNelson)
+        return frontFraction(line, facts, shape);
     const std::int64_t nearest = placeInDip(line, facts);
     if (nearest < 0) return 1;
     switch (shape.shape) {
@@ -104,6 +108,7 @@ double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& sha
             return 1 - (1 - 1 / shape.depth) * static_cast<double>(nearest + 1) / (shoulderLines + 1);
         case DipShape::Steep:
         case DipShape::Front:
+        case DipShape::YoonNelson:
             break;
     }
     // Steep edges over a few lines on each side, a flat bottom between them.
@@ -114,7 +119,24 @@ double gasFraction(std::int64_t line, const LogFacts& facts, const LogShape& sha
 
 }  // namespace
 
+double capacityFactor(const LogShape& shape, int dip) {
+    const double n = dip;
+    switch (shape.decay) {
+        case CapacityDecay::None:
+            break;
+        case CapacityDecay::Linear:
+            return 1 - shape.decayRate * n / 100;
+        case CapacityDecay::Exponential:
+            return shape.decayPlateau + (1 - shape.decayPlateau) * std::exp(-shape.decayRate * (n - 1));
+        case CapacityDecay::Residual:
+            return 1 / (1 / (1 - shape.decayPlateau) + shape.decayRate * (n - 1)) + shape.decayPlateau;
+    }
+    return 1;
+}
+
 double frontMinutes(const LogShape& shape, double fraction) {
+    if (shape.shape == DipShape::YoonNelson)
+        return shape.frontT50Minutes + std::log(fraction / (1 - fraction)) / shape.frontRatePerMinute;
     double low = -40;
     double high = 40;
     for (int i = 0; i < 200; ++i) {

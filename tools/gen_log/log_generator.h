@@ -17,6 +17,17 @@ enum class DipShape {
     Front,        // a fall to the bottom at the dip's first line, then a breakthrough front: the
                   // fraction above the bottom is Φ((t − frontT50Minutes) / frontWidthMinutes), t in
                   // minutes from the dip's first line, until the next dip
+    YoonNelson,   // as Front, the rise 1 / (1 + e^(k·(τ − t))) with τ = frontT50Minutes and
+                  // k = frontRatePerMinute
+};
+
+// How the capacity of the dips falls from one to the next: the front's time τ (frontT50Minutes) of
+// dip n (from 1) is τ · f(n). Front and YoonNelson dips only.
+enum class CapacityDecay {
+    None,         // f = 1
+    Linear,       // f = 1 − decayRate · n / 100, decayRate in % per cycle
+    Exponential,  // f = decayPlateau + (1 − decayPlateau) · e^(−decayRate · (n − 1))
+    Residual,     // f = 1 / (1 / (1 − decayPlateau) + decayRate · (n − 1)) + decayPlateau
 };
 
 // The shape of a generated measurement log: a heading "Tid","ms" and ten quoted gas names with a
@@ -42,11 +53,15 @@ struct LogShape {
     double shoulderMinutes = 0;  // Sloped: the length of each shoulder, inside the dip
     double noise = 0.02;         // readings scatter by this fraction around their level
     bool gaussianNoise = false;
-    double frontT50Minutes = 12;   // Front: the time of half the feed, from the dip's first line
-    double frontWidthMinutes = 2;  // Front: the standard deviation of the front
-    double zeroFraction = 0;       // S0 as a fraction of the dip column's level
-    double sensitivity = 1;        // the dip column's factor from the sensitivity step on
-    int sensitivityFromDip = 0;    // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
+    double frontT50Minutes = 12;            // Front: the time of half the feed, from the dip's first line
+    double frontWidthMinutes = 2;           // Front: the standard deviation of the front
+    double frontRatePerMinute = 10.0 / 12;  // YoonNelson: k, so that k·τ = 10 for τ = 12 min
+    CapacityDecay decay = CapacityDecay::None;
+    double decayRate = 0;
+    double decayPlateau = 0;     // q∞ or X_r as a fraction of the first dip's capacity
+    double zeroFraction = 0;     // S0 as a fraction of the dip column's level
+    double sensitivity = 1;      // the dip column's factor from the sensitivity step on
+    int sensitivityFromDip = 0;  // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
     double driftPercentPerHour = 0;
     DateTime start = *DateTime::fromCivil(2012, 12, 3, 10, 15, 30);
 };
@@ -66,9 +81,12 @@ struct LogFacts {
     std::int64_t firstDipLine = 0;  // 0-based line of the first dip's first line
 };
 
-// The minutes from a Front dip's first line until the fraction of the feed above the bottom is
-// `fraction` (in (0, 1)).
+// The minutes from a Front or YoonNelson dip's first line until the fraction of the feed above the
+// bottom is `fraction` (in (0, 1)), for a dip whose capacity factor is 1.
 double frontMinutes(const LogShape& shape, double fraction);
+
+// The factor f(n) of dip n's capacity (from 1), as `shape.decay` has it.
+double capacityFactor(const LogShape& shape, int dip);
 
 // A reading as the analyser writes it: "d.ddddddE-xx", with a minus sign before a negative value,
 // "0.000000E+00" for zero and at least two exponent digits. `value` must be finite.

@@ -24,9 +24,17 @@ constexpr char kUsage[] =
     "  --lower-e           eksponent med liten e, som 1.083137e-11\n"
     "  --shape FORM        dyppets form: steep (bratte kanter), rectangular (hele dyppet i bunnen),\n"
     "                      sloped (rette skuldre på --shoulder-minutes i hver ende),\n"
-    "                      front (fall til bunnen, så en gjennombruddsfront som en normalfordeling)\n"
+    "                      front (fall til bunnen, så en gjennombruddsfront som en normalfordeling),\n"
+    "                      yoon-nelson (fall til bunnen, så fronten 1 / (1 + e^(k(τ - t))), τ = "
+    "--front-t50)\n"
     "  --front-t50 M       front: minutter fra dyppets start til halve fôret er tilbake (12)\n"
     "  --front-width M     front: frontens standardavvik i minutter (2)\n"
+    "  --front-k K         yoon-nelson: k i 1/min (0.8333, så k·τ = 10 når τ er 12)\n"
+    "  --decay MODELL      front og yoon-nelson: kapasiteten, frontens τ, i dypp n (fra 1) ganges med\n"
+    "                      linear: 1 - R n / 100; exponential: P + (1 - P) e^(-R (n - 1));\n"
+    "                      residual: 1 / (1 / (1 - P) + R (n - 1)) + P\n"
+    "  --decay-rate R      R for --decay (i % per syklus for linear)\n"
+    "  --decay-plateau P   P for --decay: q∞ eller X_r som andel av første dypps kapasitet\n"
     "  --shoulder-minutes M  lengden av hver skulder for sloped (0)\n"
     "  --noise F           støy som andel av nivået (0.02)\n"
     "  --gaussian-noise    normalfordelt støy med standardavvik F x nivået, like stor i dyppene\n"
@@ -94,7 +102,24 @@ int main(int argc, char** argv) {
                 shape.frontT50Minutes = number(args, i);
             else if (a == QLatin1String("--front-width"))
                 shape.frontWidthMinutes = number(args, i);
-            else if (a == QLatin1String("--gaussian-noise"))
+            else if (a == QLatin1String("--front-k"))
+                shape.frontRatePerMinute = number(args, i);
+            else if (a == QLatin1String("--decay-rate"))
+                shape.decayRate = number(args, i);
+            else if (a == QLatin1String("--decay-plateau"))
+                shape.decayPlateau = number(args, i);
+            else if (a == QLatin1String("--decay")) {
+                if (i + 1 >= args.size()) throw Usage{QStringLiteral("--decay trenger en modell")};
+                const QString model = args.at(++i);
+                if (model == QLatin1String("linear"))
+                    shape.decay = bremlo::tools::CapacityDecay::Linear;
+                else if (model == QLatin1String("exponential"))
+                    shape.decay = bremlo::tools::CapacityDecay::Exponential;
+                else if (model == QLatin1String("residual"))
+                    shape.decay = bremlo::tools::CapacityDecay::Residual;
+                else
+                    throw Usage{QStringLiteral("ukjent modell: ") + model};
+            } else if (a == QLatin1String("--gaussian-noise"))
                 shape.gaussianNoise = true;
             else if (a == QLatin1String("--noise"))
                 shape.noise = number(args, i);
@@ -117,6 +142,8 @@ int main(int argc, char** argv) {
                     shape.shape = bremlo::tools::DipShape::Sloped;
                 else if (form == QLatin1String("front"))
                     shape.shape = bremlo::tools::DipShape::Front;
+                else if (form == QLatin1String("yoon-nelson"))
+                    shape.shape = bremlo::tools::DipShape::YoonNelson;
                 else
                     throw Usage{QStringLiteral("ukjent form: ") + form};
             } else if (a == QLatin1String("--lower-e"))
@@ -137,6 +164,8 @@ int main(int argc, char** argv) {
         if (shape.depth <= 1) throw Usage{QStringLiteral("--depth må være større enn 1")};
         if (shape.zeroFraction >= 1) throw Usage{QStringLiteral("--zero-fraction må være mindre enn 1")};
         if (shape.frontWidthMinutes <= 0) throw Usage{QStringLiteral("--front-width må være større enn 0")};
+        if (shape.frontRatePerMinute <= 0) throw Usage{QStringLiteral("--front-k må være større enn 0")};
+        if (shape.decayPlateau >= 1) throw Usage{QStringLiteral("--decay-plateau må være mindre enn 1")};
         if (shape.sensitivity <= 0) throw Usage{QStringLiteral("--sensitivity må være større enn 0")};
     } catch (const Usage& usage) {
         err << usage.text << "\n" << kUsage;
