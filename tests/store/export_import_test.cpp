@@ -14,6 +14,17 @@ using namespace bremlo::test;
 
 namespace {
 
+// The rows of an export as those of its log form: the same count, and each the same time, time
+// text and values.
+void expectSameRows(const std::vector<StoredRow>& fromExport, const std::vector<StoredRow>& fromLog) {
+    ASSERT_EQ(fromExport.size(), fromLog.size());
+    for (std::size_t i = 0; i < fromLog.size(); ++i) {
+        ASSERT_EQ(fromExport[i].time, fromLog[i].time) << "row " << i;
+        ASSERT_EQ(fromExport[i].text, fromLog[i].text) << "row " << i;
+        ASSERT_EQ(fromExport[i].values, fromLog[i].values) << "row " << i;
+    }
+}
+
 TEST_F(Import, RealExportGivesWhatItsHandConvertedLogGives) {
     const QString log = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
     const QString exported = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-export.asc");
@@ -26,12 +37,7 @@ TEST_F(Import, RealExportGivesWhatItsHandConvertedLogGives) {
 
     ASSERT_EQ(run(exported), Outcome::Done);
     const std::vector<StoredRow> fromExport = rows();
-    ASSERT_EQ(fromExport.size(), fromLog.size());
-    for (std::size_t i = 0; i < fromLog.size(); ++i) {
-        ASSERT_EQ(fromExport[i].time, fromLog[i].time) << "row " << i;
-        ASSERT_EQ(fromExport[i].text, fromLog[i].text) << "row " << i;
-        ASSERT_EQ(fromExport[i].values, fromLog[i].values) << "row " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectSameRows(fromExport, fromLog));
     EXPECT_EQ(columnFile(), columnsFromLog);
     EXPECT_EQ(program.window.caption(), captionFromLog);
     // The file's own lines are counted, header and cut-short last line included.
@@ -173,12 +179,7 @@ TEST_F(Import, RealRigExportsGiveWhatTheirHandConvertedLogsGive) {
 
         ASSERT_EQ(run(exported), Outcome::Done);
         const std::vector<StoredRow> fromExport = rows();
-        ASSERT_EQ(fromExport.size(), fromLog.size());
-        for (std::size_t i = 0; i < fromLog.size(); ++i) {
-            ASSERT_EQ(fromExport[i].time, fromLog[i].time) << "row " << i;
-            ASSERT_EQ(fromExport[i].text, fromLog[i].text) << "row " << i;
-            ASSERT_EQ(fromExport[i].values, fromLog[i].values) << "row " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectSameRows(fromExport, fromLog));
         EXPECT_EQ(columnFile(), columnsFromLog);
         EXPECT_EQ(program.window.caption(), captionFromLog);
         EXPECT_EQ(program.window.transcript().size(), 2)
