@@ -84,7 +84,8 @@ road_growth() {
     }'
     table_row "growth $label_small -> $label_large: $name (time ratio)" \
       "$(awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')" \
-      "the line ratio" "$line_ratio" "<= 1.15" "$m2"
+      "the line ratio" "$line_ratio" "<= 1.15" "$m2" \
+      "$(awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')" "$line_ratio"
   done
   awk -v a="$(grep -v start-up <<<"$small" | awk '{ s += $2 } END { print s }')" \
       -v b="$(grep -v start-up <<<"$large" | awk '{ s += $2 } END { print s }')" -v l1="$label_small" \
@@ -98,5 +99,5 @@ road_start_up_row() {
   read -r _ t0 _ < <(grep "^empty-start-up " <<<"$road")
   read -r _ t m < <(grep "^start-up " <<<"$road")
   echo "start-up to the caption, $label lines: $t s; on the empty database: $t0 s (median of 7 each)"
-  table_row "start-up to the caption, $label lines" "$t" "start-up on the empty database" "$t0" "<= 1.5" "$m"
+  table_row "start-up to the caption, $label lines" "$t" "start-up on the empty database" "$t0" "<= 1.5" "$m" "$t" "$t0"
 }

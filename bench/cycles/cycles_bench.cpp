@@ -1,8 +1,9 @@
 // Times the cycle finder or the overview chart against one plain full-table query on the same
 // database in the same process; with the cycle finder, also its figures of each cycle computed once
 // more alone. "graph3" draws the chosen column and the two after it, read in one walk; "summary"
-// writes the summary workbook of 1 000 cycles.
-// Usage: bremlo-bench-cycles FOLDER cycles|graph|graph3|summary
+// writes the summary workbook of 1 000 cycles; "scan" is the plain-scan process: start-up and one
+// plain scan.
+// Usage: bremlo-bench-cycles FOLDER cycles|graph|graph3|summary|scan
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -77,14 +78,21 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
     const QStringList modes{QStringLiteral("cycles"), QStringLiteral("graph"), QStringLiteral("graph3"),
-                            QStringLiteral("summary")};
+                            QStringLiteral("summary"), QStringLiteral("scan")};
     if (args.size() != 3 || !modes.contains(args.at(2))) {
-        QTextStream(stderr) << "bruk: bremlo-bench-cycles MAPPE cycles|graph|graph3|summary\n";
+        QTextStream(stderr) << "bruk: bremlo-bench-cycles MAPPE cycles|graph|graph3|summary|scan\n";
         return 2;
     }
     if (args.at(2) == QLatin1String("summary")) return summaryBench(args.at(1), out);
     const QString folder = args.at(1);
     try {
+        if (args.at(2) == QLatin1String("scan")) {
+            // The plain-scan process: the program's start-up, then one plain scan of the table.
+            bench::BenchSession program(folder);
+            out << QStringLiteral("scan=%1\n")
+                       .arg(bench::plainScanSeconds(program.session.connection()), 0, 'f', 3);
+            return 0;
+        }
         bench::BenchSession program(folder);
         QStringList& messages = program.messages;
         ScriptedWindow& window = program.window;

@@ -94,13 +94,16 @@ rm -rf "$OUT/program-seven" "$OUT/seven-1M.csv" "$OUT/seven-1M.asc"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo "import 100k: $small s; sqlite3 .import: $small_sqlite s; ratio $(ratio "$small" "$small_sqlite")"
-echo "import 1M: $large s; sqlite3 .import: $large_sqlite s; ratio $(ratio "$large" "$large_sqlite") (target <= 0.5)"
+echo "import 1M: $large s; sqlite3 .import: $large_sqlite s; ratio $(ratio "$large" "$large_sqlite") (target <= 0.45)"
 echo "floor, the engine inserting the 1M log's parsed rows: $floor s; ratio $(ratio "$floor" "$large_sqlite") of sqlite3 .import"
 echo "peak memory: 1M $large_peak MB, 100k $small_peak MB (target < 150 MB)"
 net() { awk -v a="$1" -v b="$2" -v f="$fixed" 'BEGIN { printf "%.2f", (b - f > 0 ? (a - f) / (b - f) : 0) }'; }
 echo "1M / 100k time: $(ratio "$large" "$small"), $(net "$large" "$small") without the $fixed s of a one-line import (linear: 10)"
 echo "ASCII export 1M x 7 channels: $exported s; the same as a log: $seven s; ratio $(ratio "$exported" "$seven") (target <= 1.2)"
 echo "best of $runs runs each; $OUT/program-1M holds the 1M log"
-table_row "import 1M lines" "$large" "sqlite3 .import of the file" "$large_sqlite" "<= 0.5" "$large_peak"
+# The import and its anchors are whole processes already.
+table_row "import 1M lines" "$large" "sqlite3 .import of the file" "$large_sqlite" "<= 0.45" "$large_peak" \
+  "$large" "$large_sqlite"
 table_row "  floor: the engine inserting parsed rows" "$floor" "sqlite3 .import of the file" "$large_sqlite" "-"
-table_row "import 1M-line ASCII export, 7 channels" "$exported" "the same readings as a log" "$seven" "<= 1.2"
+table_row "import 1M-line ASCII export, 7 channels" "$exported" "the same readings as a log" "$seven" "<= 1.2" "-" \
+  "$exported" "$seven"

@@ -39,24 +39,47 @@ measure() {
   echo "$command $scan $peak $detail" | tee "$OUT/cycles-$what.time.line"
 }
 
+# The finder and the chart by the batch tool as whole processes, each in turn with the plain-scan
+# process (start-up and one plain scan), median of WHOLE_RUNS (3), on a copy of the folder.
+whole_runs=${WHOLE_RUNS:-3}
+whole_folder="$OUT/whole-1M"
+rm -rf "$whole_folder" && mkdir -p "$whole_folder"
+cp "$folder"/*.mdb "$folder/Kolonner.txt" "$whole_folder/"
+[ -f "$folder/Bremlo.ini" ] && cp "$folder/Bremlo.ini" "$whole_folder/"
+whole_batch=(env LC_ALL=nb_NO.UTF-8 LANG=nb_NO.UTF-8 "$BUILD/Bremlo/bremlo-batch" --folder "$whole_folder")
+whole_scan=("$bench" "$whole_folder" scan)
+read -r whole_cycles whole_scan_cycles < <(whole_pair "$whole_runs" "${whole_batch[@]}" --mode adsorpsjon cycles \
+  --offset 0 -- "${whole_scan[@]}")
+read -r whole_graph whole_scan_graph < <(whole_pair "$whole_runs" "${whole_batch[@]}" graph \
+  --png "$whole_folder/oversikt.png" -- "${whole_scan[@]}")
+read -r whole_graph3 whole_scan_graph3 < <(whole_pair "$whole_runs" "${whole_batch[@]}" graph --columns D,E,F \
+  --png "$whole_folder/oversikt3.png" -- "${whole_scan[@]}")
+rm -rf "$whole_folder"
+whole_line() {
+  echo "whole processes, $1: $2 s; the plain-scan process $3 s; ratio $(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+}
+whole_line "cycle finder" "$whole_cycles" "$whole_scan_cycles"
+whole_line "chart to PNG, one column" "$whole_graph" "$whole_scan_graph"
+whole_line "chart to PNG, three columns" "$whole_graph3" "$whole_scan_graph3"
+
 report() {
-  local label=$1 target=$2
+  local label=$1 target=$2 whole=${3:--} whole_anchor=${4:--}
   read -r command scan peak detail
-  table_row "$label 1M" "$command" "one plain scan" "$scan" "<= $target" "$peak"
+  table_row "$label 1M" "$command" "one plain scan" "$scan" "<= $target" "$peak" "$whole" "$whole_anchor"
   local ratio
   ratio=$(awk -v c="$command" -v s="$scan" 'BEGIN { printf "%.2f", (s > 0 ? c / s : 0) }')
   echo "$label 1M: $command s = $ratio scans (target <= $target; one plain scan $scan s) [$detail]"
   echo "$label 1M peak memory: $peak MB (target < 200)"
 }
 
-measure cycles | report "cycle finder" 1.3
+measure cycles | report "cycle finder" 0.3 "$whole_cycles" "$whole_scan_cycles"
 read -r finder _ <"$OUT/cycles-cycles.time.line"
 analysis=$(cat "$OUT/cycles-cycles.analysis")
 without=$(awk -v f="$finder" -v a="$analysis" 'BEGIN { printf "%.3f", f - a }')
 table_row "cycle finder with the figures 1M" "$finder" "the finder without them" "$without" "<= 1.1"
 echo "cycle figures of 30 cycles: $analysis s; the finder with them $finder s against $without s without them (target <= 1.1)"
-measure graph | report "chart, one column" 1.1
-measure graph3 | report "chart, three columns" 2
+measure graph | report "chart, one column" 0.3 "$whole_graph" "$whole_scan_graph"
+measure graph3 | report "chart, three columns" 2 "$whole_graph3" "$whole_scan_graph3"
 measure summary | {
   read -r command _ peak _
   table_row "summary workbook, 1000 cycles" "$command" "budget" "0.2" "<= 1.0" "$peak"

@@ -42,6 +42,17 @@ export_run() {
 }
 single=$(export_run single)
 combined=$(export_run combined)
+
+# Both exports by the batch tool as whole processes, once each on a copy of the folder; the combined
+# one beside the plain-scan process (start-up and one plain scan).
+whole_folder="$OUT/exports-whole-1M"
+rm -rf "$whole_folder" && cp -r "$folder" "$whole_folder"
+whole_batch=("${norwegian[@]}" "$batch" --folder "$whole_folder" --mode adsorpsjon)
+read -r whole_single _ < <(whole_pair 1 "${whole_batch[@]}" export-single --name helt -- true)
+read -r whole_combined whole_scan < <(whole_pair 1 "${whole_batch[@]}" export-combined --name helt -- \
+  "$BUILD/tools-bin/bremlo-bench-cycles" "$whole_folder" scan)
+rm -rf "$whole_folder"
+echo "whole processes: export-single $whole_single s; export-combined $whole_combined s, the plain-scan process $whole_scan s"
 field() { sed -n "s/.*\b$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 
 # libxlsxwriter writing the single-cycle export's cells (as many workbooks and rows), one thread.
@@ -52,9 +63,9 @@ anchor=$("$BUILD/bench-bin/workbook_fill_bench" "$folder/Mal_Sykluser.xlsx" "$OU
 rm -rf "$OUT/exports-anchor"
 echo "libxlsxwriter writing the same cells ($runs workbooks x $rows rows x 10 cells, one thread): $anchor s"
 table_row "export-single 1M ($runs runs x $rows x 10 cells)" "$(field command "$single")" \
-  "libxlsxwriter, the same cells" "$anchor" "<= 0.6" "$(field peak "$single")"
+  "libxlsxwriter, the same cells" "$anchor" "<= 0.6" "$(field peak "$single")" "$whole_single"
 table_row "export-combined 1M" "$(field command "$combined")" "one plain scan" "$(field scan "$combined")" "-" \
-  "$(field peak "$combined")"
+  "$(field peak "$combined")" "$whole_combined" "$whole_scan"
 
 # The workbook layer alone: 3 workbooks of 2 400 rows x 10 cells from the same template.
 layer_line=$("$BUILD/bench-bin/workbook_fill_bench" "$folder/Mal_Sykluser.xlsx" "$OUT/exports-layer" 3 2400 \
