@@ -4,9 +4,12 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
+#include "analysis/analysis_settings.h"
 #include "core/textfiles.h"
+#include "store/schema.h"
 
 namespace bremlo {
 namespace {
@@ -127,6 +130,9 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
     const auto baseline = readNumber(first.at(4), ok);
     const auto zero = readNumber(first.at(5), ok);
     if (!ok || !threshold || !offset || !baseline || !zero) return std::nullopt;
+    if (!isValueColumn(data.search.letter) || !std::isfinite(*threshold) || !std::isfinite(*offset) ||
+        !isBaselineLength(*baseline) || !std::isfinite(*zero))
+        return std::nullopt;
     data.search.threshold = *threshold;
     data.search.offsetMinutes = *offset;
     data.search.baselineMinutes = *baseline;
@@ -173,7 +179,11 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
         if (!fields.at(runAt[TurningId]).isEmpty())
             run.turningLine = ValueLine{readId(fields.at(runAt[TurningId]), ok), f.turningPoint,
                                         f.turningValue.value_or(0)};
-        if (!ok) return std::nullopt;
+        // The runs follow one another in line order, as the finder cut them.
+        const std::int64_t previousLast = data.runs.empty() ? run.first.id - 1 : data.runs.back().last.id;
+        if (!ok || run.first.id <= previousLast || run.last.id < run.first.id ||
+            run.nextFirst.id <= run.last.id)
+            return std::nullopt;
         data.figures.push_back(f);
         data.runs.push_back(run);
     }

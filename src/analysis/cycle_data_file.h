@@ -32,7 +32,7 @@ struct CycleData {
 // empty figures as empty fields, lines ended by CR LF.
 QByteArray cycleDataText(const CycleData& data);
 // The search and the runs of a file's text (the figures are read too); nullopt when the text is
-// not of that form.
+// not of that form, or its search or runs are none the finder writes.
 std::optional<CycleData> parseCycleData(const QByteArray& text);
 
 // A number in the shortest C form that reads back to the same double.

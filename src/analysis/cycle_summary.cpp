@@ -15,8 +15,15 @@ std::optional<CycleData> readDataFile(Session& session) {
     const QString fileName = session.file(QLatin1String(kCycleDataFile));
     if (!FilFinnes(fileName)) return std::nullopt;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return parseCycleData(file.readAll());
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(QStringLiteral("lese"), fileName, file.errorString());
+    auto data = parseCycleData(file.readAll());
+    if (!data)
+        throw FileError(fileErrorText(QStringLiteral("lese"), fileName,
+                                      QStringLiteral("den er skadet, eller den er ikke skrevet av Bremlo. "
+                                                     "Kjør «4. Finn antall sykluser» på nytt, så skrives den "
+                                                     "på nytt.")));
+    return data;
 }
 
 }  // namespace

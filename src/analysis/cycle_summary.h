@@ -14,10 +14,12 @@ class Session;
 inline constexpr char kNoCyclesText[] = "Ingen sykluser funnet ennå. Kjør «4. Finn antall sykluser» først.";
 
 // The runs of the cycle data file with their figures computed anew from the working database with
-// `settings`; nullopt when there is no readable data file. Throws DbError.
+// `settings`; nullopt when there is no data file. Throws FileError when there is one that cannot
+// be read or is damaged, DbError.
 std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& settings);
 
-// The first line of the cycle data file; nullopt when there is no readable data file.
+// The first line of the cycle data file; nullopt when there is no data file. Throws FileError as
+// figuresAnew does.
 std::optional<CycleSearch> readCycleSearch(Session& session);
 
 // The heading of column `letter` in the column list, without its code; the letter when it is not

@@ -73,7 +73,13 @@ int runSummary(BatchContext& context) {
     // B and S0 as the cycle finder used them unless given (without its data file there is nothing to
     // sum up); the experiment's figures only when given.
     AnalysisSettings settings;
-    if (const auto search = readCycleSearch(session)) {
+    std::optional<CycleSearch> search;
+    try {
+        search = readCycleSearch(session);
+    } catch (const Error&) {
+        // The summary itself says that the file cannot be read.
+    }
+    if (search) {
         settings.baselineMinutes = search->baselineMinutes;
         settings.zero = search->zero;
     }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_summary.h"
@@ -152,6 +153,55 @@ TEST(Summary, RefusalsKeepTheFolderAsItWas) {
     program.window.setInputAnswer(QStringLiteral("Filnavn"), std::nullopt);
     EXPECT_EQ(summaryCommand(*program.session, {}), Outcome::Declined);
     EXPECT_FALSE(QFileInfo::exists(program.output(QString())) && !QDir(program.output(QString())).isEmpty());
+}
+
+TEST(Summary, ADamagedDataFileIsNamedWithWhatToDo) {
+    SummaryProgram program;
+    program.findCycles();
+    const QString name = QStringLiteral("\\Syklusdata.txt");
+    const QByteArray good = program.folder.readFile(name);
+    const QList<QByteArray> lines = good.split('\n');
+    ASSERT_GE(lines.size(), 4);
+    QByteArray noise(4096, '\0');
+    QRandomGenerator random(24);
+    for (char& byte : noise) byte = static_cast<char>(random.bounded(256));
+    QByteArray repeated = lines.at(0) + '\n' + lines.at(1) + '\n';
+    for (int i = 0; i < 3000; ++i) repeated += lines.at(2) + '\n';
+    QByteArray badHeading = good;
+    badHeading.replace("Første funnet ID", "Første ID");
+    QByteArray longBaseline = good;
+    longBaseline.replace(";0.5;0;10;0\r\n", ";0.5;0;1e10;0\r\n");
+    ASSERT_NE(longBaseline, good);
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"random bytes", noise},
+        {"cut in half", good.left(good.size() / 2)},
+        {"one run repeated", repeated},
+        {"a heading missing", badHeading},
+        {"a baseline length past a week", longBaseline},
+        {"no column", QByteArray(good).replace("C;Adsorpsjon", "Z;Adsorpsjon")},
+    };
+    const QString expected =
+        QStringLiteral(
+            "Kan ikke lese fila «%1»: den er skadet, eller den er ikke skrevet av Bremlo. Kjør «4. Finn "
+            "antall sykluser» på nytt, så skrives den på nytt.")
+            .arg(program.folder.file(name));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.folder.writeFile(name, c.text);
+        program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("s"));
+        EXPECT_EQ(summaryCommand(*program.session, {}), Outcome::Failed);
+        EXPECT_EQ(program.window.transcript().last(), expected);
+        EXPECT_FALSE(QFileInfo::exists(program.output(QStringLiteral("s_Sammendrag.xlsx"))));
+    }
+    // The batch tool says the same.
+    program.session->connection().close();
+    const BatchRun run = runBatchTool(QStringLiteral(BREMLO_BATCH), program.folder.path(), {"summary"},
+                                      QStringLiteral("nb_NO.UTF-8"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.contains(expected)) << run.out.toStdString() << run.err.toStdString();
 }
 
 TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
