@@ -36,10 +36,6 @@ double minutesBetween(DateTime a, DateTime b) {
     return static_cast<double>(secondCount(a, b)) / 60.0;
 }
 
-bool nextTo(DateTime a, DateTime b) {
-    return std::llabs(secondCount(a, b)) <= kRunGapSeconds;
-}
-
 // The prepared statements of one analysis, each rebound per run.
 class RunReader {
   public:
@@ -229,100 +225,358 @@ class RunReader {
     std::int64_t heldTo_ = 0;
 };
 
-// Steps from `edge` over neighbouring lines below `limit`; the statement yields the lines in the
-// direction of the step.
-ValueLine stepWhileBelow(Statement& lines, ValueLine edge, double limit) {
-    while (lines.step()) {
-        const ValueLine line = RunReader::lineOf(lines);
-        if (!(line.value < limit) || !nextTo(line.time, edge.time)) break;
-        edge = line;
-    }
-    return edge;
-}
-
-struct Breakthroughs {
-    std::optional<double> at5;
-    std::optional<double> at50;
+// Where a walk from a window's edge stopped: its last line below the band, and the line that
+// stopped it (none when the lines ran out).
+struct Walk {
+    ValueLine edge;
+    std::optional<ValueLine> stopper;
 };
 
-// The first lines after the turning point's line whose fraction reaches 5 % and 50 %: along the
-// window's lines (which end at line `window.back()`), then on through the table.
-Breakthroughs breakthroughs(RunReader& reader, const FoundRun& run, const std::vector<ValueLine>& window,
-                            DateTime start, double baseline, double zero) {
-    Breakthroughs result;
-    if (!run.turningLine) return result;
-    // True once the 50 % line is found.
-    const auto meet = [&](const ValueLine& line) {
-        const double theta = (line.value - zero) / (baseline - zero);
-        if (!result.at5 && theta >= 0.05) result.at5 = minutesBetween(start, line.time);
-        if (theta < 0.5) return false;
-        result.at50 = minutesBetween(start, line.time);
-        return true;
-    };
-    std::int64_t from = run.turningLine->id;
-    // The window holds every line of its IDs with a value; it serves the lines after the turning
-    // point's line when that line lies in it.
-    if (!window.empty() && window.front().id <= from) {
-        for (const ValueLine& line : window) {
-            if (line.id <= run.turningLine->id || line.id >= run.nextFirst.id) continue;
-            if (meet(line)) return result;
-        }
-        from = std::max(from, window.back().id);
+// Steps from `edge` over neighbouring lines (at most `gap` seconds apart) below `limit`; the
+// statement yields the lines in the direction of the step.
+Walk walkWhileBelow(Statement& lines, ValueLine edge, double limit, std::int64_t gap) {
+    while (lines.step()) {
+        const ValueLine line = RunReader::lineOf(lines);
+        if (!(line.value < limit) || std::llabs(secondCount(line.time, edge.time)) > gap) return {edge, line};
+        edge = line;
     }
-    Statement& lines = reader.forwardFrom(from, run.nextFirst.id);
-    while (lines.step())
-        if (meet(RunReader::lineOf(lines))) break;
+    return {edge, std::nullopt};
+}
+
+// The median's standard error for normal noise of deviation σ over n values.
+double medianUncertainty(double sigma, std::size_t n) {
+    return 1.2533 * sigma / std::sqrt(static_cast<double>(n));
+}
+
+// The level the dip is measured against at each time: the line from (tBefore, before) to
+// (tAfter, after), or `before` flat.
+struct Baseline {
+    double before = 0;
+    double after = 0;
+    std::int64_t tBefore = 0;  // seconds
+    std::int64_t tAfter = 0;
+    bool sloped = false;
+    // The weight of the level after at time t (0 for a flat baseline).
+    double afterWeight(DateTime t) const {
+        if (!sloped) return 0;
+        return static_cast<double>(t.seconds() - tBefore) / static_cast<double>(tAfter - tBefore);
+    }
+    double at(DateTime t) const {
+        const double w = afterWeight(t);
+        return before + (after - before) * w;
+    }
+};
+
+// The running median of width `width`, centred on each line; near the ends it narrows to the
+// lines that keep it centred.
+std::vector<double> runningMedian(const std::vector<double>& values, int width) {
+    const auto half = static_cast<std::ptrdiff_t>(std::max(width, 1) / 2);
+    const auto n = static_cast<std::ptrdiff_t>(values.size());
+    std::vector<double> result(values.size());
+    std::vector<double> part;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const std::ptrdiff_t h = std::min({half, i, n - 1 - i});
+        part.assign(values.begin() + (i - h), values.begin() + (i + h + 1));
+        result[static_cast<std::size_t>(i)] = *median(part);
+    }
     return result;
 }
 
-CycleFigures figuresOf(RunReader& reader, const FoundRun& run, std::int64_t previousLastId, bool adsorption,
-                       const AnalysisSettings& settings) {
-    const std::int64_t baselineSeconds = secondsOf(settings.baselineMinutes);
-    CycleFigures figures;
-
-    std::vector<double> gap =
-        reader.gapValues(run.first.time.addSeconds(-secondsOf(kPlateauSpan * settings.baselineMinutes)),
-                         run.first.time, previousLastId, run.first.id);
-    figures.plateau = median(gap);
-    ValueLine start = run.first;
-    ValueLine end = run.last;
-    if (figures.plateau) {
-        for (double& v : gap) v = std::fabs(v - *figures.plateau);
-        figures.noise = kMadScale * *median(gap);
-        const double limit = *figures.plateau - kNoiseBand * *figures.noise;
-        start = stepWhileBelow(reader.backFrom(run.first.id, previousLastId), start, limit);
-        end = stepWhileBelow(reader.forwardFrom(run.last.id, run.nextFirst.id), end, limit);
+// The first time (seconds from the first line) from which the running median stays at or above
+// `level` for `holdSeconds`, interpolated between the two lines around the crossing; none when it
+// never holds so long before the lines end.
+std::optional<double> sustainedCrossing(const std::vector<ValueLine>& lines,
+                                        const std::vector<double>& medians, double level,
+                                        std::int64_t holdSeconds) {
+    std::optional<std::size_t> from;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        if (!(medians[j] >= level)) {
+            from.reset();
+            continue;
+        }
+        if (!from) from = j;
+        if (secondCount(lines[*from].time, lines[j].time) < holdSeconds) continue;
+        const std::size_t c = *from;
+        const double tc = static_cast<double>(secondCount(lines.front().time, lines[c].time));
+        if (c == 0) return tc;
+        const double tp = static_cast<double>(secondCount(lines.front().time, lines[c - 1].time));
+        const double share = (level - medians[c - 1]) / (medians[c] - medians[c - 1]);
+        return tp + std::clamp(share, 0.0, 1.0) * (tc - tp);
     }
-    figures.start = start.time;
-    figures.end = end.time;
-    figures.durationMinutes = minutesBetween(start.time, end.time);
+    return std::nullopt;
+}
+
+// The lines after `from` up to `limitId` (exclusive) whose time lies within `seconds` of `from`'s.
+std::vector<ValueLine> linesAfter(RunReader& reader, const ValueLine& from, std::int64_t limitId,
+                                  std::int64_t seconds) {
+    std::vector<ValueLine> lines;
+    Statement& statement = reader.forwardFrom(from.id, limitId);
+    while (statement.step()) {
+        const ValueLine line = RunReader::lineOf(statement);
+        if (secondCount(from.time, line.time) > seconds) break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// What a cycle is made from: its run (merged from the finder's runs), its window and the lines that
+// close it on each side.
+struct CycleWindow {
+    FoundRun run;
+    int runs = 1;
+    std::optional<double> plateau;
+    std::optional<double> noise;
+    ValueLine start;
+    ValueLine end;
+    std::optional<ValueLine> before;  // the last line above the band before Start
+    std::optional<ValueLine> after;   // the first line above it after Slutt
+};
+
+// The cycle that begins with runs[i], holding every following run whose window meets it; `next` is
+// set to the index of the first run after it.
+CycleWindow cycleWindow(RunReader& reader, const std::vector<FoundRun>& runs, std::size_t i,
+                        std::size_t& next, std::int64_t previousLastId, const AnalysisSettings& settings,
+                        std::int64_t gap, const std::vector<int>& heldRuns) {
+    const auto held = [&](std::size_t k) { return k < heldRuns.size() ? heldRuns[k] : 1; };
+    CycleWindow w;
+    const FoundRun& first = runs[i];
+    std::vector<double> values =
+        reader.gapValues(first.first.time.addSeconds(-secondsOf(kPlateauSpan * settings.baselineMinutes)),
+                         first.first.time, previousLastId, first.first.id);
+    w.plateau = median(values);
+    w.start = first.first;
+    std::size_t j = i;
+    w.end = runs[j].last;
+    w.runs = held(i);
+    if (w.plateau) {
+        for (double& v : values) v = std::fabs(v - *w.plateau);
+        w.noise = kMadScale * *median(values);
+        const double limit = *w.plateau - kNoiseBand * *w.noise;
+        const Walk back =
+            walkWhileBelow(reader.backFrom(first.first.id, previousLastId), w.start, limit, gap);
+        w.start = back.edge;
+        if (back.stopper && !(back.stopper->value < limit) &&
+            std::llabs(secondCount(back.stopper->time, w.start.time)) <= gap)
+            w.before = back.stopper;
+        for (;;) {
+            const Walk forward = walkWhileBelow(reader.forwardFrom(runs[j].last.id, runs[j].nextFirst.id),
+                                                runs[j].last, limit, gap);
+            w.end = forward.edge;
+            if (!forward.stopper && j + 1 < runs.size() &&
+                std::llabs(secondCount(runs[j].nextFirst.time, w.end.time)) <= gap) {
+                ++j;
+                w.runs += held(j);
+                continue;
+            }
+            if (forward.stopper && !(forward.stopper->value < limit) &&
+                std::llabs(secondCount(forward.stopper->time, w.end.time)) <= gap)
+                w.after = forward.stopper;
+            break;
+        }
+    }
+    w.run = {first.first, runs[j].last, runs[j].nextFirst, first.turningPoint, first.turningLine};
+    next = j + 1;
+    return w;
+}
+
+CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
+                       const AnalysisSettings& settings, int medianLines) {
+    const std::int64_t baselineSeconds = secondsOf(settings.baselineMinutes);
+    const std::int64_t holdSeconds = secondsOf(settings.holdMinutes);
+    const FoundRun& run = w.run;
+    CycleFigures figures;
+    figures.runs = w.runs;
+    figures.plateau = w.plateau;
+    figures.noise = w.noise;
+    figures.start = w.start.time;
+    figures.end = w.end.time;
+    figures.durationMinutes = minutesBetween(w.start.time, w.end.time);
     figures.turningPoint = run.turningPoint;
     if (run.turningLine) figures.turningValue = run.turningLine->value;
 
-    std::vector<double> before = reader.rangeValues(start.time.addSeconds(-baselineSeconds), start.time);
-    figures.baseline = before.empty() ? figures.plateau : median(before);
-    std::vector<double> after =
-        reader.rangeValues(end.time.addSeconds(1), end.time.addSeconds(baselineSeconds + 1));
-    figures.baselineAfter = median(after);
-    if (!figures.baseline) return figures;
+    const std::vector<ValueLine> window = reader.windowLines(w.start.id, w.end.id);
+    double lowest = w.start.value;
+    for (const ValueLine& line : window) lowest = std::min(lowest, line.value);
+    if (static_cast<int>(window.size()) < settings.noiseLines ||
+        (w.plateau && w.noise && *w.plateau - lowest < settings.noiseDepth * *w.noise))
+        figures.remark = QString::fromUtf8(kNoiseRemark);
 
+    std::vector<double> before = reader.rangeValues(w.start.time.addSeconds(-baselineSeconds), w.start.time);
+    const std::size_t beforeCount = before.empty() ? 0 : before.size();
+    figures.baseline = before.empty() ? w.plateau : median(before);
+    if (!figures.baseline) return figures;
     const double g = *figures.baseline;
-    const std::vector<ValueLine> window = reader.windowLines(start.id, end.id);
-    figures.area = areaBelow(window, g);
-    if (g - settings.zero > 0) figures.stoichiometricTime = *figures.area / (g - settings.zero);
-    if (adsorption && g - settings.zero > 0) {
-        const Breakthroughs b =
-            breakthroughs(reader, run, reader.readsSpans() ? window : std::vector<ValueLine>{}, start.time, g,
-                          settings.zero);
-        figures.breakthrough5 = b.at5;
-        figures.breakthrough50 = b.at50;
+    const double s0 = settings.zero;
+
+    // The level after: from the B minutes after Slutt, or (the line) from the B minutes that begin
+    // where the outlet is back at the plateau: the running median of θ at 0.99 or more for the hold
+    // time within 3·B minutes after Slutt, else the next cycle's plateau window.
+    Baseline line{g, g, 0, 0, false};
+    std::size_t afterCount = 0;
+    if (settings.baselineMethod == BaselineMethod::Before) {
+        std::vector<double> after =
+            reader.rangeValues(w.end.time.addSeconds(1), w.end.time.addSeconds(baselineSeconds + 1));
+        afterCount = after.size();
+        figures.baselineAfter = median(after);
+    } else {
+        const std::int64_t plateauSeconds = secondsOf(kPlateauSpan * settings.baselineMinutes);
+        DateTime from = std::max(w.end.time.addSeconds(1), run.nextFirst.time.addSeconds(-plateauSeconds));
+        if (g - s0 > 0) {
+            const std::vector<ValueLine> tail = linesAfter(reader, w.end, run.nextFirst.id, plateauSeconds);
+            std::vector<double> theta;
+            for (const ValueLine& l : tail) theta.push_back((l.value - s0) / (g - s0));
+            if (const auto back =
+                    sustainedCrossing(tail, runningMedian(theta, medianLines), 0.99, holdSeconds);
+                back && !tail.empty())
+                from = std::min(from, tail.front().time.addSeconds(std::llround(*back)));
+        }
+        std::vector<double> after =
+            reader.gapValues(from, from.addSeconds(baselineSeconds), w.end.id, run.nextFirst.id);
+        afterCount = after.size();
+        figures.baselineAfter = median(after);
+        if (figures.baselineAfter) {
+            line = {g, *figures.baselineAfter, w.start.time.seconds() - baselineSeconds / 2,
+                    from.seconds() + baselineSeconds / 2, true};
+            if (line.tAfter <= line.tBefore) line.sloped = false;
+        }
     }
     if (figures.baselineAfter && g != 0) figures.drift = (*figures.baselineAfter - g) / g * 100;
+
+    // The whole area: the window and the lines that close it on each side.
+    std::vector<ValueLine> lines;
+    if (w.before) lines.push_back(*w.before);
+    lines.insert(lines.end(), window.begin(), window.end());
+    if (w.after) lines.push_back(*w.after);
+    double area = 0;
+    double tau = 0;
+    bool tauFormed = true;
+    // The trapezoid sum as Σ weight_j · f_j, each line's weight half the time to its neighbours.
+    std::vector<double> weights(lines.size(), 0.0);
+    for (std::size_t j = 0; j + 1 < lines.size(); ++j) {
+        const double dt = minutesBetween(lines[j].time, lines[j + 1].time);
+        weights[j] += dt / 2;
+        weights[j + 1] += dt / 2;
+    }
+    double uArea = 0, uTau = 0, areaByBefore = 0, areaByAfter = 0, tauByBefore = 0, tauByAfter = 0;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        const double b = line.at(lines[j].time);
+        const double lambda = line.afterWeight(lines[j].time);
+        area += weights[j] * (b - lines[j].value);
+        areaByBefore += weights[j] * (1 - lambda);
+        areaByAfter += weights[j] * lambda;
+        if (!(b - s0 > 0)) {
+            tauFormed = false;
+            continue;
+        }
+        tau += weights[j] * (b - lines[j].value) / (b - s0);
+        const double sensitivity = weights[j] * (lines[j].value - s0) / ((b - s0) * (b - s0));
+        tauByBefore += sensitivity * (1 - lambda);
+        tauByAfter += sensitivity * lambda;
+        uArea += weights[j] * weights[j];
+        uTau += weights[j] * weights[j] / ((b - s0) * (b - s0));
+    }
+    figures.area = area;
+    if (g - s0 > 0 && tauFormed) figures.stoichiometricTime = tau;
+    if (w.noise) {
+        const double sigma = *w.noise;
+        const double uBefore = beforeCount > 0 ? medianUncertainty(sigma, beforeCount) : sigma;
+        const double uAfter = line.sloped && afterCount > 0 ? medianUncertainty(sigma, afterCount) : 0;
+        figures.areaUncertainty = std::sqrt(sigma * sigma * uArea + std::pow(areaByBefore * uBefore, 2) +
+                                            std::pow(areaByAfter * uAfter, 2));
+        if (figures.stoichiometricTime)
+            figures.timeUncertainty = std::sqrt(sigma * sigma * uTau + std::pow(tauByBefore * uBefore, 2) +
+                                                std::pow(tauByAfter * uAfter, 2));
+    }
+
+    // Breakthroughs: on the running median of θ from the turning point's line on, the first time
+    // from which θ stays at the level for the hold time.
+    std::optional<double> tau5;
+    if (adsorption && figures.stoichiometricTime && run.turningLine) {
+        std::vector<ValueLine> front;
+        for (const ValueLine& l : window)
+            if (l.id >= run.turningLine->id) front.push_back(l);
+        if (front.empty() || front.front().id != run.turningLine->id)
+            front.insert(front.begin(), *run.turningLine);
+        const auto thetaOf = [&](const ValueLine& l) { return (l.value - s0) / (line.at(l.time) - s0); };
+        std::vector<double> theta;
+        for (const ValueLine& l : front) theta.push_back(thetaOf(l));
+        // On through the table until θ has held 95 % or the next run begins.
+        std::optional<double> at95;
+        Statement& more = reader.forwardFrom(front.back().id, run.nextFirst.id);
+        const auto fromStart = [&](double seconds) {
+            return (static_cast<double>(secondCount(w.start.time, front.front().time)) + seconds) / 60.0;
+        };
+        std::int64_t heldSince = -1;
+        while (more.step()) {
+            front.push_back(RunReader::lineOf(more));
+            theta.push_back(thetaOf(front.back()));
+            // A raw θ at 0.95 or more for the hold time and the median's half width is past every
+            // later crossing: the lines read so far decide.
+            if (theta.back() >= 0.95) {
+                if (heldSince < 0) heldSince = front.back().time.seconds();
+                if (front.back().time.seconds() - heldSince >= holdSeconds + 60) break;
+            } else {
+                heldSince = -1;
+            }
+        }
+        const std::vector<double> medians = runningMedian(theta, medianLines);
+        if (const auto t = sustainedCrossing(front, medians, 0.05, holdSeconds))
+            figures.breakthrough5 = fromStart(*t);
+        if (const auto t = sustainedCrossing(front, medians, 0.50, holdSeconds))
+            figures.breakthrough50 = fromStart(*t);
+        if (const auto t = sustainedCrossing(front, medians, 0.95, holdSeconds)) at95 = fromStart(*t);
+        figures.breakthrough95 = at95;
+        if (figures.breakthrough5 && at95) figures.frontWidth = *at95 - *figures.breakthrough5;
+        // The stoichiometric time up to t5: the trapezoids before it and the part of the one it cuts.
+        if (figures.breakthrough5) {
+            const double until = static_cast<double>(w.start.time.seconds()) + *figures.breakthrough5 * 60;
+            double sum = 0;
+            for (std::size_t j = 0; j + 1 < lines.size(); ++j) {
+                const double t0 = static_cast<double>(lines[j].time.seconds());
+                const double t1 = static_cast<double>(lines[j + 1].time.seconds());
+                if (t0 >= until) break;
+                const double f0 = (line.at(lines[j].time) - lines[j].value) / (line.at(lines[j].time) - s0);
+                double f1 =
+                    (line.at(lines[j + 1].time) - lines[j + 1].value) / (line.at(lines[j + 1].time) - s0);
+                double end = t1;
+                if (t1 > until) {
+                    f1 = f0 + (f1 - f0) * (until - t0) / (t1 - t0);
+                    end = until;
+                }
+                sum += (end - t0) / 60 * (f0 + f1) / 2;
+            }
+            tau5 = sum;
+        }
+    }
     if (settings.experiment && figures.stoichiometricTime) {
         const Experiment& e = *settings.experiment;
-        figures.uptake = e.flow * e.feed * (*figures.stoichiometricTime - e.blank) / (kMolarVolume * e.mass);
+        const double perMinute = e.flow * e.feed / (molarVolume(settings) * e.mass);
+        figures.uptake = perMinute * (*figures.stoichiometricTime - e.blank);
+        if (figures.timeUncertainty) figures.uptakeUncertainty = perMinute * *figures.timeUncertainty;
+        if (tau5) figures.dynamicCapacity = perMinute * (*tau5 - e.blank);
     }
     return figures;
+}
+
+// The median interval between neighbouring lines around the first run: up to 500 lines before its
+// first line and 500 from it on, in ID order.
+std::optional<double> medianInterval(Connection& connection, const std::vector<FoundRun>& runs) {
+    if (runs.empty()) return std::nullopt;
+    std::vector<std::int64_t> times;
+    Statement back(connection, QStringLiteral("Select DatoTid from DataLinjer where ID < ?1 and "
+                                              "typeof(DatoTid) = 'integer' order by ID desc limit 500"));
+    back.bind(1, runs.front().first.id);
+    while (back.step()) times.push_back(back.columnInteger(0));
+    std::reverse(times.begin(), times.end());
+    Statement on(connection, QStringLiteral("Select DatoTid from DataLinjer where ID >= ?1 and "
+                                            "typeof(DatoTid) = 'integer' order by ID limit 500"));
+    on.bind(1, runs.front().first.id);
+    while (on.step()) times.push_back(on.columnInteger(0));
+    std::vector<double> intervals;
+    for (std::size_t i = 0; i + 1 < times.size(); ++i)
+        if (times[i + 1] != times[i])
+            intervals.push_back(static_cast<double>(std::llabs(times[i + 1] - times[i])));
+    return median(intervals);
 }
 
 }  // namespace
@@ -338,11 +592,13 @@ FigureCell Figure::cell(const CycleFigures& figures) const {
             const auto& value = figures.*member;
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, DateTime>)
-                return value == DateTime() ? FigureCell{} : FigureCell{std::nullopt, value};
+                return value == DateTime() ? FigureCell{} : FigureCell{std::nullopt, value, {}};
+            else if constexpr (std::is_same_v<Value, QString>)
+                return FigureCell{std::nullopt, std::nullopt, value};
             else if constexpr (std::is_same_v<Value, std::optional<double>>)
-                return FigureCell{value, std::nullopt};
+                return FigureCell{value, std::nullopt, {}};
             else
-                return FigureCell{static_cast<double>(value), std::nullopt};
+                return FigureCell{static_cast<double>(value), std::nullopt, {}};
         },
         field);
 }
@@ -354,6 +610,8 @@ void Figure::set(CycleFigures& figures, const FigureCell& cell) const {
             using Value = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<Value, DateTime>)
                 value = cell.time.value_or(DateTime());
+            else if constexpr (std::is_same_v<Value, QString>)
+                value = cell.text;
             else if constexpr (std::is_same_v<Value, std::optional<double>>)
                 value = cell.number;
             else
@@ -387,25 +645,69 @@ double areaBelow(const std::vector<ValueLine>& window, double baseline) {
     return area;
 }
 
+double molarVolume(const AnalysisSettings& settings) {
+    return kMolarVolume * (273.15 + settings.gasCelsius) / 273.15 / settings.gasAtmospheres;
+}
+
+void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>& included) {
+    std::optional<double> reference;
+    for (std::size_t i = 0; i < figures.size() && !reference; ++i) {
+        const CycleFigures& f = figures[i];
+        if ((i >= included.size() || included[i]) && !f.isNoise() && f.stoichiometricTime &&
+            *f.stoichiometricTime != 0)
+            reference = *f.stoichiometricTime;
+    }
+    for (CycleFigures& f : figures) {
+        f.relativeCapacity.reset();
+        if (reference && f.stoichiometricTime) f.relativeCapacity = *f.stoichiometricTime / *reference * 100;
+    }
+}
+
+AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool adsorption,
+                             const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
+                             const std::vector<int>& heldRuns, WindowReading reading) {
+    requireValueColumn(letter);
+    RunReader reader(connection, letter, reading);
+    AnalysedCycles result;
+    // A run read back from a file without the next found line's time takes it from the table.
+    std::vector<FoundRun> timed = runs;
+    Statement timeOf(connection, QStringLiteral("Select DatoTid from DataLinjer where ID = ?1"));
+    for (FoundRun& run : timed) {
+        if (run.nextFirst.time != DateTime()) continue;
+        timeOf.reset();
+        timeOf.bind(1, run.nextFirst.id);
+        if (timeOf.step() && timeOf.columnType(0) == ValueType::Integer)
+            run.nextFirst.time = DateTime::fromSeconds(timeOf.columnInteger(0));
+    }
+    result.intervalSeconds = medianInterval(connection, runs);
+    // Lines of a dip sampled sparsely are still neighbours.
+    const std::int64_t gap =
+        std::max<std::int64_t>(kRunGapSeconds, std::llround(2 * result.intervalSeconds.value_or(0)));
+    // The running median's width in lines at the median interval, odd so that it is centred.
+    const int medianLines =
+        result.intervalSeconds && *result.intervalSeconds > 0
+            ? 2 * static_cast<int>(std::clamp(
+                      std::floor(settings.medianMinutes * 60 / *result.intervalSeconds / 2), 0.0, 10000.0)) +
+                  1
+            : 1;
+    std::int64_t previousLastId = std::numeric_limits<std::int64_t>::min();
+    for (std::size_t i = 0; i < timed.size();) {
+        std::size_t next = i + 1;
+        const CycleWindow w = cycleWindow(reader, timed, i, next, previousLastId, settings, gap, heldRuns);
+        result.figures.push_back(figuresOf(reader, w, adsorption, settings, medianLines));
+        result.figures.back().cycle = static_cast<int>(result.figures.size());
+        result.runs.push_back(w.run);
+        previousLastId = w.run.last.id;
+        i = next;
+    }
+    referCapacities(result.figures);
+    return result;
+}
+
 std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& letter, bool adsorption,
                                       const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
                                       WindowReading reading) {
-    requireValueColumn(letter);
-    RunReader reader(connection, letter, reading);
-    std::vector<CycleFigures> cycles;
-    cycles.reserve(runs.size());
-    std::int64_t previousLastId = std::numeric_limits<std::int64_t>::min();
-    for (const FoundRun& run : runs) {
-        cycles.push_back(figuresOf(reader, run, previousLastId, adsorption, settings));
-        cycles.back().cycle = static_cast<int>(cycles.size());
-        previousLastId = run.last.id;
-    }
-    if (!cycles.empty() && cycles.front().stoichiometricTime && *cycles.front().stoichiometricTime != 0) {
-        const double first = *cycles.front().stoichiometricTime;
-        for (CycleFigures& c : cycles)
-            if (c.stoichiometricTime) c.relativeCapacity = *c.stoichiometricTime / first * 100;
-    }
-    return cycles;
+    return analyseCycles(connection, letter, adsorption, runs, settings, {}, reading).figures;
 }
 
 }  // namespace bremlo

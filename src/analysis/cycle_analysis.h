@@ -25,11 +25,30 @@ struct Experiment {
     double blank = 0;
 };
 
+// How the level the dip is measured against runs across the window.
+enum class BaselineMethod {
+    Line,    // the straight line from the level before to the level after the dip
+    Before,  // the level before, flat; the level after from the B minutes after Slutt
+};
+
 struct AnalysisSettings {
     double baselineMinutes = 10;  // B
     double zero = 0;              // S0, the reading that means none of the gas
     std::optional<Experiment> experiment;
+    BaselineMethod baselineMethod = BaselineMethod::Line;
+    double holdMinutes = 1;     // a breakthrough (and the return to the plateau) holds this long
+    double medianMinutes = 1;   // the width of the running median the fractions are read on
+    double noiseDepth = 5;      // a run less deep than this many σ below the plateau is noise
+    int noiseLines = 3;         // and so is one of fewer lines
+    double gasCelsius = 0;      // the flow's gas temperature
+    double gasAtmospheres = 1;  // and pressure
 };
+
+// The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.
+double molarVolume(const AnalysisSettings& settings);
+
+// The remark of a cycle the analysis takes for noise.
+inline constexpr char kNoiseRemark[] = "støy";
 
 // The figures of one cycle; an empty optional is an empty figure.
 struct CycleFigures {
@@ -50,20 +69,31 @@ struct CycleFigures {
     std::optional<double> baselineAfter;
     std::optional<double> drift;
     std::optional<double> uptake;
+    int runs = 1;  // the finder's runs the cycle holds
+    std::optional<double> breakthrough95;
+    std::optional<double> frontWidth;
+    std::optional<double> dynamicCapacity;
+    std::optional<double> areaUncertainty;
+    std::optional<double> timeUncertainty;
+    std::optional<double> uptakeUncertainty;
+    QString remark;  // kNoiseRemark or empty
+    bool isNoise() const { return remark == QString::fromUtf8(kNoiseRemark); }
 };
 
 // One figure as a table shows it: a number, a date-time, or nothing.
 struct FigureCell {
     std::optional<double> number;
     std::optional<DateTime> time;
-    bool isEmpty() const { return !number && !time; }
+    QString text;
+    bool isEmpty() const { return !number && !time && text.isEmpty(); }
 };
 
 // Where CycleFigures keeps a figure. Its type is the figure's kind: a whole count, a number (empty
 // when the optional is), a date-time (the zero date-time is an empty cell).
-using FigureField = std::variant<int CycleFigures::*, double CycleFigures::*,
-                                 std::optional<double> CycleFigures::*, DateTime CycleFigures::*>;
-enum class FigureKind { Count, Number, Time };
+using FigureField =
+    std::variant<int CycleFigures::*, double CycleFigures::*, std::optional<double> CycleFigures::*,
+                 DateTime CycleFigures::*, QString CycleFigures::*>;
+enum class FigureKind { Count, Number, Time, Text };
 
 // A figure as every table of them has it: the cycle data file (its heading line names each field),
 // the window "Syklusanalyse", the summary workbook, the printed table and the README's list.
@@ -79,6 +109,7 @@ struct Figure {
     constexpr FigureKind kind() const {
         if (std::holds_alternative<int CycleFigures::*>(field)) return FigureKind::Count;
         if (std::holds_alternative<DateTime CycleFigures::*>(field)) return FigureKind::Time;
+        if (std::holds_alternative<QString CycleFigures::*>(field)) return FigureKind::Text;
         return FigureKind::Number;
     }
     // The name with its unit: "Gjennombrudd 50 % (min)".
@@ -107,6 +138,14 @@ inline constexpr Figure kFigures[] = {
     {"Grunnlinje etter", "", &CycleFigures::baselineAfter, 14},
     {"Drift", "%", &CycleFigures::drift, 14},
     {"Opptak", "mmol/g", &CycleFigures::uptake, 14},
+    {"Gjennombrudd 95 %", "min", &CycleFigures::breakthrough95, 14},
+    {"Frontbredde", "min", &CycleFigures::frontWidth, 14},
+    {"Dynamisk kapasitet 5 %", "mmol/g", &CycleFigures::dynamicCapacity, 16},
+    {"u(Areal)", "", &CycleFigures::areaUncertainty, 14},
+    {"u(Støkiometrisk tid)", "min", &CycleFigures::timeUncertainty, 16},
+    {"u(Opptak)", "mmol/g", &CycleFigures::uptakeUncertainty, 16},
+    {"Løp", "", &CycleFigures::runs, 8},
+    {"Merknad", "", &CycleFigures::remark, 10},
 };
 
 // The column of the figure kept in `field` among kFigures.
@@ -130,12 +169,31 @@ std::optional<double> median(std::vector<double>& values);
 // The trapezoid sum of (G - v) over consecutive lines, time in minutes; 0 for fewer than two lines.
 double areaBelow(const std::vector<ValueLine>& window, double baseline);
 
+// The relative capacity of every cycle against the first cycle left in (`included[i]`, all when
+// shorter) that is not noise and has a stoichiometric time other than 0; empty without one.
+void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>& included = {});
+
 // How the figures read the lines of a time window: along the ID span that holds them, where the
 // table's times keep close to ID order (else through the key index), or always through the key index.
 enum class WindowReading { Spans, KeyIndex };
 
-// The figures of every run, read from column `letter` through indexed queries that touch only the
-// lines around each run. Throws DbError.
+// The cycles of the analysis: the finder's runs with each run whose integration window meets the
+// one before merged into its cycle (a run from the first's first line to the last's last, the first's
+// turning point), and their figures.
+struct AnalysedCycles {
+    std::vector<FoundRun> runs;
+    std::vector<CycleFigures> figures;
+    std::optional<double> intervalSeconds;  // the log's median sampling interval
+};
+
+// The cycles of `runs`, read from column `letter` through indexed queries that touch only the
+// lines around each run. `heldRuns[i]`, when given, is how many of the finder's runs run i already
+// holds (a run read back from the cycle data file). Throws DbError.
+AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool adsorption,
+                             const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
+                             const std::vector<int>& heldRuns = {},
+                             WindowReading reading = WindowReading::Spans);
+// The figures of analyseCycles alone.
 std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& letter, bool adsorption,
                                       const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
                                       WindowReading reading = WindowReading::Spans);

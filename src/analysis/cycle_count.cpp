@@ -22,8 +22,9 @@ Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>
             const AnalysisSettings settings = settingsOf();
             const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
                                      found.offsetMinutes, settings.baselineMinutes, settings.zero};
-            const CycleData data{search, found.runs,
-                                 analyseRuns(db, found.letter, found.adsorption, found.runs, settings)};
+            AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, found.runs, settings);
+            const CycleData data{search, std::move(cycles.runs), std::move(cycles.figures),
+                                 cycles.intervalSeconds};
             return cycleDataText(data);
         },
         reading);

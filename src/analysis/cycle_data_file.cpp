@@ -18,10 +18,11 @@ const QString kAdsorption = QStringLiteral("Adsorpsjon");
 const QString kDesorption = QStringLiteral("Desorpsjon");
 
 // The run's lines, after the figures: what a new computation from the database starts from.
-enum RunField { Plateau, FirstId, FirstTime, LastId, LastTime, NextId, TurningId, kRunFieldCount };
+// The plateau and the next found line's time may be missing (the time is then read from the table).
+enum RunField { Plateau, FirstId, FirstTime, LastId, LastTime, NextId, TurningId, NextTime, kRunFieldCount };
 constexpr const char* kRunHeadings[kRunFieldCount] = {
     "Plateau",          "Første funnet ID", "Første funnet tid", "Siste funnet ID",
-    "Siste funnet tid", "Neste funnet ID",  "Snupunkt ID"};
+    "Siste funnet tid", "Neste funnet ID",  "Snupunkt ID",       "Neste funnet tid"};
 
 QString optionalNumber(std::optional<double> value) {
     return value ? cNumber(*value) : QString();
@@ -30,7 +31,7 @@ QString optionalNumber(std::optional<double> value) {
 QString cellText(const FigureCell& cell) {
     if (cell.number) return cNumber(*cell.number);
     if (cell.time) return isoDateTime(*cell.time);
-    return QString();
+    return cell.text;
 }
 
 std::optional<double> readNumber(const QString& text, bool& ok) {
@@ -108,7 +109,8 @@ QByteArray cycleDataText(const CycleData& data) {
         fields << optionalNumber(f.plateau) << QString::number(run.first.id) << isoDateTime(run.first.time)
                << QString::number(run.last.id) << isoDateTime(run.last.time)
                << QString::number(run.nextFirst.id)
-               << (run.turningLine ? QString::number(run.turningLine->id) : QString());
+               << (run.turningLine ? QString::number(run.turningLine->id) : QString())
+               << (run.nextFirst.time == DateTime() ? QString() : isoDateTime(run.nextFirst.time));
         lines.append(fields.join(QLatin1Char(';')));
     }
     return (lines.join(QLatin1String(kLineBreak)) + QLatin1String(kLineBreak)).toUtf8();
@@ -153,7 +155,7 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
         if (*slot != -1) return std::nullopt;
         *slot = at;
     }
-    for (int i = FirstId; i < kRunFieldCount; ++i)
+    for (int i = FirstId; i < NextTime; ++i)
         if (runAt[i] == -1) return std::nullopt;
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char(';'));
@@ -165,6 +167,8 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
             FigureCell cell;
             if (kFigures[k].kind() == FigureKind::Time) {
                 if (!field.isEmpty()) cell.time = readTime(field, ok);
+            } else if (kFigures[k].kind() == FigureKind::Text) {
+                cell.text = field;
             } else {
                 cell.number = readNumber(field, ok);
             }
@@ -175,6 +179,7 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
         run.first = {readId(fields.at(runAt[FirstId]), ok), readTime(fields.at(runAt[FirstTime]), ok), 0};
         run.last = {readId(fields.at(runAt[LastId]), ok), readTime(fields.at(runAt[LastTime]), ok), 0};
         run.nextFirst.id = readId(fields.at(runAt[NextId]), ok);
+        if (runAt[NextTime] != -1) run.nextFirst.time = readTime(fields.at(runAt[NextTime]), ok);
         run.turningPoint = f.turningPoint;
         if (!fields.at(runAt[TurningId]).isEmpty())
             run.turningLine = ValueLine{readId(fields.at(runAt[TurningId]), ok), f.turningPoint,

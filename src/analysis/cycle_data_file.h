@@ -25,6 +25,7 @@ struct CycleData {
     CycleSearch search;
     std::vector<FoundRun> runs;
     std::vector<CycleFigures> figures;
+    std::optional<double> intervalSeconds;  // the log's median sampling interval
 };
 
 // The file: the search's line, a heading line, one line per run; fields separated by ";", numbers

@@ -39,8 +39,14 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     if (!data) return std::nullopt;
     data->search.baselineMinutes = settings.baselineMinutes;
     data->search.zero = settings.zero;
-    data->figures =
-        analyseRuns(session.connection(), data->search.letter, data->search.adsorption, data->runs, settings);
+    std::vector<int> held;
+    for (std::size_t i = 0; i < data->runs.size(); ++i)
+        held.push_back(i < data->figures.size() ? std::max(1, data->figures[i].runs) : 1);
+    AnalysedCycles cycles = analyseCycles(session.connection(), data->search.letter, data->search.adsorption,
+                                          data->runs, settings, held);
+    data->runs = std::move(cycles.runs);
+    data->figures = std::move(cycles.figures);
+    data->intervalSeconds = cycles.intervalSeconds;
     return data;
 }
 
@@ -50,7 +56,7 @@ QString columnHeading(Session& session, const QString& letter) {
     return letter;
 }
 
-QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional) {
+QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional, int digits) {
     QStringList lines;
     QStringList headings;
     for (const Figure& figure : kFigures) headings.append(figure.heading());
@@ -59,11 +65,11 @@ QString figureTableText(const std::vector<CycleFigures>& figures, const Regional
         QStringList fields;
         for (const FigureCell& cell : figureCells(f)) {
             if (cell.number)
-                fields.append(regional.numberText(*cell.number));
+                fields.append(regional.numberText(*cell.number, digits));
             else if (cell.time)
                 fields.append(regional.dateTimeText(*cell.time));
             else
-                fields.append(QString());
+                fields.append(cell.text);
         }
         lines.append(fields.join(QLatin1Char('\t')));
     }

@@ -26,9 +26,10 @@ std::optional<CycleSearch> readCycleSearch(Session& session);
 // listed.
 QString columnHeading(Session& session, const QString& letter);
 
-// The table as text: the headings and one line per cycle, fields separated by tabs, numbers and
-// date-times as the regional settings write them, empty figures as empty fields.
-QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional);
+// The table as text: the headings and one line per cycle, fields separated by tabs, numbers (to
+// `digits` significant digits) and date-times as the regional settings write them, empty figures as
+// empty fields.
+QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional, int digits = 15);
 
 // The mean and the sample standard deviation of one figure over the cycles left in; the deviation
 // is empty for fewer than two values.

@@ -24,7 +24,7 @@ namespace bremlo {
 namespace {
 
 // Significant digits of the figures on screen; "Kopier" and the workbook keep them all.
-constexpr int kShownDigits = 6;
+constexpr int kShownDigits = 4;
 constexpr int kFigureColumns = static_cast<int>(std::size(kFigures));
 
 const char* const kFieldLabels[CycleAnalysisWindow::kFieldCount] = {
@@ -34,7 +34,7 @@ const char* const kFieldLabels[CycleAnalysisWindow::kFieldCount] = {
 QString cellText(const FigureCell& cell, const Regional& regional) {
     if (cell.number) return regional.numberText(*cell.number, kShownDigits);
     if (cell.time) return regional.dateTimeText(*cell.time);
-    return QString();
+    return cell.text;
 }
 
 QStringList headings() {
@@ -59,7 +59,18 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->column() == 0) refreshSummary();
+        if (filling_ || item->column() != 0) return;
+        // The reference of Relativ kapasitet follows the ticks.
+        referCapacities(data_.figures, included());
+        filling_ = true;
+        const int column = tableColumn(&CycleFigures::relativeCapacity);
+        for (int row = 0; row < table_->rowCount(); ++row)
+            table_->item(row, column)
+                ->setText(cellText(figureOf(&CycleFigures::relativeCapacity)
+                                       .cell(data_.figures[static_cast<std::size_t>(row)]),
+                                   session_.regional()));
+        filling_ = false;
+        refreshSummary();
     });
 
     spreads_ = new QTableWidget(2, kFigureColumns + 1, this);
@@ -177,13 +188,16 @@ void CycleAnalysisWindow::fillTable() {
     filling_ = true;
     const std::vector<bool> before = included();
     const Regional& regional = session_.regional();
+    // Noise starts unticked.
+    std::vector<bool> kept;
+    for (std::size_t row = 0; row < data_.figures.size(); ++row)
+        kept.push_back(row < before.size() ? before[row] : !data_.figures[row].isNoise());
+    referCapacities(data_.figures, kept);
     table_->setRowCount(static_cast<int>(data_.figures.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         auto* check = new QTableWidgetItem;
         check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-        const bool kept =
-            static_cast<std::size_t>(row) >= before.size() || before[static_cast<std::size_t>(row)];
-        check->setCheckState(kept ? Qt::Checked : Qt::Unchecked);
+        check->setCheckState(kept[static_cast<std::size_t>(row)] ? Qt::Checked : Qt::Unchecked);
         table_->setItem(row, 0, check);
         const std::vector<FigureCell> cells = figureCells(data_.figures[static_cast<std::size_t>(row)]);
         for (int column = 0; column < kFigureColumns; ++column) {

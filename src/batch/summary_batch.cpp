@@ -11,6 +11,9 @@
 namespace bremlo::batch {
 namespace {
 
+// Significant digits of the printed table; the files keep them all.
+constexpr int kPrintedDigits = 4;
+
 std::optional<double> numberOption(BatchContext& context, const QString& name) {
     const auto text = context.takeOption(name);
     if (!text) return std::nullopt;
@@ -98,7 +101,8 @@ int runSummary(BatchContext& context) {
     context.finish();
     CycleData written;
     const Outcome outcome = summaryCommand(session, settings, &written);
-    if (outcome == Outcome::Done) QTextStream(stdout) << figureTableText(written.figures, session.regional());
+    if (outcome == Outcome::Done)
+        QTextStream(stdout) << figureTableText(written.figures, session.regional(), kPrintedDigits);
     return exitStatus(outcome);
 }
 

@@ -68,6 +68,8 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
                 worksheet_write_number(sheet, row, column, *cell.number, nullptr);
             else if (cell.time)
                 worksheet_write_number(sheet, row, column, serial(*cell.time), date);
+            else if (!cell.text.isEmpty())
+                worksheet_write_string(sheet, row, column, utf8(cell.text).c_str(), nullptr);
             ++column;
         }
         ++row;

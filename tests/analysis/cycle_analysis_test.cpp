@@ -99,16 +99,31 @@ TEST(CycleAnalysis, FiguresOfAHandComputedDip) {
         EXPECT_EQ(f.turningPoint, kStart.addSeconds(dipStart + 10));
         EXPECT_EQ(f.turningValue, 0.0);
         EXPECT_EQ(f.baseline, 1.0);
-        // Two trapezoids of 10 s under (1 - 0.2) and (1 - 0).
-        EXPECT_DOUBLE_EQ(*f.area, 2 * (10.0 / 60) * (0.8 + 1.0) / 2);
-        EXPECT_DOUBLE_EQ(*f.stoichiometricTime, 0.3);
+        // Four trapezoids of 10 s from the line above the band before to the one after: under
+        // (1 - 1, 1 - 0.2), (1 - 0.2, 1 - 0), (1 - 0, 1 - 0.2) and (1 - 0.2, 1 - 1).
+        const double area = (10.0 / 60) * (0.4 + 0.9 + 0.9 + 0.4);
+        EXPECT_DOUBLE_EQ(*f.area, area);
+        EXPECT_DOUBLE_EQ(*f.stoichiometricTime, area);
         EXPECT_DOUBLE_EQ(*f.relativeCapacity, 100);
-        // θ = 0.2 on the line after the turning point, 1 on the next.
-        EXPECT_DOUBLE_EQ(*f.breakthrough5, 20.0 / 60);
-        EXPECT_DOUBLE_EQ(*f.breakthrough50, 30.0 / 60);
+        // The running median of θ from the turning point on: 0, 0.2, 1, ...: 5 % a quarter and 50 %
+        // three eighths of the way to the next line, held to the next run.
+        EXPECT_DOUBLE_EQ(*f.breakthrough5, 12.5 / 60);
+        EXPECT_DOUBLE_EQ(*f.breakthrough50, 23.75 / 60);
+        EXPECT_DOUBLE_EQ(*f.breakthrough95, 29.375 / 60);
+        EXPECT_DOUBLE_EQ(*f.frontWidth, (29.375 - 12.5) / 60);
         EXPECT_EQ(f.baselineAfter, 1.0);
         EXPECT_EQ(f.drift, 0.0);
-        EXPECT_DOUBLE_EQ(*f.uptake, 50 * 0.1 * (0.3 - 0.05) / (22.414 * 0.5));
+        EXPECT_DOUBLE_EQ(*f.uptake, 50 * 0.1 * (area - 0.05) / (22.414 * 0.5));
+        // Up to t5: the trapezoids to the turning point and a quarter of the way on, where 1 - θ has
+        // fallen from 1 to 0.95.
+        EXPECT_NEAR(
+            *f.dynamicCapacity,
+            50 * 0.1 * ((10.0 / 60) * (0.4 + 0.9) + (2.5 / 60) * (1 + 0.95) / 2 - 0.05) / (22.414 * 0.5),
+            1e-12);
+        // No noise on the plateau: no uncertainty from it.
+        EXPECT_EQ(f.timeUncertainty, 0.0);
+        EXPECT_EQ(f.runs, 1);
+        EXPECT_FALSE(f.isNoise());
     }
     EXPECT_EQ(data.search.letter, QStringLiteral("C"));
     EXPECT_EQ(data.search.threshold, 0.5);
@@ -127,11 +142,11 @@ TEST(CycleAnalysis, TheFileReadsBackToTheSameFigures) {
     EXPECT_TRUE(lines.at(1).startsWith("Syklus;Start;Slutt;Varighet (min);Snupunkt;Verdi ved snupunkt;"));
     EXPECT_TRUE(
         lines.at(2).startsWith("1;2012-12-03 10:10:10;2012-12-03 10:10:30;0.3333333333333333;"
-                               "2012-12-03 10:10:20;0;1;0;0.3;0.3333333333333333;100;"))
+                               "2012-12-03 10:10:20;0;1;0;0.43333333333333335;0.48148148148148145;100;"))
         << lines.at(2).toStdString();
-    // With S0 = 0.1 the stoichiometric time is 0.3 / 0.9; the fields left empty without experiment.
+    // With S0 = 0.1 the stoichiometric time is the area / 0.9; the fields left empty without experiment.
     ASSERT_EQ(data.figures.size(), 2u);
-    EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, 0.3 / 0.9);
+    EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, 0.43333333333333335 / 0.9);
     EXPECT_FALSE(data.figures[0].uptake);
     // Writing the parsed data gives the same bytes.
     EXPECT_EQ(cycleDataText(data), program.folder.readFile(QLatin1String(kCycleDataFile)));
@@ -202,7 +217,7 @@ TEST(CycleAnalysis, AFileOfFewerFiguresReadsWithThoseEmpty) {
 
 TEST(CycleAnalysis, EdgeRuns) {
     {
-        SCOPED_TRACE("a run of one line: a window of one line, no turning point");
+        SCOPED_TRACE("a run of one line: a window of one line, no turning point, noise");
         AnalysisProgram program(level(0, 600, 1.0) + every10s(610, {0.2}) + level(620, 1200, 1.0) +
                                 every10s(1210, {0.2}));
         const CycleData data = program.find(QStringLiteral("0,5"));
@@ -212,9 +227,10 @@ TEST(CycleAnalysis, EdgeRuns) {
         EXPECT_EQ(f.durationMinutes, 0);
         EXPECT_EQ(f.turningPoint, DateTime());
         EXPECT_FALSE(f.turningValue);
-        EXPECT_EQ(f.area, 0.0);
-        EXPECT_EQ(f.stoichiometricTime, 0.0);
-        // Cycle 1's stoichiometric time is 0: no relative capacity; no line after a turning point.
+        // The half trapezoids to the lines on each side.
+        EXPECT_DOUBLE_EQ(*f.area, 2 * (10.0 / 60) * 0.4);
+        EXPECT_EQ(f.remark, QStringLiteral("støy"));
+        // The only cycle is noise: no reference for the relative capacity; no line after a turning point.
         EXPECT_FALSE(f.relativeCapacity);
         EXPECT_FALSE(f.breakthrough5);
         EXPECT_FALSE(f.breakthrough50);
@@ -242,7 +258,7 @@ TEST(CycleAnalysis, EdgeRuns) {
         const CycleData data = program.find(QStringLiteral("0,5"), {}, false);
         ASSERT_EQ(data.figures.size(), 2u);
         EXPECT_EQ(data.figures[0].turningValue, 0.2);
-        EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, 0.3);
+        EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, (10.0 / 60) * 2.6);
         EXPECT_FALSE(data.figures[0].breakthrough5);
         EXPECT_FALSE(data.figures[0].breakthrough50);
         EXPECT_TRUE(program.folder.readFile(QLatin1String(kCycleDataFile)).startsWith("C;Desorpsjon;"));
@@ -299,11 +315,14 @@ namespace {
 // Imports a generated log into a fresh program and runs the cycle finder one minute in.
 class GeneratedLog : public AnalysisProgram {
   public:
-    explicit GeneratedLog(tools::LogShape shape) {
-        shape.stepSeconds = 3;
-        shape.periodMinutes = 100;
-        shape.dipMinutes = 20;
-        shape.lines = 6000;  // three dips, two cycles
+    // Three dips of 20 minutes, 100 minutes apart, at 3 s: two cycles; or the shape as given.
+    explicit GeneratedLog(tools::LogShape shape, bool asGiven = false) {
+        if (!asGiven) {
+            shape.stepSeconds = 3;
+            shape.periodMinutes = 100;
+            shape.dipMinutes = 20;
+            shape.lines = 6000;
+        }
         const QString file = folder.file(QStringLiteral("\\logg.csv"));
         std::FILE* out = std::fopen(QFile::encodeName(file).constData(), "wb");
         facts = tools::writeLog(shape, out);
@@ -320,8 +339,9 @@ class GeneratedLog : public AnalysisProgram {
         EXPECT_EQ(findCyclesWith(*session, settings), Outcome::Done);
         return parseCycleData(folder.readFile(QLatin1String(kCycleDataFile))).value_or(CycleData{});
     }
-    DateTime dipStart(int dip) const {
-        return at(2012, 12, 3, 10, 15, 30).addSeconds(3 * (facts.firstDipLine + dip * facts.periodLines));
+    DateTime dipStart(int dip, int stepSeconds = 3) const {
+        return at(2012, 12, 3, 10, 15, 30)
+            .addSeconds(stepSeconds * (facts.firstDipLine + dip * facts.periodLines));
     }
     tools::LogFacts facts;
 };
@@ -486,4 +506,187 @@ TEST(Figures, TheReadmeListsEveryFigureInTheirOrder) {
     for (const Figure& figure : kFigures) figures.append(figure.heading());
     EXPECT_EQ(listed, figures) << "the README's first column should read: "
                                << figures.join(QStringLiteral(" | ")).toStdString();
+}
+
+namespace {
+
+// Dips of `dipMinutes` every `periodMinutes`, sampled every `stepSeconds`, with normal noise of 2 %
+// of the level (the same in the dips) from `seed`.
+tools::LogShape noisyShape(tools::DipShape dipShape, double dipMinutes, double periodMinutes, int stepSeconds,
+                           int dips, std::uint64_t seed) {
+    tools::LogShape shape;
+    shape.shape = dipShape;
+    shape.noise = 0.02;
+    shape.gaussianNoise = true;
+    shape.seed = seed;
+    shape.dipMinutes = dipMinutes;
+    shape.periodMinutes = periodMinutes;
+    shape.stepSeconds = stepSeconds;
+    shape.lines = std::llround(dips * periodMinutes * 60 / stepSeconds);
+    return shape;
+}
+
+}  // namespace
+
+TEST(CycleAnalysis, OneDipIsOneCycleAndItsWholeAreaCounts) {
+    struct Curve {
+        const char* name;
+        double dipMinutes;
+        int stepSeconds;
+        int runsPerDip;  // the finder's runs in each dip
+    };
+    // Up to a tenth of the dip between two lines; at 30 s every line is a run of its own.
+    for (const Curve c : {Curve{"1 minute at 3 s", 1, 3, 1}, Curve{"1 minute at 6 s", 1, 6, 1},
+                          Curve{"5 minutes at 30 s", 5, 30, 10}, Curve{"10 minutes at 60 s", 10, 60, 10}}) {
+        SCOPED_TRACE(c.name);
+        tools::LogShape shape = shapeOf(tools::DipShape::Rectangular);
+        shape.dipMinutes = c.dipMinutes;
+        shape.periodMinutes = 12 * c.dipMinutes;
+        shape.stepSeconds = c.stepSeconds;
+        shape.lines = std::llround(3 * shape.periodMinutes * 60 / c.stepSeconds);
+        GeneratedLog log(shape, true);
+        AnalysisSettings settings;
+        settings.baselineMinutes = 2 * c.dipMinutes;
+        const CycleData data = log.find(log.facts.level / 10, settings);
+        ASSERT_GE(data.figures.size(), 2u);
+        for (int k = 0; k < 2; ++k) {
+            const CycleFigures& f = data.figures[static_cast<std::size_t>(k)];
+            SCOPED_TRACE(f.cycle);
+            EXPECT_EQ(f.runs, c.runsPerDip);
+            EXPECT_EQ(f.start, log.dipStart(k, c.stepSeconds));
+            EXPECT_NEAR(*f.stoichiometricTime, c.dipMinutes, c.dipMinutes * 0.005);
+            EXPECT_FALSE(f.isNoise());
+        }
+        // The file keeps the merged run: its figures come again from it alone.
+        EXPECT_EQ(data.runs[0].first.time, log.dipStart(0, c.stepSeconds));
+        EXPECT_EQ(data.runs[0].last.time,
+                  log.dipStart(0, c.stepSeconds).addSeconds(std::llround(c.dipMinutes * 60) - c.stepSeconds));
+        const std::optional<CycleData> anew = figuresAnew(*log.session, settings);
+        ASSERT_TRUE(anew);
+        ASSERT_EQ(anew->figures.size(), data.figures.size());
+        for (std::size_t k = 0; k < data.figures.size(); ++k) {
+            EXPECT_EQ(figureCells(anew->figures[k]).size(), figureCells(data.figures[k]).size());
+            for (std::size_t i = 0; i < std::size(kFigures); ++i) {
+                const FigureCell a = figureCells(anew->figures[k])[i];
+                const FigureCell b = figureCells(data.figures[k])[i];
+                EXPECT_TRUE(a.number == b.number && a.time == b.time && a.text == b.text)
+                    << "cycle " << k + 1 << " " << kFigures[i].name;
+            }
+        }
+        EXPECT_EQ(anew->intervalSeconds, c.stepSeconds);
+    }
+}
+
+TEST(CycleAnalysis, ADipCutByTheGapRuleIsOneCycle) {
+    // The dip's middle line lies above the threshold: the finder's found lines are 20 s apart there.
+    AnalysisProgram program(level(0, 600, 1.0) + every10s(610, {0.2, 0.0, 0.6, 0.0, 0.2}) +
+                            level(660, 1300, 1.0) + every10s(1310, {0.1}));
+    const CycleData data = program.find(QStringLiteral("0,5"));
+    ASSERT_EQ(data.figures.size(), 1u);
+    const CycleFigures& f = data.figures[0];
+    EXPECT_EQ(f.runs, 2);
+    EXPECT_EQ(f.start, kStart.addSeconds(610));
+    EXPECT_EQ(f.end, kStart.addSeconds(650));
+    EXPECT_DOUBLE_EQ(*f.area, (10.0 / 60) * (0.4 + 0.9 + 0.7 + 0.7 + 0.9 + 0.4));
+    // The turning point is the first run's.
+    EXPECT_LE(f.turningPoint, kStart.addSeconds(620));
+}
+
+TEST(CycleAnalysis, ABaselineAcrossTheDipTakesTheDriftOut) {
+    // Rectangular dips of 10 minutes with 2 % noise, each cycle with noise of its own: the same noise
+    // with and without drift.
+    std::vector<double> still;
+    for (const double drift : {0.0, 5.0, -5.0}) {
+        SCOPED_TRACE(drift);
+        tools::LogShape shape = noisyShape(tools::DipShape::Rectangular, 10, 60, 3, drift == 0 ? 21 : 4, 1);
+        shape.driftPercentPerHour = drift;
+        GeneratedLog log(shape, true);
+        const CycleData data = log.find(log.facts.level / 10);
+        ASSERT_EQ(data.figures.size(), drift == 0 ? 20u : 3u);
+        if (drift == 0) {
+            double mean = 0;
+            for (const CycleFigures& f : data.figures) {
+                still.push_back(*f.stoichiometricTime);
+                mean += *f.drift / 20;
+            }
+            EXPECT_NEAR(mean, 0, 0.15);
+            continue;
+        }
+        for (const CycleFigures& f : data.figures)
+            EXPECT_NEAR(*f.stoichiometricTime, still[f.cycle - 1], 0.002 * still[f.cycle - 1]) << f.cycle;
+    }
+}
+
+TEST(CycleAnalysis, SustainedBreakthroughsOfAnErfFront) {
+    // t50 12 minutes, width 2: t5 = 12 - 1.645 * 2 = 8.71, t95 = 15.29; 20 cycles, each front with
+    // noise of its own.
+    tools::LogShape shape = noisyShape(tools::DipShape::Front, 30, 40, 3, 21, 1);
+    GeneratedLog log(shape, true);
+    const CycleData data = log.find(log.facts.level / 4);
+    // The last dip's front may leave runs of its own behind the last closed one.
+    ASSERT_GE(data.figures.size(), 20u);
+    for (int k = 0; k < 20; ++k) {
+        const CycleFigures& f = data.figures[static_cast<std::size_t>(k)];
+        SCOPED_TRACE(f.cycle);
+        EXPECT_EQ(f.start, log.dipStart(k));
+        ASSERT_TRUE(f.breakthrough5 && f.breakthrough50 && f.breakthrough95 && f.frontWidth);
+        EXPECT_NEAR(*f.breakthrough5, tools::frontMinutes(shape, 0.05), 0.3);
+        EXPECT_NEAR(*f.breakthrough50, 12, 0.3);
+        EXPECT_NEAR(*f.breakthrough95, tools::frontMinutes(shape, 0.95), 0.5);
+        EXPECT_NEAR(*f.frontWidth, 2 * 1.6448536 * 2, 0.6);
+    }
+}
+
+TEST(CycleAnalysis, TheStatedUncertaintyIsTheSpreadOverNoiseSeeds) {
+    // 201 dips of 5 minutes with 2 % noise, 6 s apart: 200 cycles of one dip with their own noise.
+    tools::LogShape shape = noisyShape(tools::DipShape::Rectangular, 5, 20, 6, 201, 7);
+    GeneratedLog log(shape, true);
+    AnalysisSettings settings;
+    settings.baselineMinutes = 3;
+    settings.experiment = Experiment{50, 0.1, 0.5, 0};
+    const CycleData data = log.find(log.facts.level / 10, settings);
+    ASSERT_EQ(data.figures.size(), 200u);
+    const auto check = [&](auto value, auto uncertainty, const char* name) {
+        SCOPED_TRACE(name);
+        double sum = 0, squares = 0, stated = 0;
+        for (const CycleFigures& f : data.figures) {
+            sum += *(f.*value);
+            squares += *(f.*value) * *(f.*value);
+            stated += *(f.*uncertainty) / 200;
+        }
+        const double spread = std::sqrt((squares - sum * sum / 200) / 199);
+        EXPECT_NEAR(spread / stated, 1, 0.2) << spread << " against " << stated;
+    };
+    check(&CycleFigures::stoichiometricTime, &CycleFigures::timeUncertainty, "τ");
+    check(&CycleFigures::area, &CycleFigures::areaUncertainty, "Areal");
+    check(&CycleFigures::uptake, &CycleFigures::uptakeUncertainty, "Opptak");
+}
+
+TEST(CycleAnalysis, NoiseIsNotACycle) {
+    // A plateau of 0.98, 1, 1.02 in turn (σ = 1.4826 · 0.02): a run to 0.9 (less than 5σ deep), a
+    // deep dip, a run of two lines, another deep dip; a single line closes the last.
+    const auto rough = [](int from, int to) {
+        std::vector<Reading> readings;
+        for (int s = from; s <= to; s += 10) readings.push_back({s, 1 + 0.02 * ((s / 10) % 3 - 1)});
+        return readings;
+    };
+    AnalysisProgram program(rough(0, 600) + every10s(610, {0.9, 0.9, 0.9}) + rough(640, 1240) +
+                            every10s(1250, {0.2, 0.0, 0.2}) + rough(1280, 1880) + every10s(1890, {0.1, 0.1}) +
+                            rough(1910, 2500) + every10s(2510, {0.2, 0.0, 0.0, 0.2}) + rough(2550, 3100) +
+                            every10s(3110, {0.1}));
+    const CycleData data = program.find(QStringLiteral("0,95"));
+    ASSERT_EQ(data.figures.size(), 4u);
+    std::vector<CycleFigures> figures = data.figures;
+    EXPECT_TRUE(figures[0].isNoise());
+    EXPECT_FALSE(figures[1].isNoise());
+    EXPECT_TRUE(figures[2].isNoise());
+    EXPECT_FALSE(figures[3].isNoise());
+    // The reference of Relativ kapasitet is cycle 2, the first that is not noise; unticked, cycle 4.
+    EXPECT_DOUBLE_EQ(*figures[1].relativeCapacity, 100);
+    EXPECT_DOUBLE_EQ(*figures[3].relativeCapacity,
+                     *figures[3].stoichiometricTime / *figures[1].stoichiometricTime * 100);
+    referCapacities(figures, {true, false, true, true});
+    EXPECT_DOUBLE_EQ(*figures[3].relativeCapacity, 100);
+    // The noise is kept in the file, marked.
+    EXPECT_TRUE(program.folder.readFile(QLatin1String(kCycleDataFile)).contains(";støy;"));
 }

@@ -77,9 +77,10 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QStringLiteral("Med"));
         EXPECT_EQ(table->horizontalHeaderItem(stoichiometric)->text(),
                   QStringLiteral("Støkiometrisk tid (min)"));
-        EXPECT_EQ(table->item(0, stoichiometric)->text(), QStringLiteral("0,3"));
+        // The whole area of the hand dip, (10 / 60) · 2.6 minutes, to 4 significant digits.
+        EXPECT_EQ(table->item(0, stoichiometric)->text(), QStringLiteral("0,4333"));
         EXPECT_EQ(table->item(1, capacity)->text(), QStringLiteral("100"));
-        EXPECT_EQ(window->spreadTable()->item(0, stoichiometric)->text(), QStringLiteral("0,3"));
+        EXPECT_EQ(window->spreadTable()->item(0, stoichiometric)->text(), QStringLiteral("0,4333"));
         EXPECT_EQ(window->spreadTable()->item(1, stoichiometric)->text(), QStringLiteral("0"));
         EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral(": 0 % per syklus")));
         EXPECT_TRUE(window->calibrationLabel()->text().contains(QStringLiteral("ukalibrert")));
@@ -102,13 +103,14 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
 
         // S0 and the experiment's figures: kept in Bremlo.ini, the figures computed anew.
         typeSetting(window, 1, QStringLiteral("0,1"));
-        EXPECT_EQ(table->item(0, stoichiometric)->text(), h.session().regional().numberText(0.3 / 0.9, 6));
+        const double tau = (10.0 / 60) * 2.6 / 0.9;
+        EXPECT_EQ(table->item(0, stoichiometric)->text(), h.session().regional().numberText(tau, 4));
         EXPECT_EQ(table->item(1, 0)->checkState(), Qt::Unchecked);
         typeSetting(window, 2, QStringLiteral("50"));
         typeSetting(window, 3, QStringLiteral("0,1"));
         typeSetting(window, 4, QStringLiteral("0,5"));
         EXPECT_EQ(table->item(0, uptake)->text(),
-                  h.session().regional().numberText(50 * 0.1 * (0.3 / 0.9) / (22.414 * 0.5), 6));
+                  h.session().regional().numberText(50 * 0.1 * tau / (22.414 * 0.5), 4));
         EXPECT_TRUE(window->calibrationLabel()->text().isEmpty());
         const AnalysisSettings kept = loadAnalysisSettings(h.session());
         EXPECT_EQ(kept.zero, 0.1);

@@ -90,9 +90,11 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
     EXPECT_EQ(figure(&CycleFigures::start).toString(), QStringLiteral("2012-12-03 10:10:10"));
     EXPECT_EQ(figure(&CycleFigures::end).toString(), QStringLiteral("2012-12-03 10:10:30"));
     EXPECT_EQ(figure(&CycleFigures::turningPoint).toString(), QStringLiteral("2012-12-03 10:10:20"));
-    EXPECT_NEAR(figure(&CycleFigures::stoichiometricTime).toDouble(), 0.3, 1e-12);
+    // The whole area of the hand dip: (10 / 60) · 2.6 minutes.
+    const double tau = (10.0 / 60) * 2.6;
+    EXPECT_NEAR(figure(&CycleFigures::stoichiometricTime).toDouble(), tau, 1e-12);
     EXPECT_NEAR(figure(&CycleFigures::relativeCapacity).toDouble(), 100, 1e-9);
-    EXPECT_NEAR(figure(&CycleFigures::uptake).toDouble(), 50 * 0.1 * (0.3 - 0.05) / (22.414 * 0.5), 1e-12);
+    EXPECT_NEAR(figure(&CycleFigures::uptake).toDouble(), 50 * 0.1 * (tau - 0.05) / (22.414 * 0.5), 1e-12);
     EXPECT_EQ(rows[2].toArray()[figureColumn(&CycleFigures::cycle)].toDouble(), 2);
 
     const QJsonArray method = book[QStringLiteral("method")].toArray();
@@ -223,11 +225,10 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
 
     const BatchRun done = batch({"summary", "--name", "s", "--flow", "50", "--feed", "0,1", "--mass", "0,5"});
     EXPECT_EQ(done.status, 0) << done.out.toStdString() << done.err.toStdString();
-    // S0 = 0.1 as the finder used it: 0.3 / 0.9 minutes.
-    EXPECT_TRUE(done.out.contains(
-        QStringLiteral("\n1\t03.12.2012 10:10:10\t03.12.2012 10:10:30\t0,333333333333333\t")))
+    // S0 = 0.1 as the finder used it: (10 / 60) · 2.6 / 0.9 minutes, to 4 significant digits.
+    EXPECT_TRUE(done.out.contains(QStringLiteral("\n1\t03.12.2012 10:10:10\t03.12.2012 10:10:30\t0,3333\t")))
         << done.out.toStdString();
-    EXPECT_TRUE(done.out.contains(QStringLiteral("\t0,333333333333333\t100\t")));
+    EXPECT_TRUE(done.out.contains(QStringLiteral("\t0,4333\t0,4815\t100\t"))) << done.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(program.output(QStringLiteral("s_Sammendrag.xlsx"))));
 
     const BatchRun usage = batch({"summary", "--flow", "50"});
