@@ -19,6 +19,13 @@ const QString kFlow = QStringLiteral("analysis/flow");
 const QString kFeed = QStringLiteral("analysis/feed");
 const QString kMass = QStringLiteral("analysis/mass");
 const QString kBlank = QStringLiteral("analysis/blank");
+const QString kMethod = QStringLiteral("analysis/baselineMethod");
+const QString kHold = QStringLiteral("analysis/holdMinutes");
+const QString kMedian = QStringLiteral("analysis/medianMinutes");
+const QString kNoiseDepth = QStringLiteral("analysis/noiseDepth");
+const QString kNoiseLines = QStringLiteral("analysis/noiseLines");
+const QString kCelsius = QStringLiteral("analysis/gasCelsius");
+const QString kAtmospheres = QStringLiteral("analysis/gasAtmospheres");
 
 QString configFile(const Session& session) {
     return session.file(QLatin1String(kConfigFile));
@@ -32,6 +39,20 @@ std::optional<double> number(const QSettings& settings, const QString& key) {
 }
 
 }  // namespace
+
+QString baselineMethodName(BaselineMethod method) {
+    return method == BaselineMethod::Before ? QStringLiteral("før") : QStringLiteral("linje");
+}
+
+std::optional<BaselineMethod> baselineMethodNamed(const QString& name) {
+    if (name == baselineMethodName(BaselineMethod::Line)) return BaselineMethod::Line;
+    if (name == baselineMethodName(BaselineMethod::Before)) return BaselineMethod::Before;
+    return std::nullopt;
+}
+
+bool isGasState(double celsius, double atmospheres) {
+    return celsius > -273.15 && atmospheres > 0;
+}
 
 bool isBaselineLength(double minutes) {
     return minutes > 0 && minutes <= kLongestBaselineMinutes;
@@ -53,6 +74,19 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
         result.baselineMinutes = *b;
     }
     result.zero = number(settings, kZero).value_or(0);
+    if (const auto method = baselineMethodNamed(settings.value(kMethod).toString()))
+        result.baselineMethod = *method;
+    if (const auto v = number(settings, kHold); v && *v >= 0) result.holdMinutes = *v;
+    if (const auto v = number(settings, kMedian); v && *v >= 0) result.medianMinutes = *v;
+    if (const auto v = number(settings, kNoiseDepth); v && *v >= 0) result.noiseDepth = *v;
+    if (const auto v = number(settings, kNoiseLines); v && *v >= 1 && *v <= 1e6 && *v == std::floor(*v))
+        result.noiseLines = static_cast<int>(*v);
+    const auto celsius = number(settings, kCelsius);
+    const auto atmospheres = number(settings, kAtmospheres);
+    if (isGasState(celsius.value_or(result.gasCelsius), atmospheres.value_or(result.gasAtmospheres))) {
+        result.gasCelsius = celsius.value_or(result.gasCelsius);
+        result.gasAtmospheres = atmospheres.value_or(result.gasAtmospheres);
+    }
     const auto flow = number(settings, kFlow);
     const auto feed = number(settings, kFeed);
     const auto mass = number(settings, kMass);
@@ -66,6 +100,13 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
     QSettings settings(fileName, QSettings::IniFormat);
     settings.setValue(kBaseline, cNumber(analysis.baselineMinutes));
     settings.setValue(kZero, cNumber(analysis.zero));
+    settings.setValue(kMethod, baselineMethodName(analysis.baselineMethod));
+    settings.setValue(kHold, cNumber(analysis.holdMinutes));
+    settings.setValue(kMedian, cNumber(analysis.medianMinutes));
+    settings.setValue(kNoiseDepth, cNumber(analysis.noiseDepth));
+    settings.setValue(kNoiseLines, QString::number(analysis.noiseLines));
+    settings.setValue(kCelsius, cNumber(analysis.gasCelsius));
+    settings.setValue(kAtmospheres, cNumber(analysis.gasAtmospheres));
     if (analysis.experiment) {
         settings.setValue(kFlow, cNumber(analysis.experiment->flow));
         settings.setValue(kFeed, cNumber(analysis.experiment->feed));

@@ -12,9 +12,17 @@ inline constexpr double kLongestBaselineMinutes = 10080;
 // Whether `minutes` is a baseline length: above 0 and at most kLongestBaselineMinutes.
 bool isBaselineLength(double minutes);
 
+// "linje" or "før", as Bremlo.ini, the window and the batch tool name the method.
+QString baselineMethodName(BaselineMethod method);
+std::optional<BaselineMethod> baselineMethodNamed(const QString& name);
+// Whether the flow's gas temperature (°C) and pressure (atm) are a gas's: above absolute zero, above 0.
+bool isGasState(double celsius, double atmospheres);
+
 // The analysis settings kept in the program folder's "Bremlo.ini"; the defaults for what is
-// missing or no number. The experiment's figures count only when flow, feed and mass are all above 0.
-// Throws Error naming the line when the baseline length there is no number or out of its range.
+// missing, no number or out of its range (the hold time, the median width and the noise depth at
+// least 0, the noise lines a whole number of at least 1). The experiment's figures count only when flow, feed
+// and mass are all above 0. Throws Error naming the line when the baseline length there is no number or out
+// of its range.
 AnalysisSettings loadAnalysisSettings(const Session& session);
 // Throws FileError when the file cannot be written.
 void saveAnalysisSettings(const Session& session, const AnalysisSettings& settings);

@@ -34,10 +34,12 @@ const BatchCommand kCommands[] = {
      "[--size BxH] [--points FIL]",
      runGraph},
     {"cycles",
-     "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--baseline-minutes N] [--zero V]",
+     "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--baseline-minutes N] [--zero V] "
+     "[ANALYSEVALG]",
      runCycles},
     {"summary",
-     "summary [--name TEKST] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M [--blank T]]",
+     "summary [--name TEKST] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M [--blank T]] "
+     "[ANALYSEVALG]",
      runSummary},
     {"title-combined", "title-combined [--title TEKST | --cancel]", runTitleCombined},
     {"title-single", "title-single [--title TEKST | --cancel]", runTitleSingle},
@@ -76,6 +78,14 @@ QString helpText() {
                "  --set TextN=TEKST     setter oppsettfeltet TextN (N fra 1 til 6) før kommandoen\n"
                "  --help                viser denne teksten\n"
                "  --version             viser versjonen\n\n"
+               "ANALYSEVALG for cycles og summary (ellers de i Bremlo.ini):\n"
+               "  --baseline-method M   linje (rett linje fra nivået før til nivået etter dyppet) eller før\n"
+               "  --hold-minutes T      så lenge et gjennombrudd må holde seg (1)\n"
+               "  --median-minutes W    bredden av den løpende medianen (1)\n"
+               "  --noise-depth K       et løp grunnere enn K x støyen er støy (5)\n"
+               "  --noise-lines N       et løp med færre linjer er støy (3)\n"
+               "  --gas-celsius T       gassens temperatur i strømmen (0)\n"
+               "  --gas-atm P           gassens trykk i atmosfærer (1)\n\n"
                "Hver melding, hvert spørsmål og hver inndataboks skrives til standard ut. Spørsmål\n"
                "besvares med Ja og inndatabokser med forslaget, om ikke et valg svarer.\n\n"
                "avslutningsstatus: 0 kommandoen gikk til ende, 1 feil eller en melding som stanset\n"

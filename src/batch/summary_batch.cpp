@@ -23,14 +23,28 @@ std::optional<double> numberOption(BatchContext& context, const QString& name) {
     return value;
 }
 
-// --baseline-minutes and --zero, each when given.
+// --baseline-minutes, --zero and the other analysis settings, each when given.
 struct BaselineOptions {
     std::optional<double> baselineMinutes;
     std::optional<double> zero;
+    std::optional<BaselineMethod> method;
+    std::optional<double> holdMinutes;
+    std::optional<double> medianMinutes;
+    std::optional<double> noiseDepth;
+    std::optional<int> noiseLines;
+    std::optional<double> gasCelsius;
+    std::optional<double> gasAtmospheres;
 
     AnalysisSettings over(AnalysisSettings settings) const {
         if (baselineMinutes) settings.baselineMinutes = *baselineMinutes;
         if (zero) settings.zero = *zero;
+        if (method) settings.baselineMethod = *method;
+        if (holdMinutes) settings.holdMinutes = *holdMinutes;
+        if (medianMinutes) settings.medianMinutes = *medianMinutes;
+        if (noiseDepth) settings.noiseDepth = *noiseDepth;
+        if (noiseLines) settings.noiseLines = *noiseLines;
+        if (gasCelsius) settings.gasCelsius = *gasCelsius;
+        if (gasAtmospheres) settings.gasAtmospheres = *gasAtmospheres;
         return settings;
     }
 };
@@ -45,6 +59,30 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
                                  .arg(QString::number(kLongestBaselineMinutes)));
     }
     options.zero = numberOption(context, QStringLiteral("--zero"));
+    if (const auto method = context.takeOption(QStringLiteral("--baseline-method"))) {
+        options.method = baselineMethodNamed(*method);
+        if (!options.method)
+            throw UsageError(
+                QStringLiteral("--baseline-method må være linje eller før, ikke %1").arg(*method));
+    }
+    const auto atLeastZero = [&](const char* name) {
+        const auto v = numberOption(context, QLatin1String(name));
+        if (v && *v < 0)
+            throw UsageError(QStringLiteral("%1 kan ikke være negativ").arg(QLatin1String(name)));
+        return v;
+    };
+    options.holdMinutes = atLeastZero("--hold-minutes");
+    options.medianMinutes = atLeastZero("--median-minutes");
+    options.noiseDepth = atLeastZero("--noise-depth");
+    if (const auto lines = numberOption(context, QStringLiteral("--noise-lines"))) {
+        if (*lines < 1 || *lines > 1e6 || *lines != std::floor(*lines))
+            throw UsageError(QStringLiteral("--noise-lines må være et helt tall, minst 1"));
+        options.noiseLines = static_cast<int>(*lines);
+    }
+    options.gasCelsius = numberOption(context, QStringLiteral("--gas-celsius"));
+    options.gasAtmospheres = numberOption(context, QStringLiteral("--gas-atm"));
+    if (!isGasState(options.gasCelsius.value_or(0), options.gasAtmospheres.value_or(1)))
+        throw UsageError(QStringLiteral("--gas-celsius må være over -273,15 og --gas-atm større enn 0"));
     return options;
 }
 

@@ -310,6 +310,39 @@ TEST(CycleAnalysis, ABaselineOfTheSettingsFileOutOfItsRangeIsNamedAndTheTurningP
         10080);
 }
 
+TEST(CycleAnalysis, TheSettingsAreKeptInBremloIni) {
+    AnalysisProgram program;
+    AnalysisSettings settings;
+    settings.baselineMethod = BaselineMethod::Before;
+    settings.holdMinutes = 0.5;
+    settings.medianMinutes = 0;
+    settings.noiseDepth = 3;
+    settings.noiseLines = 2;
+    settings.gasCelsius = 25;
+    settings.gasAtmospheres = 0.9;
+    saveAnalysisSettings(*program.session, settings);
+    const AnalysisSettings kept = loadAnalysisSettings(*program.session);
+    EXPECT_EQ(kept.baselineMethod, BaselineMethod::Before);
+    EXPECT_EQ(kept.holdMinutes, 0.5);
+    EXPECT_EQ(kept.medianMinutes, 0);
+    EXPECT_EQ(kept.noiseDepth, 3);
+    EXPECT_EQ(kept.noiseLines, 2);
+    EXPECT_EQ(kept.gasCelsius, 25);
+    EXPECT_EQ(kept.gasAtmospheres, 0.9);
+    EXPECT_DOUBLE_EQ(molarVolume(kept), 22.414 * 298.15 / 273.15 / 0.9);
+    // Out of range: the default.
+    {
+        QSettings ini(program.session->file(QLatin1String(kConfigFile)), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("analysis/noiseLines"), QStringLiteral("0"));
+        ini.setValue(QStringLiteral("analysis/gasAtmospheres"), QStringLiteral("-1"));
+        ini.setValue(QStringLiteral("analysis/baselineMethod"), QStringLiteral("midt"));
+    }
+    const AnalysisSettings defaults = loadAnalysisSettings(*program.session);
+    EXPECT_EQ(defaults.noiseLines, 3);
+    EXPECT_EQ(defaults.gasAtmospheres, 1);
+    EXPECT_EQ(defaults.baselineMethod, BaselineMethod::Line);
+}
+
 namespace {
 
 // Imports a generated log into a fresh program and runs the cycle finder one minute in.

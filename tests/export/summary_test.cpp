@@ -233,6 +233,16 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
 
     const BatchRun usage = batch({"summary", "--flow", "50"});
     EXPECT_EQ(usage.status, 2);
+
+    // The analysis options: both hand dips of three lines are noise when a cycle needs four.
+    const BatchRun noise = batch({"summary", "--name", "n", "--noise-lines", "4", "--baseline-method", "før",
+                                  "--hold-minutes", "0,5", "--gas-celsius", "25"});
+    EXPECT_EQ(noise.status, 0) << noise.err.toStdString();
+    EXPECT_EQ(noise.out.count(QStringLiteral("\tstøy\n")), 2) << noise.out.toStdString();
+    for (const QStringList& wrong :
+         {QStringList{"summary", "--baseline-method", "midt"}, QStringList{"summary", "--noise-lines", "2,5"},
+          QStringList{"summary", "--gas-atm", "0"}})
+        EXPECT_EQ(batch(wrong).status, 2) << wrong.join(QLatin1Char(' ')).toStdString();
 }
 
 // The real analyser log: Water (column E) dips below 3E-14 now and then, in runs of single lines.
