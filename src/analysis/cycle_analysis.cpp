@@ -1,5 +1,6 @@
 #include "analysis/cycle_analysis.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -643,6 +644,49 @@ double areaBelow(const std::vector<ValueLine>& window, double baseline) {
         area += minutesBetween(window[j].time, window[j + 1].time) *
                 ((baseline - window[j].value) + (baseline - window[j + 1].value)) / 2;
     return area;
+}
+
+int mergedRuns(const std::vector<CycleFigures>& figures) {
+    int merged = 0;
+    for (const CycleFigures& f : figures) merged += std::max(0, f.runs - 1);
+    return merged;
+}
+
+QString mergeNote(std::optional<double> intervalSeconds, const std::vector<CycleFigures>& figures,
+                  const QString& intervalText) {
+    QStringList sentences;
+    if (const int merged = mergedRuns(figures); merged > 0)
+        sentences << QStringLiteral("%1 løp fra syklussøket er slått sammen med syklusen før.").arg(merged);
+    if (intervalSeconds && *intervalSeconds >= 10)
+        sentences << QStringLiteral("Loggens median prøveintervall er %1 s.").arg(intervalText);
+    return sentences.join(QLatin1Char(' '));
+}
+
+std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optional<double> intervalSeconds,
+                                    const std::vector<CycleFigures>& figures) {
+    std::vector<MethodLine> lines;
+    const auto number = [&](const char* name, double value) {
+        lines.push_back({QString::fromUtf8(name), value, QString()});
+    };
+    const auto text = [&](const QString& name, const QString& value) {
+        lines.push_back({name, std::nullopt, value});
+    };
+    text(QStringLiteral("Grunnlinjemetode"),
+         settings.baselineMethod == BaselineMethod::Line
+             ? QStringLiteral("linje: rett linje fra nivået før til nivået etter dyppet")
+             : QStringLiteral("før: nivået før dyppet, flatt"));
+    number("Holdetid for gjennombrudd (min)", settings.holdMinutes);
+    number("Løpende median (min)", settings.medianMinutes);
+    number("Støy: dybde under platået (× σ)", settings.noiseDepth);
+    number("Støy: færre linjer enn", settings.noiseLines);
+    number("Gassens temperatur (°C)", settings.gasCelsius);
+    number("Gassens trykk (atm)", settings.gasAtmospheres);
+    number("Molvolum (mL/mmol)", molarVolume(settings));
+    if (intervalSeconds) number(kIntervalLine, *intervalSeconds);
+    number("Sammenslåtte løp", mergedRuns(figures));
+    for (const Figure& figure : kFigures)
+        text(QStringLiteral("Formel: %1").arg(figure.heading()), QString::fromUtf8(figure.formula));
+    return lines;
 }
 
 double molarVolume(const AnalysisSettings& settings) {

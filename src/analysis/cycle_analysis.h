@@ -105,6 +105,7 @@ struct Figure {
     const char* unit;  // "min"; empty for none
     FigureField field;
     double workbookWidth;  // the summary workbook's column width, in characters
+    const char* formula;   // how it is formed, for the Metode sheet and the head of the cycle data file
 
     constexpr FigureKind kind() const {
         if (std::holds_alternative<int CycleFigures::*>(field)) return FigureKind::Count;
@@ -122,30 +123,42 @@ struct Figure {
 // The figures in the order every table shows them. A new figure is a row here, its member in
 // CycleFigures and its computation; a file written before it reads with the figure empty.
 inline constexpr Figure kFigures[] = {
-    {"Syklus", "", &CycleFigures::cycle, 8},
-    {"Start", "", &CycleFigures::start, 20},
-    {"Slutt", "", &CycleFigures::end, 20},
-    {"Varighet", "min", &CycleFigures::durationMinutes, 12},
-    {"Snupunkt", "", &CycleFigures::turningPoint, 20},
-    {"Verdi ved snupunkt", "", &CycleFigures::turningValue, 14},
-    {"Grunnlinje", "", &CycleFigures::baseline, 14},
-    {"Støy", "", &CycleFigures::noise, 14},
-    {"Areal", "", &CycleFigures::area, 14},
-    {"Støkiometrisk tid", "min", &CycleFigures::stoichiometricTime, 14},
-    {"Relativ kapasitet", "%", &CycleFigures::relativeCapacity, 14},
-    {"Gjennombrudd 5 %", "min", &CycleFigures::breakthrough5, 14},
-    {"Gjennombrudd 50 %", "min", &CycleFigures::breakthrough50, 14},
-    {"Grunnlinje etter", "", &CycleFigures::baselineAfter, 14},
-    {"Drift", "%", &CycleFigures::drift, 14},
-    {"Opptak", "mmol/g", &CycleFigures::uptake, 14},
-    {"Gjennombrudd 95 %", "min", &CycleFigures::breakthrough95, 14},
-    {"Frontbredde", "min", &CycleFigures::frontWidth, 14},
-    {"Dynamisk kapasitet 5 %", "mmol/g", &CycleFigures::dynamicCapacity, 16},
-    {"u(Areal)", "", &CycleFigures::areaUncertainty, 14},
-    {"u(Støkiometrisk tid)", "min", &CycleFigures::timeUncertainty, 16},
-    {"u(Opptak)", "mmol/g", &CycleFigures::uptakeUncertainty, 16},
-    {"Løp", "", &CycleFigures::runs, 8},
-    {"Merknad", "", &CycleFigures::remark, 10},
+    {"Syklus", "", &CycleFigures::cycle, 8, "nummer i tidsrekkefølge fra 1"},
+    {"Start", "", &CycleFigures::start, 20,
+     "første linje med v < P − 3σ bakover fra syklusens første funne linje"},
+    {"Slutt", "", &CycleFigures::end, 20,
+     "siste linje med v < P − 3σ fremover fra syklusens siste funne linje"},
+    {"Varighet", "min", &CycleFigures::durationMinutes, 12, "t(Slutt) − t(Start)"},
+    {"Snupunkt", "", &CycleFigures::turningPoint, 20, "snupunktet i SnuPunkter.txt (første løps)"},
+    {"Verdi ved snupunkt", "", &CycleFigures::turningValue, 14, "v ved snupunktet"},
+    {"Grunnlinje", "", &CycleFigures::baseline, 14, "G = median v over B minutter før Start (P når tom)"},
+    {"Støy", "", &CycleFigures::noise, 14,
+     "σ = 1,4826 · median |v − P|, P = median v over 3·B minutter før syklusen"},
+    {"Areal", "", &CycleFigures::area, 14,
+     "Σ w · (b(t) − v) fra siste linje over båndet før Start til første etter Slutt"},
+    {"Støkiometrisk tid", "min", &CycleFigures::stoichiometricTime, 14,
+     "τ = Σ w · (1 − θ), θ = (v − S0) / (b(t) − S0)"},
+    {"Relativ kapasitet", "%", &CycleFigures::relativeCapacity, 14,
+     "τ / τ(første avkryssede syklus som ikke er støy) · 100"},
+    {"Gjennombrudd 5 %", "min", &CycleFigures::breakthrough5, 14,
+     "første tid fra Start der løpende median av θ holder seg ≥ 0,05 i holdetiden, interpolert"},
+    {"Gjennombrudd 50 %", "min", &CycleFigures::breakthrough50, 14, "som 5 %, med θ ≥ 0,50"},
+    {"Grunnlinje etter", "", &CycleFigures::baselineAfter, 14,
+     "Ga = median v over B minutter fra der θ er tilbake ved platået (≥ 0,99 holdt) eller neste syklus' "
+     "platåvindu"},
+    {"Drift", "%", &CycleFigures::drift, 14, "(Ga − G) / G · 100"},
+    {"Opptak", "mmol/g", &CycleFigures::uptake, 14, "Q · y0 · (τ − tb) / (Vm · m)"},
+    {"Gjennombrudd 95 %", "min", &CycleFigures::breakthrough95, 14, "som 5 %, med θ ≥ 0,95"},
+    {"Frontbredde", "min", &CycleFigures::frontWidth, 14, "t95 − t5"},
+    {"Dynamisk kapasitet 5 %", "mmol/g", &CycleFigures::dynamicCapacity, 16,
+     "Q · y0 · (τ5 − tb) / (Vm · m), τ5 = τ fram til Start + t5"},
+    {"u(Areal)", "", &CycleFigures::areaUncertainty, 14,
+     "√(σ² · Σ w² + (uG · Σ w · (1 − λ))² + (uGa · Σ w · λ)²), uG = 1,2533 · σ / √n"},
+    {"u(Støkiometrisk tid)", "min", &CycleFigures::timeUncertainty, 16,
+     "som u(Areal), med vektene w / (b − S0) og w · (v − S0) / (b − S0)²"},
+    {"u(Opptak)", "mmol/g", &CycleFigures::uptakeUncertainty, 16, "Q · y0 · u(τ) / (Vm · m)"},
+    {"Løp", "", &CycleFigures::runs, 8, "antall løp fra syklussøket i syklusen"},
+    {"Merknad", "", &CycleFigures::remark, 10, "støy: færre enn N linjer, eller P − minste v < k · σ"},
 };
 
 // The column of the figure kept in `field` among kFigures.
@@ -200,5 +213,25 @@ std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& let
 
 // The molar volume of an ideal gas at 0 °C and 1 atm, in mL/mmol.
 inline constexpr double kMolarVolume = 22.414;
+
+// The name of the method line of the median sampling interval.
+inline constexpr char kIntervalLine[] = "Median prøveintervall (s)";
+
+// One line of what a methods section needs: a name and a number or a text.
+struct MethodLine {
+    QString name;
+    std::optional<double> number;
+    QString text;
+};
+// The analysis settings, the median sampling interval, the runs merged and the formula of every
+// figure, for the Metode sheet and the head of the cycle data file.
+std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optional<double> intervalSeconds,
+                                    const std::vector<CycleFigures>& figures);
+// How many of the finder's runs were merged into a cycle before them.
+int mergedRuns(const std::vector<CycleFigures>& figures);
+// "3 løp fra syklussøket er slått sammen med syklusen før. Loggens median prøveintervall er 30 s.",
+// each sentence only when it applies (an interval of 10 s or more); empty when neither does.
+QString mergeNote(std::optional<double> intervalSeconds, const std::vector<CycleFigures>& figures,
+                  const QString& intervalText);
 
 }  // namespace bremlo

@@ -23,8 +23,9 @@ Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>
             const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
                                      found.offsetMinutes, settings.baselineMinutes, settings.zero};
             AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, found.runs, settings);
+            std::vector<MethodLine> methods = methodLines(settings, cycles.intervalSeconds, cycles.figures);
             const CycleData data{search, std::move(cycles.runs), std::move(cycles.figures),
-                                 cycles.intervalSeconds};
+                                 cycles.intervalSeconds, std::move(methods)};
             return cycleDataText(data);
         },
         reading);

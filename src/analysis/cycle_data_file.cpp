@@ -97,6 +97,8 @@ QByteArray cycleDataText(const CycleData& data) {
     lines.append(QStringList{s.letter, s.adsorption ? kAdsorption : kDesorption, cNumber(s.threshold),
                              cNumber(s.offsetMinutes), cNumber(s.baselineMinutes), cNumber(s.zero)}
                      .join(QLatin1Char(';')));
+    for (const MethodLine& m : data.methods)
+        lines.append(QStringLiteral("# %1: %2").arg(m.name, m.number ? cNumber(*m.number) : m.text));
     QStringList headings;
     for (const Figure& figure : kFigures) headings.append(figure.heading());
     for (const char* h : kRunHeadings) headings.append(QString::fromUtf8(h));
@@ -139,9 +141,25 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
     data.search.offsetMinutes = *offset;
     data.search.baselineMinutes = *baseline;
     data.search.zero = *zero;
+    // The method's lines, kept as text; the median sampling interval read back.
+    qsizetype headingLine = 1;
+    for (; headingLine < lines.size() && lines.at(headingLine).startsWith(QLatin1String("# "));
+         ++headingLine) {
+        const QString line = lines.at(headingLine).mid(2);
+        const qsizetype colon = line.indexOf(QLatin1String(": "));
+        if (colon < 0) return std::nullopt;
+        MethodLine m{line.left(colon), std::nullopt, line.mid(colon + 2)};
+        if (m.name == QString::fromUtf8(kIntervalLine)) {
+            m.number = readNumber(m.text, ok);
+            data.intervalSeconds = m.number;
+            m.text.clear();
+        }
+        data.methods.push_back(m);
+    }
+    if (headingLine >= lines.size()) return std::nullopt;
     // Each field by its heading: a figure the file does not name stays empty, and a heading this
     // program does not know is passed over. The run's lines are needed, the plateau is not.
-    const QStringList headings = lines.at(1).split(QLatin1Char(';'));
+    const QStringList headings = lines.at(headingLine).split(QLatin1Char(';'));
     std::vector<qsizetype> figureAt(std::size(kFigures), -1);
     qsizetype runAt[kRunFieldCount];
     std::fill(std::begin(runAt), std::end(runAt), -1);
@@ -157,7 +175,7 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
     }
     for (int i = FirstId; i < NextTime; ++i)
         if (runAt[i] == -1) return std::nullopt;
-    for (qsizetype i = 2; i < lines.size(); ++i) {
+    for (qsizetype i = headingLine + 1; i < lines.size(); ++i) {
         const QStringList fields = lines.at(i).split(QLatin1Char(';'));
         if (fields.size() != headings.size()) return std::nullopt;
         CycleFigures f;

@@ -26,9 +26,11 @@ struct CycleData {
     std::vector<FoundRun> runs;
     std::vector<CycleFigures> figures;
     std::optional<double> intervalSeconds;  // the log's median sampling interval
+    std::vector<MethodLine> methods;        // the head's lines after the search's
 };
 
-// The file: the search's line, a heading line, one line per run; fields separated by ";", numbers
+// The file: the search's line, the method's lines ("# name: value"), a heading line, one line per
+// cycle; fields separated by ";", numbers
 // in the shortest C form that reads back to the same double, date-times "yyyy-MM-dd HH:mm:ss",
 // empty figures as empty fields, lines ended by CR LF.
 QByteArray cycleDataText(const CycleData& data);

@@ -47,6 +47,7 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     data->runs = std::move(cycles.runs);
     data->figures = std::move(cycles.figures);
     data->intervalSeconds = cycles.intervalSeconds;
+    data->methods = methodLines(settings, data->intervalSeconds, data->figures);
     return data;
 }
 

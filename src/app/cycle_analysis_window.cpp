@@ -93,6 +93,8 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     slope_->setObjectName(QStringLiteral("LabelEndring"));
     calibration_ = new QLabel(this);
     calibration_->setObjectName(QStringLiteral("LabelKalibrering"));
+    merge_ = new QLabel(this);
+    merge_->setObjectName(QStringLiteral("LabelSammenslaatt"));
 
     plot_ = new QCustomPlot(this);
     plot_->setObjectName(QStringLiteral("GrafKapasitet"));
@@ -154,6 +156,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     leftLayout->addWidget(table_, 1);
     leftLayout->addWidget(spreads_);
     leftLayout->addWidget(slope_);
+    leftLayout->addWidget(merge_);
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -206,6 +209,9 @@ void CycleAnalysisWindow::fillTable() {
             table_->setItem(row, column + 1, item);
         }
     }
+    merge_->setText(
+        mergeNote(data_.intervalSeconds, data_.figures,
+                  data_.intervalSeconds ? regional.numberText(*data_.intervalSeconds, 4) : QString()));
     calibration_->setText(settings_.experiment
                               ? QString()
                               : QStringLiteral("Opptak: ukalibrert (oppgi strøm, andel og masse)"));

@@ -34,6 +34,8 @@ class CycleAnalysisWindow : public QDialog {
     QTableWidget* spreadTable() const { return spreads_; }
     QLabel* slopeLabel() const { return slope_; }
     QLabel* calibrationLabel() const { return calibration_; }
+    // The runs merged and the log's median sampling interval, when they are worth a word.
+    QLabel* mergeLabel() const { return merge_; }
     QCustomPlot* chart() const { return plot_; }
     QLineEdit* settingField(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
     QPushButton* saveButton() const { return save_; }
@@ -58,6 +60,7 @@ class CycleAnalysisWindow : public QDialog {
     QTableWidget* spreads_;
     QLabel* slope_;
     QLabel* calibration_;
+    QLabel* merge_;
     QCustomPlot* plot_;
     std::vector<QLineEdit*> fields_;
     QPushButton* save_;

@@ -139,8 +139,14 @@ int runSummary(BatchContext& context) {
     context.finish();
     CycleData written;
     const Outcome outcome = summaryCommand(session, settings, &written);
-    if (outcome == Outcome::Done)
-        QTextStream(stdout) << figureTableText(written.figures, session.regional(), kPrintedDigits);
+    if (outcome == Outcome::Done) {
+        QTextStream out(stdout);
+        out << figureTableText(written.figures, session.regional(), kPrintedDigits);
+        const auto interval = written.intervalSeconds;
+        const QString note = mergeNote(interval, written.figures,
+                                       interval ? session.regional().numberText(*interval, 4) : QString());
+        if (!note.isEmpty()) out << note << "\n";
+    }
     return exitStatus(outcome);
 }
 

@@ -32,7 +32,8 @@ Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSetti
                            columnHeading(session, data.search.letter),
                            QString::fromUtf8(kVersionText),
                            importedLogName(session.folder()),
-                           countLines(session.connection())};
+                           countLines(session.connection()),
+                           data.methods};
         const QString path = outputFile(session, baseName + QLatin1String(kSummarySuffix));
         BusyPointer busy(window, BusyScope::Application);
         writeSummaryWorkbook(path, data.figures, facts);

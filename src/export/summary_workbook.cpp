@@ -106,6 +106,13 @@ void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
     } else {
         text("Opptak", QStringLiteral("ukalibrert"));
     }
+    for (const MethodLine& m : facts.methods) {
+        const std::string name = utf8(m.name);
+        if (m.number)
+            number(name.c_str(), *m.number);
+        else
+            text(name.c_str(), m.text);
+    }
     text("Programversjon", facts.version);
     text("Logg", facts.logName);
     number("Antall linjer", static_cast<double>(facts.lineCount));

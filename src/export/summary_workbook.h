@@ -17,6 +17,7 @@ struct SummaryFacts {
     QString version;
     QString logName;
     qint64 lineCount = 0;
+    std::vector<MethodLine> methods;  // the analysis's settings, interval, merged runs and formulas
 };
 
 // Writes the summary workbook new at `path`: the sheet "Sammendrag" with one row per cycle under a

@@ -139,11 +139,23 @@ TEST(CycleAnalysis, TheFileReadsBackToTheSameFigures) {
     const QList<QByteArray> lines = program.folder.readFile(QLatin1String(kCycleDataFile)).split('\n');
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.at(0), QByteArray("C;Adsorpsjon;0.5;0;2.5;0.1\r"));
-    EXPECT_TRUE(lines.at(1).startsWith("Syklus;Start;Slutt;Varighet (min);Snupunkt;Verdi ved snupunkt;"));
+    // The method's lines: every setting, the sampling interval, the merged runs, each formula.
+    qsizetype h = 1;
+    while (h < lines.size() && lines.at(h).startsWith("# ")) ++h;
+    const QByteArray head = lines.mid(1, h - 1).join('\n');
+    for (const char* line : {"# Grunnlinjemetode: linje: ", "# Holdetid for gjennombrudd (min): 1\r",
+                             "# Gassens temperatur (°C): 0\r", "# Molvolum (mL/mmol): 22.414\r",
+                             "# Median prøveintervall (s): 10\r", "# Sammenslåtte løp: 0\r",
+                             "# Formel: Frontbredde (min): t95 − t5\r"})
+        EXPECT_TRUE(head.contains(line)) << line;
+    ASSERT_GE(lines.size(), h + 2);
+    EXPECT_TRUE(lines.at(h).startsWith("Syklus;Start;Slutt;Varighet (min);Snupunkt;Verdi ved snupunkt;"));
     EXPECT_TRUE(
-        lines.at(2).startsWith("1;2012-12-03 10:10:10;2012-12-03 10:10:30;0.3333333333333333;"
-                               "2012-12-03 10:10:20;0;1;0;0.43333333333333335;0.48148148148148145;100;"))
-        << lines.at(2).toStdString();
+        lines.at(h + 1).startsWith("1;2012-12-03 10:10:10;2012-12-03 10:10:30;0.3333333333333333;"
+                                   "2012-12-03 10:10:20;0;1;0;0.43333333333333335;0.48148148148148145;100;"))
+        << lines.at(h + 1).toStdString();
+    ASSERT_TRUE(data.intervalSeconds);
+    EXPECT_EQ(*data.intervalSeconds, 10);
     // With S0 = 0.1 the stoichiometric time is the area / 0.9; the fields left empty without experiment.
     ASSERT_EQ(data.figures.size(), 2u);
     EXPECT_DOUBLE_EQ(*data.figures[0].stoichiometricTime, 0.43333333333333335 / 0.9);
@@ -154,11 +166,19 @@ TEST(CycleAnalysis, TheFileReadsBackToTheSameFigures) {
 
 namespace {
 
-// The file's text with the fields under the headings `dropped` taken out of every line but the first.
+// The line of the headings, after the search's and the method's.
+qsizetype headingLine(const QStringList& lines) {
+    qsizetype h = 1;
+    while (h < lines.size() && lines.at(h).startsWith(QLatin1String("# "))) ++h;
+    return h;
+}
+
+// The file's text with the fields under the headings `dropped` taken out of every line from the
+// headings on.
 QByteArray withoutFields(const QByteArray& text, const QStringList& dropped) {
     QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
-    const QStringList headings = lines.at(1).split(QLatin1Char(';'));
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QStringList headings = lines.at(headingLine(lines)).split(QLatin1Char(';'));
+    for (qsizetype i = headingLine(lines); i < lines.size(); ++i) {
         if (lines.at(i).isEmpty()) continue;
         const QStringList fields = lines.at(i).split(QLatin1Char(';'));
         QStringList kept;
@@ -204,9 +224,10 @@ TEST(CycleAnalysis, AFileOfFewerFiguresReadsWithThoseEmpty) {
 
     // A field of a later program is passed over.
     QStringList lines = QString::fromUtf8(text).split(QStringLiteral("\r\n"));
-    for (qsizetype i = 1; i < lines.size(); ++i)
+    const qsizetype h = headingLine(lines);
+    for (qsizetype i = h; i < lines.size(); ++i)
         if (!lines.at(i).isEmpty())
-            lines[i] += i == 1 ? QStringLiteral(";Senere tall") : QStringLiteral(";7");
+            lines[i] += i == h ? QStringLiteral(";Senere tall") : QStringLiteral(";7");
     const auto later = parseCycleData(lines.join(QStringLiteral("\r\n")).toUtf8());
     ASSERT_TRUE(later.has_value());
     EXPECT_EQ(cycleDataText(*later), text);
@@ -607,6 +628,12 @@ TEST(CycleAnalysis, OneDipIsOneCycleAndItsWholeAreaCounts) {
             }
         }
         EXPECT_EQ(anew->intervalSeconds, c.stepSeconds);
+        // The window and the summary say how many runs were merged and, from 10 s on, the interval.
+        const QString note = mergeNote(anew->intervalSeconds, anew->figures, QString::number(c.stepSeconds));
+        EXPECT_EQ(note.contains(QStringLiteral("slått sammen")), c.runsPerDip > 1) << note.toStdString();
+        EXPECT_EQ(note.contains(QStringLiteral("Loggens median prøveintervall er %1 s.").arg(c.stepSeconds)),
+                  c.stepSeconds >= 10)
+            << note.toStdString();
     }
 }
 

@@ -105,6 +105,11 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
     EXPECT_EQ(method[2].toArray()[1].toDouble(), 0.5);
     EXPECT_TRUE(names.contains(QStringLiteral("Gasstrøm (mL/min ved 0 °C og 1 atm)")));
     EXPECT_TRUE(names.contains(QStringLiteral("Programversjon")));
+    // What a methods section needs: the settings, the sampling, the merged runs, each formula.
+    for (const char* name : {"Grunnlinjemetode", "Holdetid for gjennombrudd (min)", "Gassens trykk (atm)",
+                             "Molvolum (mL/mmol)", "Median prøveintervall (s)", "Sammenslåtte løp",
+                             "Formel: Støkiometrisk tid (min)", "Formel: Merknad"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
     EXPECT_EQ(method.last().toArray(), (QJsonArray{"Antall linjer", 192}));
 
     const QJsonArray charts = book[QStringLiteral("charts")].toArray();
