@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "analysis/cycle_fits.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -492,6 +493,7 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
     // Breakthroughs: on the running median of θ from the turning point's line on, the first time
     // from which θ stays at the level for the hold time.
     std::optional<double> tau5;
+    std::optional<CurvePoints> fitCurve;
     if (adsorption && figures.stoichiometricTime && run.turningLine) {
         std::vector<ValueLine> front;
         for (const ValueLine& l : window)
@@ -508,16 +510,26 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
             return (static_cast<double>(secondCount(w.start.time, front.front().time)) + seconds) / 60.0;
         };
         std::int64_t heldSince = -1;
+        std::int64_t fullSince = -1;
         while (more.step()) {
             front.push_back(RunReader::lineOf(more));
             theta.push_back(thetaOf(front.back()));
             // A raw θ at 0.95 or more for the hold time and the median's half width is past every
             // later crossing: the lines read so far decide.
+            // The fit reads on until 99 % holds, or five minutes longer than 95 % needs.
             if (theta.back() >= 0.95) {
                 if (heldSince < 0) heldSince = front.back().time.seconds();
-                if (front.back().time.seconds() - heldSince >= holdSeconds + 60) break;
+                if (front.back().time.seconds() - heldSince >= holdSeconds + 360) break;
             } else {
                 heldSince = -1;
+            }
+            if (theta.back() >= 0.99) {
+                if (fullSince < 0) fullSince = front.back().time.seconds();
+                if (heldSince >= 0 && front.back().time.seconds() - heldSince >= holdSeconds + 60 &&
+                    front.back().time.seconds() - fullSince >= holdSeconds)
+                    break;
+            } else {
+                fullSince = -1;
             }
         }
         const std::vector<double> medians = runningMedian(theta, medianLines);
@@ -528,6 +540,16 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
         if (const auto t = sustainedCrossing(front, medians, 0.95, holdSeconds)) at95 = fromStart(*t);
         figures.breakthrough95 = at95;
         if (figures.breakthrough5 && at95) figures.frontWidth = *at95 - *figures.breakthrough5;
+        // The curve from Start: the window's lines before the turning point's, then the front.
+        CurvePoints curve;
+        const auto add = [&](const ValueLine& l, double fraction) {
+            curve.t.push_back(static_cast<double>(secondCount(w.start.time, l.time)) / 60.0);
+            curve.theta.push_back(fraction);
+        };
+        for (const ValueLine& l : window)
+            if (l.id < front.front().id) add(l, thetaOf(l));
+        for (std::size_t j = 0; j < front.size(); ++j) add(front[j], theta[j]);
+        fitCurve = std::move(curve);
         // The stoichiometric time up to t5: the trapezoids before it and the part of the one it cuts.
         if (figures.breakthrough5) {
             const double until = static_cast<double>(w.start.time.seconds()) + *figures.breakthrough5 * 60;
@@ -549,6 +571,7 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
             tau5 = sum;
         }
     }
+    if (fitCurve) addFitFigures(figures, *fitCurve, settings);
     if (settings.experiment && figures.stoichiometricTime) {
         const Experiment& e = *settings.experiment;
         const double perMinute = e.flow * e.feed / (molarVolume(settings) * e.mass);

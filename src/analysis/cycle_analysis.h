@@ -36,12 +36,15 @@ struct AnalysisSettings {
     double zero = 0;              // S0, the reading that means none of the gas
     std::optional<Experiment> experiment;
     BaselineMethod baselineMethod = BaselineMethod::Line;
-    double holdMinutes = 1;     // a breakthrough (and the return to the plateau) holds this long
-    double medianMinutes = 1;   // the width of the running median the fractions are read on
-    double noiseDepth = 5;      // a run less deep than this many σ below the plateau is noise
-    int noiseLines = 3;         // and so is one of fewer lines
-    double gasCelsius = 0;      // the flow's gas temperature
-    double gasAtmospheres = 1;  // and pressure
+    double holdMinutes = 1;           // a breakthrough (and the return to the plateau) holds this long
+    double medianMinutes = 1;         // the width of the running median the fractions are read on
+    double noiseDepth = 5;            // a run less deep than this many σ below the plateau is noise
+    int noiseLines = 3;               // and so is one of fewer lines
+    double gasCelsius = 0;            // the flow's gas temperature
+    double gasAtmospheres = 1;        // and pressure
+    double molarMass = 44.01;         // of the gas, g/mol: the Thomas and Bohart–Adams figures in mg
+    std::optional<double> bedLength;  // L in cm: the bed figures
+    std::optional<double> velocity;   // U0 in cm/min, with L: the Bohart–Adams fit
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.
@@ -77,6 +80,25 @@ struct CycleFigures {
     std::optional<double> timeUncertainty;
     std::optional<double> uptakeUncertainty;
     QString remark;  // kNoiseRemark or empty
+    // The Yoon–Nelson fit of θ from Start until θ ≥ 0.99 holds (adsorption), its Thomas form with the
+    // experiment's figures, the bed figures with L and the Bohart–Adams fit with L and U0.
+    std::optional<double> fitK;
+    std::optional<double> fitKError;
+    std::optional<double> fitTau;
+    std::optional<double> fitTauError;
+    std::optional<double> fitRSquared;
+    std::optional<double> fitRmse;
+    int fitPoints = 0;
+    QString fitRemark;  // why the fit's figures are empty
+    std::optional<double> thomasK;
+    std::optional<double> thomasQ0;
+    std::optional<double> thomasQ0Molar;
+    std::optional<double> capacityDifference;  // (τ − τ_fit) / τ_fit in %
+    std::optional<double> unusedBedLength;
+    std::optional<double> transferZone;
+    std::optional<double> bedUtilisation;
+    std::optional<double> bohartK;
+    std::optional<double> bohartN0;
     bool isNoise() const { return remark == QString::fromUtf8(kNoiseRemark); }
 };
 
@@ -159,6 +181,26 @@ inline constexpr Figure kFigures[] = {
     {"u(Opptak)", "mmol/g", &CycleFigures::uptakeUncertainty, 16, "Q · y0 · u(τ) / (Vm · m)"},
     {"Løp", "", &CycleFigures::runs, 8, "antall løp fra syklussøket i syklusen"},
     {"Merknad", "", &CycleFigures::remark, 10, "støy: færre enn N linjer, eller P − minste v < k · σ"},
+    {"k Yoon–Nelson", "1/min", &CycleFigures::fitK, 14,
+     "θ(t) = 1 / (1 + e^(k · (τ − t))) tilpasset θ fra Start til θ ≥ 0,99 holder (GSL)"},
+    {"u(k Yoon–Nelson)", "1/min", &CycleFigures::fitKError, 16, "√(C[k,k] · RSS / (n − 2)), C = (JᵀJ)⁻¹"},
+    {"τ tilpasset", "min", &CycleFigures::fitTau, 14, "τ i samme tilpasning"},
+    {"u(τ tilpasset)", "min", &CycleFigures::fitTauError, 14, "√(C[τ,τ] · RSS / (n − 2))"},
+    {"R² tilpasning", "", &CycleFigures::fitRSquared, 12, "1 − RSS / Σ (θ − middel θ)²"},
+    {"RMSE tilpasning", "", &CycleFigures::fitRmse, 14, "√(RSS / n)"},
+    {"Punkter tilpasning", "", &CycleFigures::fitPoints, 10, "n, antall linjer i tilpasningen"},
+    {"Merknad tilpasning", "", &CycleFigures::fitRemark, 30, "hvorfor tilpasningens tall er tomme"},
+    {"k Thomas", "mL/(mg·min)", &CycleFigures::thomasK, 16, "k / C0, C0 = y0 · M / Vm"},
+    {"q0 Thomas", "mg/g", &CycleFigures::thomasQ0, 14, "τ tilpasset · C0 · Q / m"},
+    {"q0 Thomas", "mmol/g", &CycleFigures::thomasQ0Molar, 14, "q0 / M"},
+    {"Integrert mot tilpasset", "%", &CycleFigures::capacityDifference, 14,
+     "(τ − τ tilpasset) / τ tilpasset · 100"},
+    {"LUB", "cm", &CycleFigures::unusedBedLength, 10, "L · (1 − t5 / τ)"},
+    {"MTZ", "cm", &CycleFigures::transferZone, 10, "L · (t95 − t5) / τ"},
+    {"Sjiktutnyttelse", "%", &CycleFigures::bedUtilisation, 12, "t5 / τ · 100"},
+    {"k Bohart–Adams", "mL/(mg·min)", &CycleFigures::bohartK, 16,
+     "θ = 1 / (1 + e^(kBA · N0 · L / U0 − kBA · C0 · t)) tilpasset θ ≤ 0,15 før θ når 0,5"},
+    {"N0 Bohart–Adams", "mg/mL", &CycleFigures::bohartN0, 14, "N0 i samme tilpasning"},
 };
 
 // The column of the figure kept in `field` among kFigures.

@@ -750,3 +750,54 @@ TEST(CycleAnalysis, NoiseIsNotACycle) {
     // The noise is kept in the file, marked.
     EXPECT_TRUE(program.folder.readFile(QLatin1String(kCycleDataFile)).contains(";støy;"));
 }
+
+TEST(CycleAnalysis, TheYoonNelsonFitOfAGeneratedFrontAndTheBedFigures) {
+    // k·τ = 10 (τ 12 min), 4 s sampling, noise 0.5 % of the plateau: 10 cycles, each front with noise
+    // of its own. Then the front without noise for the bed figures of a 5 cm bed, sampled each second:
+    // the dip's sudden fall adds half a sampling interval to τ (the trapezoid from the plateau's last
+    // line), which at 4 s would move LUB by 0.7 %.
+    struct Case {
+        double noise;
+        int stepSeconds;
+        int dips;
+    };
+    for (const Case c : {Case{0.005, 4, 11}, Case{0, 1, 3}}) {
+        SCOPED_TRACE(c.noise);
+        tools::LogShape shape = noisyShape(tools::DipShape::YoonNelson, 30, 40, c.stepSeconds, c.dips, 1);
+        shape.noise = c.noise;
+        shape.depth = 1e6;
+        GeneratedLog log(shape, true);
+        AnalysisSettings settings;
+        settings.bedLength = 5;
+        if (c.noise == 0) {
+            settings.experiment = Experiment{50, 0.15, 0.2, 0};
+            settings.velocity = 20;
+        }
+        const CycleData data = log.find(log.facts.level / 4, settings);
+        ASSERT_GE(data.figures.size(), static_cast<std::size_t>(c.dips - 1));
+        for (std::size_t k = 0; k + 1 < static_cast<std::size_t>(c.dips); ++k) {
+            const CycleFigures& f = data.figures[k];
+            SCOPED_TRACE(f.cycle);
+            ASSERT_TRUE(f.fitK && f.fitTau && f.fitKError && f.fitRSquared) << f.fitRemark.toStdString();
+            EXPECT_NEAR(*f.fitK, 10.0 / 12, 0.01 * 10 / 12);
+            EXPECT_NEAR(*f.fitTau, 12, 0.002 * 12);
+            EXPECT_TRUE(f.fitRemark.isEmpty());
+            EXPECT_GT(f.fitPoints, 100);
+            if (c.noise > 0) {
+                // Uncalibrated: no Thomas form and no Bohart–Adams fit.
+                EXPECT_FALSE(f.thomasQ0 || f.bohartK);
+                continue;
+            }
+            // The fitted capacity beside the integrated one, and Bohart–Adams on the foot.
+            ASSERT_TRUE(f.thomasQ0Molar && f.uptake && f.capacityDifference && f.bohartK && f.bohartN0);
+            EXPECT_NEAR(*f.thomasQ0Molar, 50 * 0.15 * 12 / (22.414 * 0.2), 1e-3);
+            EXPECT_NEAR(*f.capacityDifference, (*f.stoichiometricTime - *f.fitTau) / *f.fitTau * 100, 1e-9);
+            const double c0 = 0.15 * 44.01 / 22.414;
+            EXPECT_NEAR(*f.bohartK, 10.0 / 12 / c0, 0.01 * 10 / 12 / c0);
+            EXPECT_NEAR(*f.bohartN0, 12 * 20 * c0 / 5, 0.01 * 12 * 20 * c0 / 5);
+            ASSERT_TRUE(f.unusedBedLength && f.transferZone && f.bedUtilisation);
+            EXPECT_NEAR(*f.unusedBedLength, 1.472, 1.472 * 0.005);
+            EXPECT_NEAR(*f.transferZone, 2.944, 2.944 * 0.005);
+        }
+    }
+}

@@ -243,7 +243,7 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
     const BatchRun noise = batch({"summary", "--name", "n", "--noise-lines", "4", "--baseline-method", "før",
                                   "--hold-minutes", "0,5", "--gas-celsius", "25"});
     EXPECT_EQ(noise.status, 0) << noise.err.toStdString();
-    EXPECT_EQ(noise.out.count(QStringLiteral("\tstøy\n")), 2) << noise.out.toStdString();
+    EXPECT_EQ(noise.out.count(QStringLiteral("\tstøy\t")), 2) << noise.out.toStdString();
     for (const QStringList& wrong :
          {QStringList{"summary", "--baseline-method", "midt"}, QStringList{"summary", "--noise-lines", "2,5"},
           QStringList{"summary", "--gas-atm", "0"}})
