@@ -705,6 +705,18 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
     number("Gassens temperatur (°C)", settings.gasCelsius);
     number("Gassens trykk (atm)", settings.gasAtmospheres);
     number("Molvolum (mL/mmol)", molarVolume(settings));
+    text(QStringLiteral("Gjennombruddsmodell"),
+         QStringLiteral("Yoon–Nelson, θ = 1 / (1 + e^(k · (τ − t))), tilpasset med ikke-lineær minste "
+                        "kvadraters metode (GSL) til θ fra Start til θ ≥ 0,99 holder. Thomas og Yoon–Nelson "
+                        "er én modell i to parametriseringer: k Thomas = k / C0, q0 = τ · C0 · Q / m."));
+    number("Gassens molare masse (g/mol)", settings.molarMass);
+    if (settings.bedLength) number("Sjiktets lengde L (cm)", *settings.bedLength);
+    if (settings.velocity) number("Overflatehastighet U0 (cm/min)", *settings.velocity);
+    text(QStringLiteral("Stabilitetsmodell"),
+         settings.stabilityModel == ModelChoice::Best
+             ? QStringLiteral("beste etter AICc")
+             : modelName(kStabilityModels[static_cast<int>(settings.stabilityModel) - 1]));
+    number("Kapasitet beholdt etter (sykluser)", settings.cyclesAhead);
     if (intervalSeconds) number(kIntervalLine, *intervalSeconds);
     number("Sammenslåtte løp", mergedRuns(figures));
     for (const Figure& figure : kFigures)

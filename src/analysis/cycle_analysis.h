@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/cycle_stability.h"
 #include "core/civil_time.h"
 #include "cycles/found_run.h"
 
@@ -45,6 +46,8 @@ struct AnalysisSettings {
     double molarMass = 44.01;         // of the gas, g/mol: the Thomas and Bohart–Adams figures in mg
     std::optional<double> bedLength;  // L in cm: the bed figures
     std::optional<double> velocity;   // U0 in cm/min, with L: the Bohart–Adams fit
+    ModelChoice stabilityModel = ModelChoice::Best;  // the capacity's model over the cycles
+    int cyclesAhead = kDefaultCyclesAhead;           // the retention after this many cycles
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.

@@ -127,4 +127,68 @@ std::optional<double> capacitySlope(const std::vector<CycleFigures>& figures,
     return sxy / sxx;
 }
 
+CapacityStability capacityStability(const std::vector<CycleFigures>& figures,
+                                    const std::vector<bool>& included, const AnalysisSettings& settings) {
+    CapacityStability s;
+    const auto left = [&](std::size_t i) {
+        return (i >= included.size() || included[i]) && !figures[i].isNoise();
+    };
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        if (left(i) && figures[i].uptake) s.field = &CycleFigures::uptake;
+    const Figure& figure = figureOf(s.field);
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        if (!left(i)) continue;
+        if (const auto value = figure.cell(figures[i]).number; value && std::isfinite(*value)) {
+            s.cycles.push_back(figures[i].cycle);
+            s.capacity.push_back(*value);
+        }
+    }
+    s.analysis = analyseStability(s.cycles, s.capacity, settings.stabilityModel, settings.cyclesAhead);
+    return s;
+}
+
+QString stabilityText(const CapacityStability& stability, const Regional& regional, int digits) {
+    const StabilityAnalysis& a = stability.analysis;
+    const auto number = [&](double v) { return regional.numberText(v, digits); };
+    const auto interval = [&](const Estimate& e) {
+        return QStringLiteral("%1 (95 %: %2 til %3)").arg(number(e.value), number(e.low), number(e.high));
+    };
+    QStringList lines;
+    lines.append(QStringLiteral("Stabilitet over %1 sykluser, %2:")
+                     .arg(stability.cycles.size())
+                     .arg(figureOf(stability.field).heading()));
+    for (const StabilityFit& fit : a.fits) {
+        if (!fit.ok()) {
+            lines.append(QStringLiteral("  %1: %2").arg(modelName(fit.model), fit.failure));
+            continue;
+        }
+        QStringList parts;
+        const std::vector<QString> names = parameterNames(fit.model);
+        for (std::size_t j = 0; j < fit.estimates.size(); ++j)
+            parts.append(QStringLiteral("%1 = %2").arg(names[j], interval(fit.estimates[j])));
+        parts.append(QStringLiteral("AICc = %1").arg(fit.aicc ? number(*fit.aicc) : QString()));
+        lines.append(QStringLiteral("  %1: %2").arg(modelName(fit.model), parts.join(QStringLiteral("; "))));
+    }
+    if (const StabilityFit* chosen = a.chosenFit()) {
+        lines.append(QStringLiteral("Modell: %1").arg(modelName(chosen->model)));
+        lines.append(QStringLiteral("Kapasitet beholdt etter %1 sykluser (%): %2")
+                         .arg(a.cyclesAhead)
+                         .arg(a.retention ? interval(*a.retention) : QString()));
+        lines.append(QStringLiteral("Sykluser igjen til %1 %: %2")
+                         .arg(kRetentionLimit)
+                         .arg(a.cyclesLeft ? interval(*a.cyclesLeft) : a.cyclesLeftFailure));
+    } else {
+        lines.append(QStringLiteral("Modell: ingen (%1)").arg(a.failure));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+std::optional<ModelChoice> modelChoiceNamed(const QString& name) {
+    if (name == QLatin1String("best")) return ModelChoice::Best;
+    if (name == QLatin1String("linear")) return ModelChoice::Linear;
+    if (name == QLatin1String("exponential")) return ModelChoice::Exponential;
+    if (name == QLatin1String("residual")) return ModelChoice::Residual;
+    return std::nullopt;
+}
+
 }  // namespace bremlo

@@ -45,4 +45,22 @@ std::vector<FigureSpread> figureSpreads(const std::vector<CycleFigures>& figures
 std::optional<double> capacitySlope(const std::vector<CycleFigures>& figures,
                                     const std::vector<bool>& included);
 
+// The capacity against the cycle number over the cycles left in that are not noise: Opptak when any
+// of them has one, else Relativ kapasitet; and its stability models as `settings` ask.
+struct CapacityStability {
+    FigureField field = &CycleFigures::relativeCapacity;
+    std::vector<double> cycles;
+    std::vector<double> capacity;
+    StabilityAnalysis analysis;
+};
+CapacityStability capacityStability(const std::vector<CycleFigures>& figures,
+                                    const std::vector<bool>& included, const AnalysisSettings& settings);
+
+// The stability as lines of text for the printed summary: each model's parameters with their 95 %
+// intervals and AICc (or why it has none), the model chosen, the retention and the cycles left.
+QString stabilityText(const CapacityStability& stability, const Regional& regional, int digits);
+
+// The name of the model choice on the command line: "linear", "exponential", "residual", "best".
+std::optional<ModelChoice> modelChoiceNamed(const QString& name);
+
 }  // namespace bremlo

@@ -39,7 +39,8 @@ const BatchCommand kCommands[] = {
      runCycles},
     {"summary",
      "summary [--name TEKST] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M [--blank T]] "
-     "[ANALYSEVALG]",
+     "[--bed-length L [--velocity U0]] [--molar-mass M] [--model linear|exponential|residual|best] "
+     "[--cycles-ahead N] [ANALYSEVALG]",
      runSummary},
     {"title-combined", "title-combined [--title TEKST | --cancel]", runTitleCombined},
     {"title-single", "title-single [--title TEKST | --cancel]", runTitleSingle},

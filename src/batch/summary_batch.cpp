@@ -136,6 +136,30 @@ int runSummary(BatchContext& context) {
             throw UsageError(QStringLiteral("--flow, --feed og --mass må være større enn 0"));
         settings.experiment = Experiment{*flow, *feed, *mass, blank.value_or(0)};
     }
+    const auto above = [&](const char* name) {
+        const auto v = numberOption(context, QLatin1String(name));
+        if (v && *v <= 0)
+            throw UsageError(QStringLiteral("%1 må være større enn 0").arg(QLatin1String(name)));
+        return v;
+    };
+    settings.bedLength = above("--bed-length");
+    settings.velocity = above("--velocity");
+    if (settings.velocity && !settings.bedLength)
+        throw UsageError(QStringLiteral("--velocity trenger --bed-length"));
+    if (const auto molarMass = above("--molar-mass")) settings.molarMass = *molarMass;
+    if (const auto model = context.takeOption(QStringLiteral("--model"))) {
+        const auto choice = modelChoiceNamed(*model);
+        if (!choice)
+            throw UsageError(
+                QStringLiteral("--model må være linear, exponential, residual eller best, ikke %1")
+                    .arg(*model));
+        settings.stabilityModel = *choice;
+    }
+    if (const auto ahead = numberOption(context, QStringLiteral("--cycles-ahead"))) {
+        if (*ahead < 1 || *ahead > 1e9 || *ahead != std::floor(*ahead))
+            throw UsageError(QStringLiteral("--cycles-ahead må være et helt tall, minst 1"));
+        settings.cyclesAhead = static_cast<int>(*ahead);
+    }
     context.finish();
     CycleData written;
     const Outcome outcome = summaryCommand(session, settings, &written);
@@ -146,6 +170,8 @@ int runSummary(BatchContext& context) {
         const QString note = mergeNote(interval, written.figures,
                                        interval ? session.regional().numberText(*interval, 4) : QString());
         if (!note.isEmpty()) out << note << "\n";
+        out << stabilityText(capacityStability(written.figures, {}, settings), session.regional(),
+                             kPrintedDigits);
     }
     return exitStatus(outcome);
 }

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cmath>
 #include <string>
 
+#include "analysis/cycle_summary.h"
 #include "core/c_numeric.h"
 #include "core/error.h"
 #include "core/textfiles.h"
@@ -142,6 +144,119 @@ void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, co
     worksheet_insert_chart_opt(sheet, 1, 1, chart, &options);
 }
 
+// The sheet "Stabilitet": each model's parameters with their 95 % intervals and AICc, the model
+// chosen with the retention and the cycles left, and the points with the chosen fit and its band,
+// charted.
+void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures, const SummaryFacts& facts) {
+    constexpr const char* kSheet = "Stabilitet";
+    lxw_worksheet* sheet = workbook_add_worksheet(book, kSheet);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    worksheet_set_column(sheet, 0, 0, 30, nullptr);
+    worksheet_set_column(sheet, 1, 7, 14, nullptr);
+    const CapacityStability stability = capacityStability(figures, {}, facts.settings);
+    const StabilityAnalysis& a = stability.analysis;
+    const auto string = [&](lxw_row_t row, lxw_col_t column, const QString& value,
+                            lxw_format* format = nullptr) {
+        worksheet_write_string(sheet, row, column, utf8(value).c_str(), format);
+    };
+    const auto estimate = [&](lxw_row_t row, lxw_col_t column, const Estimate& e) {
+        worksheet_write_number(sheet, row, column, e.value, nullptr);
+        worksheet_write_number(sheet, row, column + 1, e.error, nullptr);
+        worksheet_write_number(sheet, row, column + 2, e.low, nullptr);
+        worksheet_write_number(sheet, row, column + 3, e.high, nullptr);
+    };
+    const QString capacity = figureOf(stability.field).heading();
+    lxw_row_t row = 0;
+    string(row, 0, QStringLiteral("Kapasitet"), bold);
+    string(row++, 1, capacity);
+    ++row;
+    const char* headings[] = {"Modell",     "Parameter", "Verdi", "Standardfeil",
+                              "95 % nedre", "95 % øvre", "AICc",  "Merknad"};
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(sheet, row, c, headings[c], bold);
+    ++row;
+    for (const StabilityFit& fit : a.fits) {
+        string(row, 0, modelName(fit.model));
+        if (!fit.ok()) {
+            string(row++, 7, fit.failure);
+            continue;
+        }
+        if (fit.aicc) worksheet_write_number(sheet, row, 6, *fit.aicc, nullptr);
+        const std::vector<QString> names = parameterNames(fit.model);
+        for (std::size_t j = 0; j < fit.estimates.size(); ++j) {
+            string(row, 1, names[j]);
+            estimate(row++, 2, fit.estimates[j]);
+        }
+    }
+    ++row;
+    for (lxw_col_t c = 2; c < 6; ++c) worksheet_write_string(sheet, row, c, headings[c], bold);
+    ++row;
+    const StabilityFit* chosen = a.chosenFit();
+    string(row, 0, QStringLiteral("Valgt modell"), bold);
+    string(row++, 1, chosen ? modelName(chosen->model) : a.failure);
+    string(row, 0, QStringLiteral("Beholdt etter %1 sykluser (%)").arg(a.cyclesAhead), bold);
+    if (a.retention) estimate(row, 2, *a.retention);
+    ++row;
+    string(row, 0, QStringLiteral("Sykluser igjen til %1 %").arg(kRetentionLimit), bold);
+    if (a.cyclesLeft)
+        estimate(row, 2, *a.cyclesLeft);
+    else
+        string(row, 7, a.cyclesLeftFailure);
+    row += 2;
+
+    // The points, the chosen fit and its 95 % band, one row per cycle.
+    const lxw_row_t first = row + 1;
+    const char* columns[] = {"Syklus", "", "Tilpasset", "95 % nedre", "95 % øvre"};
+    for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(sheet, row, c, columns[c], bold);
+    string(row++, 1, capacity, bold);
+    for (std::size_t i = 0; i < stability.cycles.size(); ++i, ++row) {
+        worksheet_write_number(sheet, row, 0, stability.cycles[i], nullptr);
+        worksheet_write_number(sheet, row, 1, stability.capacity[i], nullptr);
+        if (!chosen) continue;
+        const Estimate e = chosen->at(stability.cycles[i]);
+        if (std::isfinite(e.value)) worksheet_write_number(sheet, row, 2, e.value, nullptr);
+        if (std::isfinite(e.low) && std::isfinite(e.high)) {
+            worksheet_write_number(sheet, row, 3, e.low, nullptr);
+            worksheet_write_number(sheet, row, 4, e.high, nullptr);
+        }
+    }
+    if (stability.cycles.empty()) return;
+    const lxw_row_t last = row - 1;
+    // Lines without markers, but markers without a line for the points.
+    lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT);
+    const auto series = [&](lxw_col_t column, const QString& name) {
+        lxw_chart_series* s = chart_add_series(chart, nullptr, nullptr);
+        chart_series_set_categories(s, kSheet, first, 0, last, 0);
+        chart_series_set_values(s, kSheet, first, column, last, column);
+        const std::string text = utf8(name);
+        chart_series_set_name(s, text.c_str());
+        return s;
+    };
+    lxw_chart_series* points = series(1, capacity);
+    lxw_chart_line none = {};
+    none.none = LXW_TRUE;
+    chart_series_set_line(points, &none);
+    chart_series_set_marker_type(points, LXW_CHART_MARKER_CIRCLE);
+    if (chosen) {
+        series(2, QStringLiteral("Tilpasset (%1)").arg(modelName(chosen->model)));
+        lxw_chart_line dashed = {};
+        dashed.dash_type = LXW_CHART_LINE_DASH_DASH;
+        for (const lxw_col_t column : {lxw_col_t{3}, lxw_col_t{4}}) {
+            lxw_chart_series* band = series(column, QString::fromUtf8(columns[column]));
+            chart_series_set_line(band, &dashed);
+        }
+    }
+    chart_title_set_name(chart, "Stabilitet");
+    const std::string x = utf8(figureOf(&CycleFigures::cycle).heading());
+    const std::string y = utf8(capacity);
+    chart_axis_set_name(chart->x_axis, x.c_str());
+    chart_axis_set_name(chart->y_axis, y.c_str());
+    lxw_chart_options options = {};
+    options.x_scale = 2;
+    options.y_scale = 1.5;
+    worksheet_insert_chart_opt(sheet, 1, 9, chart, &options);
+}
+
 }  // namespace
 
 void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& figures,
@@ -164,6 +279,7 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
             writeFigures(book.get(), figures);
             writeMethod(book.get(), facts);
             writeChart(book.get(), figures, facts.columnHeading);
+            writeStability(book.get(), figures, facts);
             error = book.close();
         }
     }

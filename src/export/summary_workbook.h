@@ -22,8 +22,9 @@ struct SummaryFacts {
 
 // Writes the summary workbook new at `path`: the sheet "Sammendrag" with one row per cycle under a
 // frozen heading row, "Metode" with every setting used, "Graf" with a chart of Relativ kapasitet
-// against Syklus. A temporary file beside `path` is renamed over it only when complete. Throws
-// FileError.
+// against Syklus, "Stabilitet" with the capacity's models over the cycles and a chart of the points,
+// the chosen fit and its 95 % band. A temporary file beside `path` is renamed over it only when complete.
+// Throws FileError.
 void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& figures,
                           const SummaryFacts& facts);
 

@@ -7,6 +7,7 @@ usage: read_summary.py WORKBOOK
   freeze: the frozen cell of "Sammendrag"
   method: sheet "Metode" as [name, value] pairs
   charts: for each chart of the package, its title and the x and y ranges of its series
+  stability: sheet "Stabilitet" row by row, when the workbook has it
 """
 import datetime
 import json
@@ -45,8 +46,11 @@ def main():
     figures = book["Sammendrag"]
     rows = [[cell(c.value) for c in row] for row in figures.iter_rows()]
     method = [[cell(c.value) for c in row] for row in book["Metode"].iter_rows()]
+    stability = ([[cell(c.value) for c in row] for row in book["Stabilitet"].iter_rows()]
+                 if "Stabilitet" in book.sheetnames else [])
     json.dump({"sheets": book.sheetnames, "rows": rows, "freeze": figures.freeze_panes,
-               "method": method, "charts": charts(path)}, sys.stdout, ensure_ascii=False)
+               "method": method, "charts": charts(path), "stability": stability}, sys.stdout,
+              ensure_ascii=False)
 
 
 main()

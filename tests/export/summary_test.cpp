@@ -10,6 +10,7 @@
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_summary.h"
 #include "export/summary_export.h"
+#include "export/summary_workbook.h"
 #include "store/import_command.h"
 #include "support/test_program.h"
 
@@ -75,7 +76,8 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
                   QDir::toNativeSeparators(program.output(QStringLiteral("forsøk_Sammendrag.xlsx"))));
 
     const QJsonObject book = program.read(QStringLiteral("forsøk_Sammendrag.xlsx"));
-    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), (QJsonArray{"Sammendrag", "Metode", "Graf"}));
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(),
+              (QJsonArray{"Sammendrag", "Metode", "Graf", "Stabilitet"}));
     EXPECT_EQ(book[QStringLiteral("freeze")].toString(), QStringLiteral("A2"));
     const QJsonArray rows = book[QStringLiteral("rows")].toArray();
     ASSERT_EQ(rows.size(), 3);
@@ -113,7 +115,7 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
     EXPECT_EQ(method.last().toArray(), (QJsonArray{"Antall linjer", 192}));
 
     const QJsonArray charts = book[QStringLiteral("charts")].toArray();
-    ASSERT_EQ(charts.size(), 1);
+    ASSERT_EQ(charts.size(), 2);
     EXPECT_EQ(charts[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("CO2"));
     EXPECT_EQ(charts[0].toObject()[QStringLiteral("series")].toArray(),
               (QJsonArray{QJsonObject{{"x", figureRange(&CycleFigures::cycle)},
@@ -235,6 +237,11 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
         << done.out.toStdString();
     EXPECT_TRUE(done.out.contains(QStringLiteral("\t0,4333\t0,4815\t100\t"))) << done.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(program.output(QStringLiteral("s_Sammendrag.xlsx"))));
+    // The stability after the table: two cycles are too few for any model.
+    EXPECT_TRUE(
+        done.out.contains(QStringLiteral("Stabilitet over 2 sykluser, Opptak (mmol/g):\n"
+                                         "  lineær: For få punkter (2, minst 5).\n")))
+        << done.out.toStdString();
 
     const BatchRun usage = batch({"summary", "--flow", "50"});
     EXPECT_EQ(usage.status, 2);
@@ -246,11 +253,75 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
     EXPECT_EQ(noise.out.count(QStringLiteral("\tstøy\t")), 2) << noise.out.toStdString();
     for (const QStringList& wrong :
          {QStringList{"summary", "--baseline-method", "midt"}, QStringList{"summary", "--noise-lines", "2,5"},
-          QStringList{"summary", "--gas-atm", "0"}})
+          QStringList{"summary", "--gas-atm", "0"}, QStringList{"summary", "--velocity", "2"},
+          QStringList{"summary", "--bed-length", "0"}, QStringList{"summary", "--model", "kubisk"},
+          QStringList{"summary", "--cycles-ahead", "1,5"}})
         EXPECT_EQ(batch(wrong).status, 2) << wrong.join(QLatin1Char(' ')).toStdString();
 }
 
 // The real analyser log: Water (column E) dips below 3E-14 now and then, in runs of single lines.
+TEST(Summary, TheStabilitySheetHoldsTheFitsAndTheirChart) {
+    // 30 cycles whose uptake falls by 0.40 % of the first a cycle, with noise of 0.2 %.
+    TestProgram program;
+    program.start();
+    std::vector<CycleFigures> figures;
+    const double noise[] = {0.7, -1.1, 0.3, 1.6, -0.4, -0.9, 0.2, 1.2, -1.5, 0.5};
+    for (int n = 1; n <= 30; ++n) {
+        CycleFigures f;
+        f.cycle = n;
+        f.uptake = 0.45 * (1 - 0.004 * n) + 0.002 * 0.45 * noise[n % 10];
+        figures.push_back(f);
+    }
+    figures[4].remark = QString::fromUtf8(kNoiseRemark);  // left out
+    SummaryFacts facts;
+    facts.search = {QStringLiteral("C"), true, 0.5, 0, 10, 0};
+    facts.settings.stabilityModel = ModelChoice::Linear;
+    facts.settings.cyclesAhead = 50;
+    facts.columnHeading = QStringLiteral("CO2");
+    facts.methods = methodLines(facts.settings, std::nullopt, figures);
+    const QString path = program.folder.file(QStringLiteral("\\s_Sammendrag.xlsx"));
+    writeSummaryWorkbook(path, figures, facts);
+    const QJsonObject book = QJsonDocument::fromJson(runPython(kReader, {path}).toUtf8()).object();
+    const QJsonArray rows = book[QStringLiteral("stability")].toArray();
+    ASSERT_GT(rows.size(), 20);
+    EXPECT_EQ(rows[0].toArray()[1].toString(), QStringLiteral("Opptak (mmol/g)"));
+    // The linear model's a with its interval holding the truth; every model has a row.
+    QJsonArray a, chosen, retention;
+    QStringList models;
+    for (const auto& row : rows) {
+        const QJsonArray r = row.toArray();
+        if (!r[0].isNull()) models.append(r[0].toString());
+        if (r[1].toString() == QStringLiteral("a (%/syklus)")) a = r;
+        if (r[0].toString() == QStringLiteral("Valgt modell")) chosen = r;
+        if (r[0].toString().startsWith(QStringLiteral("Beholdt etter 50"))) retention = r;
+    }
+    EXPECT_TRUE(models.contains(QStringLiteral("lineær")) &&
+                models.contains(QStringLiteral("eksponentiell")) &&
+                models.contains(QStringLiteral("restkapasitet")));
+    ASSERT_EQ(a.size(), 8);
+    EXPECT_NEAR(a[2].toDouble(), 0.40, 0.02);
+    EXPECT_LT(a[4].toDouble(), 0.40);
+    EXPECT_GT(a[5].toDouble(), 0.40);
+    EXPECT_EQ(chosen[1].toString(), QStringLiteral("lineær"));
+    EXPECT_NEAR(retention[2].toDouble(), 80 / 0.996, 1);
+    // The points: 29 cycles, cycle 5 left out; the chart draws them, the fit and its band.
+    qsizetype pointsFrom = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].toArray()[0].toString() == QStringLiteral("Syklus")) pointsFrom = i + 1;
+    ASSERT_GT(pointsFrom, 0);
+    EXPECT_EQ(rows.size() - pointsFrom, 29);
+    EXPECT_EQ(rows[pointsFrom + 4].toArray()[0].toDouble(), 6);
+    const QJsonArray charts = book[QStringLiteral("charts")].toArray();
+    ASSERT_EQ(charts.size(), 2);
+    EXPECT_EQ(charts[1].toObject()[QStringLiteral("title")].toString(), QStringLiteral("Stabilitet"));
+    EXPECT_EQ(charts[1].toObject()[QStringLiteral("series")].toArray().size(), 4);
+    QStringList method;
+    for (const auto& pair : book[QStringLiteral("method")].toArray())
+        method.append(pair.toArray()[0].toString());
+    EXPECT_TRUE(method.contains(QStringLiteral("Gjennombruddsmodell")));
+    EXPECT_TRUE(method.contains(QStringLiteral("Stabilitetsmodell")));
+}
+
 TEST(Summary, RealAnalyserLogEndToEnd) {
     const QString file = QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-log.csv");
     if (!QFileInfo::exists(file)) GTEST_SKIP() << "no shared test data";
