@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableWidget>
@@ -91,6 +92,9 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
 
     slope_ = new QLabel(this);
     slope_->setObjectName(QStringLiteral("LabelEndring"));
+    stability_ = new QLabel(this);
+    stability_->setObjectName(QStringLiteral("LabelStabilitet"));
+    stability_->setWordWrap(true);
     calibration_ = new QLabel(this);
     calibration_->setObjectName(QStringLiteral("LabelKalibrering"));
     merge_ = new QLabel(this);
@@ -109,6 +113,19 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     plot_->graph(1)->setName(breakthrough);
     plot_->graph(1)->setPen(QPen(QColor(200, 90, 20), 1, Qt::DashLine));
     plot_->graph(1)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 6));
+    // The stability model's fit and its 95 % band.
+    plot_->addGraph(plot_->xAxis, plot_->yAxis);
+    plot_->graph(2)->setName(QStringLiteral("Tilpasset"));
+    plot_->graph(2)->setPen(QPen(QColor(0, 70, 160), 1));
+    for (const int band : {3, 4}) {
+        plot_->addGraph(plot_->xAxis, plot_->yAxis);
+        plot_->graph(band)->setPen(QPen(QColor(0, 70, 160, 90), 1, Qt::DotLine));
+        plot_->graph(band)->removeFromLegend();
+    }
+    plot_->graph(3)->setName(QStringLiteral("95 %-bånd"));
+    plot_->graph(3)->setBrush(QBrush(QColor(0, 70, 160, 40)));
+    plot_->graph(3)->setChannelFillGraph(plot_->graph(4));
+    plot_->graph(3)->addToLegend();
     plot_->xAxis->setLabel(figureOf(&CycleFigures::cycle).heading());
     plot_->yAxis->setLabel(capacity);
     plot_->yAxis2->setLabel(breakthrough);
@@ -137,6 +154,19 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     }
     grid->addWidget(calibration_, kFieldCount, 0, 1, 2);
 
+    columns_ = new QPushButton(QStringLiteral("Kolonner"), this);
+    columns_->setObjectName(QStringLiteral("CommandKolonner"));
+    columnMenu_ = new QMenu(columns_);
+    for (int column = 0; column < kFigureColumns; ++column) {
+        QAction* action = columnMenu_->addAction(kFigures[column].heading());
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::toggled, this, [this, column](bool shown) {
+            table_->setColumnHidden(column + 1, !shown);
+            spreads_->setColumnHidden(column + 1, !shown);
+        });
+    }
+    columns_->setMenu(columnMenu_);
     save_ = new QPushButton(QStringLiteral("Lagre…"), this);
     save_->setObjectName(QStringLiteral("CommandLagre"));
     save_->setToolTip(QStringLiteral("Lagrer sammendraget som arbeidsbok i Data_Bearbeidet"));
@@ -156,6 +186,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     leftLayout->addWidget(table_, 1);
     leftLayout->addWidget(spreads_);
     leftLayout->addWidget(slope_);
+    leftLayout->addWidget(stability_);
     leftLayout->addWidget(merge_);
     auto* right = new QWidget(this);
     auto* rightLayout = new QVBoxLayout(right);
@@ -168,6 +199,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(columns_);
     buttons->addStretch(1);
     buttons->addWidget(save_);
     buttons->addWidget(copy_);
@@ -255,6 +287,46 @@ void CycleAnalysisWindow::refreshSummary() {
             breakthrough.append(*f.breakthrough50);
         }
     }
+    // The stability of Relativ kapasitet over the cycles left in that are not noise.
+    std::vector<double> cycles, relative;
+    for (std::size_t i = 0; i < data_.figures.size(); ++i) {
+        const CycleFigures& f = data_.figures[i];
+        if (in[i] && !f.isNoise() && f.relativeCapacity) {
+            cycles.push_back(f.cycle);
+            relative.push_back(*f.relativeCapacity);
+        }
+    }
+    const StabilityAnalysis stability =
+        analyseStability(cycles, relative, settings_.stabilityModel, settings_.cyclesAhead);
+    QVector<double> xFit, fit, low, high;
+    if (const StabilityFit* chosen = stability.chosenFit()) {
+        const auto interval = [&](const Estimate& e) {
+            return QStringLiteral("%1 (95 %: %2 til %3)")
+                .arg(regional.numberText(e.value, kShownDigits), regional.numberText(e.low, kShownDigits),
+                     regional.numberText(e.high, kShownDigits));
+        };
+        stability_->setText(
+            QStringLiteral("Stabilitet (%1): beholdt etter %2 sykluser %3 %; sykluser igjen til %4 %: %5")
+                .arg(modelName(chosen->model))
+                .arg(stability.cyclesAhead)
+                .arg(stability.retention ? interval(*stability.retention) : QStringLiteral("–"))
+                .arg(kRetentionLimit)
+                .arg(stability.cyclesLeft ? interval(*stability.cyclesLeft) : stability.cyclesLeftFailure));
+        // The fit and its band at tenths of a cycle across the cycles.
+        for (double n = cycles.front(); n <= cycles.back() + 1e-9; n += 0.1) {
+            const Estimate e = chosen->at(n);
+            if (!std::isfinite(e.value) || !std::isfinite(e.low) || !std::isfinite(e.high)) continue;
+            xFit.append(n);
+            fit.append(e.value);
+            low.append(e.low);
+            high.append(e.high);
+        }
+    } else {
+        stability_->setText(QStringLiteral("Stabilitet: %1").arg(stability.failure));
+    }
+    plot_->graph(2)->setData(xFit, fit, true);
+    plot_->graph(3)->setData(xFit, low, true);
+    plot_->graph(4)->setData(xFit, high, true);
     plot_->graph(0)->setData(x, capacity, true);
     plot_->graph(1)->setData(x50, breakthrough, true);
     plot_->xAxis->setRange(0.5, static_cast<double>(std::max<std::size_t>(data_.figures.size(), 1)) + 0.5);

@@ -9,6 +9,7 @@
 class QCustomPlot;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 
@@ -18,9 +19,10 @@ class Session;
 
 // The window "Syklusanalyse": the figures of every cycle in a table with a check box each, a chart
 // of Relativ kapasitet (and Gjennombrudd 50 % on a second axis) against the cycle number, the
-// settings that compute them, the mean and deviation of each figure over the cycles left in and the
-// fitted change of Relativ kapasitet per cycle. A settings change is kept in "Bremlo.ini" and
-// computes the figures anew from the database.
+// settings that compute them, the mean and deviation of each figure over the cycles left in, the
+// fitted change of Relativ kapasitet per cycle, and its stability model (the best by AICc or the one
+// chosen) drawn with its 95 % band. "Kolonner" chooses the columns the table shows. A settings change is kept
+// in "Bremlo.ini" and computes the figures anew from the database.
 class CycleAnalysisWindow : public QDialog {
     Q_OBJECT
 
@@ -33,6 +35,11 @@ class CycleAnalysisWindow : public QDialog {
     static int tableColumn(FigureField field);
     QTableWidget* spreadTable() const { return spreads_; }
     QLabel* slopeLabel() const { return slope_; }
+    // The stability model of Relativ kapasitet: its retention and the cycles left until 80 %.
+    QLabel* stabilityLabel() const { return stability_; }
+    // "Kolonner" and its menu of a checkable entry per figure; unchecked hides the figure's column.
+    QPushButton* columnsButton() const { return columns_; }
+    QMenu* columnMenu() const { return columnMenu_; }
     QLabel* calibrationLabel() const { return calibration_; }
     // The runs merged and the log's median sampling interval, when they are worth a word.
     QLabel* mergeLabel() const { return merge_; }
@@ -59,12 +66,15 @@ class CycleAnalysisWindow : public QDialog {
     QTableWidget* table_;
     QTableWidget* spreads_;
     QLabel* slope_;
+    QLabel* stability_;
     QLabel* calibration_;
     QLabel* merge_;
     QCustomPlot* plot_;
     std::vector<QLineEdit*> fields_;
     QPushButton* save_;
     QPushButton* copy_;
+    QPushButton* columns_;
+    QMenu* columnMenu_;
     bool filling_ = false;
 };
 

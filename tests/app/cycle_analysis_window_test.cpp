@@ -1,10 +1,12 @@
 // Button 10 and the window "Syklusanalyse" through the real wiring.
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -84,6 +86,18 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         EXPECT_EQ(window->spreadTable()->item(1, stoichiometric)->text(), QStringLiteral("0"));
         EXPECT_TRUE(window->slopeLabel()->text().contains(QStringLiteral(": 0 % per syklus")));
         EXPECT_TRUE(window->calibrationLabel()->text().contains(QStringLiteral("ukalibrert")));
+        // Two cycles are too few for a stability model: the label says so and the chart has no fit.
+        EXPECT_EQ(window->stabilityLabel()->text(),
+                  QStringLiteral("Stabilitet: For få punkter (2, minst 5)."));
+        EXPECT_EQ(window->chart()->graph(2)->dataCount(), 0);
+        // "Kolonner" hides a figure's column in both tables and shows it again.
+        const int fitK = CycleAnalysisWindow::tableColumn(&CycleFigures::fitK);
+        QAction* entry = window->columnMenu()->actions().at(fitK - 1);
+        EXPECT_EQ(entry->text(), QStringLiteral("k Yoon–Nelson (1/min)"));
+        entry->setChecked(false);
+        EXPECT_TRUE(table->isColumnHidden(fitK) && window->spreadTable()->isColumnHidden(fitK));
+        entry->setChecked(true);
+        EXPECT_FALSE(table->isColumnHidden(fitK));
 
         // A cycle left out leaves one value: no deviation and no slope.
         table->item(1, 0)->setCheckState(Qt::Unchecked);
