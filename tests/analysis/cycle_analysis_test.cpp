@@ -801,3 +801,27 @@ TEST(CycleAnalysis, TheYoonNelsonFitOfAGeneratedFrontAndTheBedFigures) {
         }
     }
 }
+
+TEST(CycleAnalysis, AGeneratedLinearCapacityDecayIsRecoveredOverThirtyCycles) {
+    // Yoon–Nelson fronts whose τ falls by 0.40 % of 12 minutes a cycle, noise 0.5 % of the plateau.
+    tools::LogShape shape = noisyShape(tools::DipShape::YoonNelson, 30, 40, 4, 32, 1);
+    shape.noise = 0.005;
+    shape.depth = 1e6;
+    shape.decay = tools::CapacityDecay::Linear;
+    shape.decayRate = 0.4;
+    GeneratedLog log(shape, true);
+    const CycleData data = log.find(log.facts.level / 4);
+    ASSERT_GE(data.figures.size(), 30u);
+    const std::vector<CycleFigures> cycles(data.figures.begin(), data.figures.begin() + 30);
+    AnalysisSettings settings;
+    settings.stabilityModel = ModelChoice::Linear;
+    const CapacityStability stability = capacityStability(cycles, {}, settings);
+    EXPECT_EQ(stability.field, FigureField(&CycleFigures::relativeCapacity));
+    ASSERT_EQ(stability.cycles.size(), 30u);
+    const StabilityFit* fit = stability.analysis.chosenFit();
+    ASSERT_TRUE(fit) << stability.analysis.failure.toStdString();
+    const Estimate a = fit->estimates[1];
+    EXPECT_NEAR(a.value, 0.40, 0.02);
+    EXPECT_LT(a.low, 0.40);
+    EXPECT_GT(a.high, 0.40);
+}
