@@ -7,6 +7,8 @@
 namespace bremlo {
 namespace {
 
+// The points a front needs between θ = 0.05 and 0.95 to be fitted.
+constexpr std::size_t kLeastFrontPoints = 4;
 // The fraction of the feed at the foot's top for the Bohart–Adams fit.
 constexpr double kFootLevel = 0.15;
 
@@ -69,6 +71,15 @@ YoonNelsonFit fitYoonNelson(const CurvePoints& curve) {
     const std::optional<std::size_t> half = firstReaching(curve, 0.5);
     if (!half || *half == 0) {
         result.failure = QStringLiteral("Kurven går ikke fra under til over 50 % i punktene.");
+        return result;
+    }
+    // A front that rises between two or three lines has no shape to fit: k is not bounded.
+    std::size_t rising = 0;
+    for (const double v : curve.theta) rising += v > 0.05 && v < 0.95 ? 1 : 0;
+    if (rising < kLeastFrontPoints) {
+        result.failure = QStringLiteral("Fronten har for få punkter mellom 5 % og 95 % (%1, minst %2).")
+                             .arg(rising)
+                             .arg(kLeastFrontPoints);
         return result;
     }
     // Start from the interpolated 50 % time and the 10–90 % width: t90 − t10 = 2 · ln 9 / k.

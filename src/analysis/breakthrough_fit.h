@@ -35,7 +35,8 @@ struct YoonNelsonFit {
 };
 
 // Fits the Yoon–Nelson curve to the points by non-linear least squares. Needs at least
-// kLeastCurvePoints points, some below θ = 0.5 and some at or above it.
+// kLeastCurvePoints points, some below θ = 0.5 and some at or above it, and four between θ = 0.05
+// and 0.95.
 inline constexpr std::size_t kLeastCurvePoints = 5;
 YoonNelsonFit fitYoonNelson(const CurvePoints& curve);
 

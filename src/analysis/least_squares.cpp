@@ -111,23 +111,32 @@ LeastSquaresFit fitLeastSquares(const std::vector<double>& x, const std::vector<
     fdf.n = n;
     fdf.p = p;
     fdf.params = &data;
-    const gsl_multifit_nlinear_parameters settings = gsl_multifit_nlinear_default_parameters();
-    std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree> workspace(
-        gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &settings, n, p));
     std::unique_ptr<gsl_matrix, MatrixFree> covariance(gsl_matrix_alloc(p, p));
-    if (!workspace || !covariance) {
-        fit.failure = QStringLiteral("Det er ikke minne nok til tilpasningen.");
-        return fit;
+    std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree> workspace;
+    // The Cholesky solver is the fastest; QR takes over where its step fails (a nearly singular
+    // Jacobian).
+    int status = GSL_FAILURE;
+    for (const gsl_multifit_nlinear_solver* solver :
+         {gsl_multifit_nlinear_solver_cholesky, gsl_multifit_nlinear_solver_qr}) {
+        gsl_multifit_nlinear_parameters settings = gsl_multifit_nlinear_default_parameters();
+        settings.solver = solver;
+        workspace.reset(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &settings, n, p));
+        if (!workspace || !covariance) {
+            fit.failure = QStringLiteral("Det er ikke minne nok til tilpasningen.");
+            return fit;
+        }
+        gsl_vector_view initial = gsl_vector_view_array(start.data(), p);
+        int info = 0;
+        status = gsl_multifit_nlinear_init(&initial.vector, &fdf, workspace.get());
+        if (status == GSL_SUCCESS)
+            status = gsl_multifit_nlinear_driver(kMostIterations, kStepTolerance, kGradientTolerance, 0.0,
+                                                 nullptr, nullptr, &info, workspace.get());
+        // No step from the start lowers the sum: the start is its minimum (a linear model's start).
+        if (status == GSL_EMAXITER && info == GSL_ENOPROG && gsl_multifit_nlinear_niter(workspace.get()) <= 1)
+            status = GSL_SUCCESS;
+        // Many steps without getting there is no matter of the solver.
+        if (status == GSL_SUCCESS || status == GSL_EMAXITER) break;
     }
-    gsl_vector_view initial = gsl_vector_view_array(start.data(), p);
-    int info = 0;
-    int status = gsl_multifit_nlinear_init(&initial.vector, &fdf, workspace.get());
-    if (status == GSL_SUCCESS)
-        status = gsl_multifit_nlinear_driver(kMostIterations, kStepTolerance, kGradientTolerance, 0.0,
-                                             nullptr, nullptr, &info, workspace.get());
-    // No step from the start lowers the sum: the start is its minimum (a linear model's start).
-    if (status == GSL_EMAXITER && info == GSL_ENOPROG && gsl_multifit_nlinear_niter(workspace.get()) <= 1)
-        status = GSL_SUCCESS;
     if (status != GSL_SUCCESS) {
         fit.failure = QStringLiteral("Tilpasningen konvergerte ikke.");
         return fit;
