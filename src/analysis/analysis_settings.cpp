@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/cycle_data_file.h"
+#include "analysis/cycle_summary.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "core/program_files.h"
@@ -26,6 +27,11 @@ const QString kNoiseDepth = QStringLiteral("analysis/noiseDepth");
 const QString kNoiseLines = QStringLiteral("analysis/noiseLines");
 const QString kCelsius = QStringLiteral("analysis/gasCelsius");
 const QString kAtmospheres = QStringLiteral("analysis/gasAtmospheres");
+const QString kMolarMass = QStringLiteral("analysis/molarMass");
+const QString kBedLength = QStringLiteral("analysis/bedLength");
+const QString kVelocity = QStringLiteral("analysis/velocity");
+const QString kModel = QStringLiteral("analysis/stabilityModel");
+const QString kCyclesAhead = QStringLiteral("analysis/cyclesAhead");
 
 QString configFile(const Session& session) {
     return session.file(QLatin1String(kConfigFile));
@@ -87,6 +93,13 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
         result.gasCelsius = celsius.value_or(result.gasCelsius);
         result.gasAtmospheres = atmospheres.value_or(result.gasAtmospheres);
     }
+    if (const auto v = number(settings, kMolarMass); v && *v > 0) result.molarMass = *v;
+    if (const auto v = number(settings, kBedLength); v && *v > 0) result.bedLength = v;
+    if (const auto v = number(settings, kVelocity); v && *v > 0 && result.bedLength) result.velocity = v;
+    if (const auto model = modelChoiceNamed(settings.value(kModel).toString()))
+        result.stabilityModel = *model;
+    if (const auto v = number(settings, kCyclesAhead); v && *v >= 1 && *v <= 1e9 && *v == std::floor(*v))
+        result.cyclesAhead = static_cast<int>(*v);
     const auto flow = number(settings, kFlow);
     const auto feed = number(settings, kFeed);
     const auto mass = number(settings, kMass);
@@ -107,6 +120,16 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
     settings.setValue(kNoiseLines, QString::number(analysis.noiseLines));
     settings.setValue(kCelsius, cNumber(analysis.gasCelsius));
     settings.setValue(kAtmospheres, cNumber(analysis.gasAtmospheres));
+    settings.setValue(kMolarMass, cNumber(analysis.molarMass));
+    settings.setValue(kModel, modelChoiceName(analysis.stabilityModel));
+    settings.setValue(kCyclesAhead, QString::number(analysis.cyclesAhead));
+    for (const auto& [key, value] :
+         {std::pair{kBedLength, analysis.bedLength}, std::pair{kVelocity, analysis.velocity}}) {
+        if (value)
+            settings.setValue(key, cNumber(*value));
+        else
+            settings.remove(key);
+    }
     if (analysis.experiment) {
         settings.setValue(kFlow, cNumber(analysis.experiment->flow));
         settings.setValue(kFeed, cNumber(analysis.experiment->feed));

@@ -183,11 +183,24 @@ QString stabilityText(const CapacityStability& stability, const Regional& region
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+QString modelChoiceName(ModelChoice choice) {
+    switch (choice) {
+        case ModelChoice::Best:
+            break;
+        case ModelChoice::Linear:
+            return QStringLiteral("linear");
+        case ModelChoice::Exponential:
+            return QStringLiteral("exponential");
+        case ModelChoice::Residual:
+            return QStringLiteral("residual");
+    }
+    return QStringLiteral("best");
+}
+
 std::optional<ModelChoice> modelChoiceNamed(const QString& name) {
-    if (name == QLatin1String("best")) return ModelChoice::Best;
-    if (name == QLatin1String("linear")) return ModelChoice::Linear;
-    if (name == QLatin1String("exponential")) return ModelChoice::Exponential;
-    if (name == QLatin1String("residual")) return ModelChoice::Residual;
+    for (const ModelChoice choice :
+         {ModelChoice::Best, ModelChoice::Linear, ModelChoice::Exponential, ModelChoice::Residual})
+        if (name == modelChoiceName(choice)) return choice;
     return std::nullopt;
 }
 

@@ -60,7 +60,9 @@ CapacityStability capacityStability(const std::vector<CycleFigures>& figures,
 // intervals and AICc (or why it has none), the model chosen, the retention and the cycles left.
 QString stabilityText(const CapacityStability& stability, const Regional& regional, int digits);
 
-// The name of the model choice on the command line: "linear", "exponential", "residual", "best".
+// The name of the model choice on the command line and in Bremlo.ini: "linear", "exponential",
+// "residual", "best".
+QString modelChoiceName(ModelChoice choice);
 std::optional<ModelChoice> modelChoiceNamed(const QString& name);
 
 }  // namespace bremlo

@@ -354,7 +354,9 @@ void CycleAnalysisWindow::settingsEdited() {
             return;
         }
     }
-    AnalysisSettings next;
+    // The settings the fields do not show stay as they are.
+    AnalysisSettings next = settings_;
+    next.experiment.reset();
     if (!values[0] || *values[0] <= 0) {
         session_.window().showMessage(QStringLiteral("Grunnlinje (minutter) må være et tall større enn 0."));
         return;

@@ -341,6 +341,11 @@ TEST(CycleAnalysis, TheSettingsAreKeptInBremloIni) {
     settings.noiseLines = 2;
     settings.gasCelsius = 25;
     settings.gasAtmospheres = 0.9;
+    settings.molarMass = 28.01;
+    settings.bedLength = 5;
+    settings.velocity = 20;
+    settings.stabilityModel = ModelChoice::Residual;
+    settings.cyclesAhead = 500;
     saveAnalysisSettings(*program.session, settings);
     const AnalysisSettings kept = loadAnalysisSettings(*program.session);
     EXPECT_EQ(kept.baselineMethod, BaselineMethod::Before);
@@ -351,17 +356,29 @@ TEST(CycleAnalysis, TheSettingsAreKeptInBremloIni) {
     EXPECT_EQ(kept.gasCelsius, 25);
     EXPECT_EQ(kept.gasAtmospheres, 0.9);
     EXPECT_DOUBLE_EQ(molarVolume(kept), 22.414 * 298.15 / 273.15 / 0.9);
+    EXPECT_EQ(kept.molarMass, 28.01);
+    EXPECT_EQ(kept.bedLength, 5);
+    EXPECT_EQ(kept.velocity, 20);
+    EXPECT_EQ(kept.stabilityModel, ModelChoice::Residual);
+    EXPECT_EQ(kept.cyclesAhead, 500);
     // Out of range: the default.
     {
         QSettings ini(program.session->file(QLatin1String(kConfigFile)), QSettings::IniFormat);
         ini.setValue(QStringLiteral("analysis/noiseLines"), QStringLiteral("0"));
         ini.setValue(QStringLiteral("analysis/gasAtmospheres"), QStringLiteral("-1"));
         ini.setValue(QStringLiteral("analysis/baselineMethod"), QStringLiteral("midt"));
+        ini.setValue(QStringLiteral("analysis/bedLength"), QStringLiteral("0"));
+        ini.setValue(QStringLiteral("analysis/stabilityModel"), QStringLiteral("kubisk"));
+        ini.setValue(QStringLiteral("analysis/cyclesAhead"), QStringLiteral("2.5"));
     }
     const AnalysisSettings defaults = loadAnalysisSettings(*program.session);
     EXPECT_EQ(defaults.noiseLines, 3);
     EXPECT_EQ(defaults.gasAtmospheres, 1);
     EXPECT_EQ(defaults.baselineMethod, BaselineMethod::Line);
+    // No bed length, so no velocity either.
+    EXPECT_FALSE(defaults.bedLength || defaults.velocity);
+    EXPECT_EQ(defaults.stabilityModel, ModelChoice::Best);
+    EXPECT_EQ(defaults.cyclesAhead, kDefaultCyclesAhead);
 }
 
 namespace {
