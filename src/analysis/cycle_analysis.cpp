@@ -582,6 +582,22 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
     return figures;
 }
 
+// A figure that is not finite (from values the table holds as infinite, or a level at S0) is empty,
+// and the remark says so.
+void emptyWhatIsNotFinite(CycleFigures& figures) {
+    QStringList reasons;
+    if (!figures.remark.isEmpty()) reasons << figures.remark;
+    for (const Figure& figure : kFigures) {
+        if (figure.kind() != FigureKind::Number) continue;
+        const FigureCell cell = figure.cell(figures);
+        if (!cell.number || std::isfinite(*cell.number)) continue;
+        figure.set(figures, FigureCell{});
+        reasons << QStringLiteral("%1 ikke endelig").arg(QString::fromUtf8(figure.name));
+    }
+    figures.remark = reasons.join(QStringLiteral(", "));
+    if (figures.plateau && !std::isfinite(*figures.plateau)) figures.plateau.reset();
+}
+
 // The median interval between neighbouring lines around the first run: up to 500 lines before its
 // first line and 500 from it on, in ID order.
 std::optional<double> medianInterval(Connection& connection, const std::vector<FoundRun>& runs) {
@@ -774,6 +790,7 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
         std::size_t next = i + 1;
         const CycleWindow w = cycleWindow(reader, timed, i, next, previousLastId, settings, gap, heldRuns);
         result.figures.push_back(figuresOf(reader, w, adsorption, settings, medianLines));
+        emptyWhatIsNotFinite(result.figures.back());
         result.figures.back().cycle = static_cast<int>(result.figures.size());
         result.runs.push_back(w.run);
         previousLastId = w.run.last.id;

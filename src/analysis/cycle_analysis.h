@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -82,7 +83,8 @@ struct CycleFigures {
     std::optional<double> areaUncertainty;
     std::optional<double> timeUncertainty;
     std::optional<double> uptakeUncertainty;
-    QString remark;  // kNoiseRemark or empty
+    // kNoiseRemark and the reason of each figure left empty because it was not finite, joined by ", ".
+    QString remark;
     // The Yoon–Nelson fit of θ from Start until θ ≥ 0.99 holds (adsorption), its Thomas form with the
     // experiment's figures, the bed figures with L and the Bohart–Adams fit with L and U0.
     std::optional<double> fitK;
@@ -102,7 +104,9 @@ struct CycleFigures {
     std::optional<double> bedUtilisation;
     std::optional<double> bohartK;
     std::optional<double> bohartN0;
-    bool isNoise() const { return remark == QString::fromUtf8(kNoiseRemark); }
+    bool isNoise() const {
+        return remark.split(QStringLiteral(", ")).contains(QString::fromUtf8(kNoiseRemark));
+    }
 };
 
 // One figure as a table shows it: a number, a date-time, or nothing.

@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -28,9 +29,18 @@ namespace {
 constexpr int kShownDigits = 4;
 constexpr int kFigureColumns = static_cast<int>(std::size(kFigures));
 
-const char* const kFieldLabels[CycleAnalysisWindow::kFieldCount] = {
-    "Grunnlinje (minutter)",   "Nullnivå",          "Gasstrøm (mL/min ved 0 °C og 1 atm)",
-    "Andel av gassen i føden", "Prøvens masse (g)", "Blindprøvens støkiometriske tid (min)"};
+const char* const kFieldLabels[CycleAnalysisWindow::kFieldCount] = {"Grunnlinje (minutter)",
+                                                                    "Nullnivå",
+                                                                    "Gasstrøm (mL/min ved 0 °C og 1 atm)",
+                                                                    "Andel av gassen i føden",
+                                                                    "Prøvens masse (g)",
+                                                                    "Blindprøvens støkiometriske tid (min)",
+                                                                    "Holdetid for gjennombrudd (min)",
+                                                                    "Løpende median (min)",
+                                                                    "Støy: dybde under platået (× σ)",
+                                                                    "Støy: færre linjer enn",
+                                                                    "Gassens temperatur (°C)",
+                                                                    "Gassens trykk (atm)"};
 
 QString cellText(const FigureCell& cell, const Regional& regional) {
     if (cell.number) return regional.numberText(*cell.number, kShownDigits);
@@ -142,7 +152,13 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
         settings_.experiment ? std::optional(settings_.experiment->flow) : std::nullopt,
         settings_.experiment ? std::optional(settings_.experiment->feed) : std::nullopt,
         settings_.experiment ? std::optional(settings_.experiment->mass) : std::nullopt,
-        settings_.experiment ? std::optional(settings_.experiment->blank) : std::nullopt};
+        settings_.experiment ? std::optional(settings_.experiment->blank) : std::nullopt,
+        settings_.holdMinutes,
+        settings_.medianMinutes,
+        settings_.noiseDepth,
+        static_cast<double>(settings_.noiseLines),
+        settings_.gasCelsius,
+        settings_.gasAtmospheres};
     for (int i = 0; i < kFieldCount; ++i) {
         auto* edit = new QLineEdit(values[i] ? regional.numberText(*values[i]) : QString(), settingsBox);
         edit->setObjectName(QStringLiteral("Innstilling%1").arg(i + 1));
@@ -152,7 +168,17 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
         connect(edit, &QLineEdit::editingFinished, this, [this] { settingsEdited(); });
         fields_.push_back(edit);
     }
-    grid->addWidget(calibration_, kFieldCount, 0, 1, 2);
+    method_ = new QComboBox(settingsBox);
+    method_->setObjectName(QStringLiteral("Grunnlinjemetode"));
+    method_->addItems({baselineMethodName(BaselineMethod::Line), baselineMethodName(BaselineMethod::Before)});
+    method_->setCurrentIndex(settings_.baselineMethod == BaselineMethod::Line ? 0 : 1);
+    method_->setToolTip(
+        QStringLiteral("linje: rett linje fra nivået før til nivået etter dyppet; før: "
+                       "nivået før dyppet, flatt"));
+    grid->addWidget(new QLabel(QStringLiteral("Grunnlinjemetode"), settingsBox), kFieldCount, 0);
+    grid->addWidget(method_, kFieldCount, 1);
+    connect(method_, &QComboBox::currentIndexChanged, this, [this] { settingsEdited(); });
+    grid->addWidget(calibration_, kFieldCount + 1, 0, 1, 2);
 
     columns_ = new QPushButton(QStringLiteral("Kolonner"), this);
     columns_->setObjectName(QStringLiteral("CommandKolonner"));
@@ -371,12 +397,40 @@ void CycleAnalysisWindow::settingsEdited() {
     next.zero = values[1].value_or(0);
     if (values[2] && values[3] && values[4] && *values[2] > 0 && *values[3] > 0 && *values[4] > 0)
         next.experiment = Experiment{*values[2], *values[3], *values[4], values[5].value_or(0)};
-    const bool same = next.baselineMinutes == settings_.baselineMinutes && next.zero == settings_.zero &&
-                      next.experiment.has_value() == settings_.experiment.has_value() &&
-                      (!next.experiment || (next.experiment->flow == settings_.experiment->flow &&
-                                            next.experiment->feed == settings_.experiment->feed &&
-                                            next.experiment->mass == settings_.experiment->mass &&
-                                            next.experiment->blank == settings_.experiment->blank));
+    for (int i : {6, 7, 8})
+        if (values[i] && *values[i] < 0) {
+            session_.window().showMessage(
+                QStringLiteral("%1 må være et tall på minst 0.").arg(QString::fromUtf8(kFieldLabels[i])));
+            return;
+        }
+    if (values[9] && (*values[9] < 1 || *values[9] > 1e6 || *values[9] != std::floor(*values[9]))) {
+        session_.window().showMessage(
+            QStringLiteral("%1 må være et helt tall, minst 1.").arg(QString::fromUtf8(kFieldLabels[9])));
+        return;
+    }
+    next.holdMinutes = values[6].value_or(next.holdMinutes);
+    next.medianMinutes = values[7].value_or(next.medianMinutes);
+    next.noiseDepth = values[8].value_or(next.noiseDepth);
+    if (values[9]) next.noiseLines = static_cast<int>(*values[9]);
+    next.gasCelsius = values[10].value_or(next.gasCelsius);
+    next.gasAtmospheres = values[11].value_or(next.gasAtmospheres);
+    if (!isGasState(next.gasCelsius, next.gasAtmospheres)) {
+        session_.window().showMessage(
+            QStringLiteral("Gassens temperatur må være over −273,15 °C og trykket større enn 0 atm."));
+        return;
+    }
+    next.baselineMethod = method_->currentIndex() == 1 ? BaselineMethod::Before : BaselineMethod::Line;
+    const bool same =
+        next.baselineMethod == settings_.baselineMethod && next.holdMinutes == settings_.holdMinutes &&
+        next.medianMinutes == settings_.medianMinutes && next.noiseDepth == settings_.noiseDepth &&
+        next.noiseLines == settings_.noiseLines && next.gasCelsius == settings_.gasCelsius &&
+        next.gasAtmospheres == settings_.gasAtmospheres &&
+        next.baselineMinutes == settings_.baselineMinutes && next.zero == settings_.zero &&
+        next.experiment.has_value() == settings_.experiment.has_value() &&
+        (!next.experiment || (next.experiment->flow == settings_.experiment->flow &&
+                              next.experiment->feed == settings_.experiment->feed &&
+                              next.experiment->mass == settings_.experiment->mass &&
+                              next.experiment->blank == settings_.experiment->blank));
     if (same) return;
     try {
         saveAnalysisSettings(session_, next);

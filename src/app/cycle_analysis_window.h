@@ -6,6 +6,7 @@
 #include "analysis/cycle_data_file.h"
 #include "core/window_port.h"
 
+class QComboBox;
 class QCustomPlot;
 class QLabel;
 class QLineEdit;
@@ -48,8 +49,10 @@ class CycleAnalysisWindow : public QDialog {
     QPushButton* saveButton() const { return save_; }
     QPushButton* copyButton() const { return copy_; }
     const CycleData& data() const { return data_; }
-    // The settings fields in order: B, S0, flow, feed, mass, blank.
-    static constexpr int kFieldCount = 6;
+    // The settings fields in order: B, S0, flow, feed, mass, blank, the hold time, the median width,
+    // the noise depth and lines, the gas temperature and pressure.
+    static constexpr int kFieldCount = 12;
+    QComboBox* methodBox() const { return method_; }
 
     // The table as "Kopier" puts it on the clipboard.
     QString copyText() const;
@@ -69,6 +72,7 @@ class CycleAnalysisWindow : public QDialog {
     QLabel* stability_;
     QLabel* calibration_;
     QLabel* merge_;
+    QComboBox* method_;
     QCustomPlot* plot_;
     std::vector<QLineEdit*> fields_;
     QPushButton* save_;

@@ -3,6 +3,7 @@
 #include <QSettings>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_count.h"
@@ -284,6 +285,25 @@ TEST(CycleAnalysis, EdgeRuns) {
         EXPECT_FALSE(data.figures[0].breakthrough50);
         EXPECT_TRUE(program.folder.readFile(QLatin1String(kCycleDataFile)).startsWith("C;Desorpsjon;"));
     }
+}
+
+TEST(CycleAnalysis, AFigureThatIsNotFiniteIsEmptyWithItsReason) {
+    // The level after the first dip reads as infinite in the table.
+    const double inf = std::numeric_limits<double>::infinity();
+    AnalysisProgram program(level(0, 600, 1.0) + every10s(610, {0.2, 0.0, 0.2}) + level(640, 1240, inf) +
+                            every10s(1250, {0.2, 0.0, 0.2}) + level(1280, 1900, 1.0) + every10s(1910, {0.1}));
+    const CycleData data = program.find(QStringLiteral("0,5"));
+    ASSERT_EQ(data.figures.size(), 2u);
+    const CycleFigures& f = data.figures[0];
+    EXPECT_FALSE(f.baselineAfter);
+    EXPECT_FALSE(f.drift);
+    // The line after the window, with the rest, reads as infinite: the area too.
+    EXPECT_FALSE(f.area);
+    for (const char* reason : {"Grunnlinje etter ikke endelig", "Drift ikke endelig", "Areal ikke endelig"})
+        EXPECT_TRUE(f.remark.split(QStringLiteral(", ")).contains(QLatin1String(reason)))
+            << f.remark.toStdString();
+    const QByteArray file = program.folder.readFile(QLatin1String(kCycleDataFile)).toLower();
+    EXPECT_FALSE(file.contains("inf") || file.contains("nan")) << file.toStdString();
 }
 
 TEST(CycleAnalysis, TheDataFileGoesWithTheTurningPointFile) {

@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,19 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         EXPECT_EQ(kept.zero, 0.1);
         ASSERT_TRUE(kept.experiment.has_value());
         EXPECT_EQ(kept.experiment->mass, 0.5);
+
+        // The settings of the figures: cycles of fewer than four lines are noise, the old baseline.
+        const int remark = CycleAnalysisWindow::tableColumn(&CycleFigures::remark);
+        EXPECT_TRUE(table->item(0, remark)->text().isEmpty());
+        typeSetting(window, 9, QStringLiteral("4"));
+        EXPECT_EQ(table->item(0, remark)->text(), QStringLiteral("støy"));
+        EXPECT_TRUE(table->item(0, capacity)->text().isEmpty());
+        window->methodBox()->setCurrentIndex(1);
+        EXPECT_EQ(loadAnalysisSettings(h.session()).baselineMethod, BaselineMethod::Before);
+        EXPECT_EQ(loadAnalysisSettings(h.session()).noiseLines, 4);
+        typeSetting(window, 9, QStringLiteral("3"));
+        // Logged every 10 s: the window says so.
+        EXPECT_EQ(window->mergeLabel()->text(), QStringLiteral("Loggens median prøveintervall er 10 s."));
 
         const QString copied = window->copyText();
         EXPECT_TRUE(copied.startsWith(QStringLiteral("Syklus\tStart\tSlutt\t"))) << copied.toStdString();
