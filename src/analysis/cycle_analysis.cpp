@@ -276,10 +276,32 @@ std::vector<double> runningMedian(const std::vector<double>& values, int width) 
     const auto n = static_cast<std::ptrdiff_t>(values.size());
     std::vector<double> result(values.size());
     std::vector<double> part;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
+    // The lines near the ends, each on the narrower window that keeps it centred.
+    const auto narrowed = [&](std::ptrdiff_t i) {
         const std::ptrdiff_t h = std::min({half, i, n - 1 - i});
         part.assign(values.begin() + (i - h), values.begin() + (i + h + 1));
         result[static_cast<std::size_t>(i)] = *median(part);
+    };
+    if (n <= 2 * half + 1) {
+        for (std::ptrdiff_t i = 0; i < n; ++i) narrowed(i);
+        return result;
+    }
+    for (std::ptrdiff_t i = 0; i < half; ++i) {
+        narrowed(i);
+        narrowed(n - 1 - i);
+    }
+    // The full windows, slid along a sorted copy: one value out, one in.
+    std::vector<double> window(values.begin(), values.begin() + (2 * half + 1));
+    std::sort(window.begin(), window.end());
+    for (std::ptrdiff_t i = half;; ++i) {
+        result[static_cast<std::size_t>(i)] = window[static_cast<std::size_t>(half)];
+        if (i + half + 1 >= n) break;
+        const double out = values[static_cast<std::size_t>(i - half)];
+        // A value that is not a number leaves the copy unordered: the last one goes then.
+        const auto at = std::lower_bound(window.begin(), window.end(), out);
+        window.erase(at == window.end() ? at - 1 : at);
+        const double in = values[static_cast<std::size_t>(i + half + 1)];
+        window.insert(std::upper_bound(window.begin(), window.end(), in), in);
     }
     return result;
 }
@@ -412,7 +434,7 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
 
     // The level after: from the B minutes after Slutt, or (the line) from the B minutes that begin
     // where the outlet is back at the plateau: the running median of θ at 0.99 or more for the hold
-    // time within 3·B minutes after Slutt, else the next cycle's plateau window.
+    // time, beginning within B minutes after Slutt, else the next cycle's plateau window.
     Baseline line{g, g, 0, 0, false};
     std::size_t afterCount = 0;
     if (settings.baselineMethod == BaselineMethod::Before) {
@@ -424,7 +446,8 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
         const std::int64_t plateauSeconds = secondsOf(kPlateauSpan * settings.baselineMinutes);
         DateTime from = std::max(w.end.time.addSeconds(1), run.nextFirst.time.addSeconds(-plateauSeconds));
         if (g - s0 > 0) {
-            const std::vector<ValueLine> tail = linesAfter(reader, w.end, run.nextFirst.id, plateauSeconds);
+            const std::vector<ValueLine> tail =
+                linesAfter(reader, w.end, run.nextFirst.id, baselineSeconds + holdSeconds);
             std::vector<double> theta;
             for (const ValueLine& l : tail) theta.push_back((l.value - s0) / (g - s0));
             if (const auto back =
