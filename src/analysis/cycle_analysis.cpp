@@ -644,6 +644,22 @@ std::optional<double> medianInterval(Connection& connection, const std::vector<F
 
 }  // namespace
 
+std::optional<QString> experimentProblem(const Experiment& e) {
+    constexpr double kMost = 1e6;
+    const auto within = [](double value, double low, bool lowIncluded, double high) {
+        return std::isfinite(value) && (lowIncluded ? value >= low : value > low) && value <= high;
+    };
+    if (!within(e.flow, 0, false, kMost))
+        return QStringLiteral("Gasstrømmen må være større enn 0 og høyst 1 000 000 mL/min.");
+    if (!within(e.feed, 0, false, 1))
+        return QStringLiteral("Andelen av gassen i føden må være større enn 0 og høyst 1 (100 %).");
+    if (!within(e.mass, 0, false, kMost))
+        return QStringLiteral("Prøvens masse må være større enn 0 og høyst 1 000 000 g.");
+    if (!within(e.blank, 0, true, kMost))
+        return QStringLiteral("Blindprøvens støkiometriske tid må være fra 0 til 1 000 000 min.");
+    return std::nullopt;
+}
+
 QString Figure::heading() const {
     const QString text = QString::fromUtf8(name);
     return *unit ? QStringLiteral("%1 (%2)").arg(text, QString::fromUtf8(unit)) : text;

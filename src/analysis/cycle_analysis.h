@@ -27,6 +27,11 @@ struct Experiment {
     double blank = 0;
 };
 
+// What is wrong with an experiment's figures, or nothing: the flow, the feed fraction and the mass
+// must be above 0, the fraction at most 1 (100 %), the blank's time at least 0, each at most what a
+// laboratory gives (10^6 of its unit).
+std::optional<QString> experimentProblem(const Experiment& experiment);
+
 // How the level the dip is measured against runs across the window.
 enum class BaselineMethod {
     Line,    // the straight line from the level before to the level after the dip

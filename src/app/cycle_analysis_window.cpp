@@ -395,8 +395,14 @@ void CycleAnalysisWindow::settingsEdited() {
     }
     next.baselineMinutes = *values[0];
     next.zero = values[1].value_or(0);
-    if (values[2] && values[3] && values[4] && *values[2] > 0 && *values[3] > 0 && *values[4] > 0)
-        next.experiment = Experiment{*values[2], *values[3], *values[4], values[5].value_or(0)};
+    if (values[2] && values[3] && values[4] && *values[2] > 0 && *values[3] > 0 && *values[4] > 0) {
+        const Experiment experiment{*values[2], *values[3], *values[4], values[5].value_or(0)};
+        if (const auto problem = experimentProblem(experiment)) {
+            session_.window().showMessage(*problem);
+            return;
+        }
+        next.experiment = experiment;
+    }
     for (int i : {6, 7, 8})
         if (values[i] && *values[i] < 0) {
             session_.window().showMessage(

@@ -134,7 +134,9 @@ int runSummary(BatchContext& context) {
             throw UsageError(QStringLiteral("--flow, --feed og --mass må gis sammen"));
         if (*flow <= 0 || *feed <= 0 || *mass <= 0)
             throw UsageError(QStringLiteral("--flow, --feed og --mass må være større enn 0"));
-        settings.experiment = Experiment{*flow, *feed, *mass, blank.value_or(0)};
+        const Experiment experiment{*flow, *feed, *mass, blank.value_or(0)};
+        if (const auto problem = experimentProblem(experiment)) throw UsageError(*problem);
+        settings.experiment = experiment;
     }
     const auto above = [&](const char* name) {
         const auto v = numberOption(context, QLatin1String(name));

@@ -7,10 +7,12 @@
 
 namespace bremlo {
 
-// A file that could not be written: text() names the file and the cause, reason() is the cause.
+// A file that could not be written: text() names the file and the cause, reason() is the cause,
+// original() what a library said of it, if anything.
 class WriteError : public FileError {
   public:
-    WriteError(const QString& text, const QString& reason) : FileError(text), reason_(reason) {}
+    WriteError(const QString& text, const QString& reason, const QString& original = QString())
+        : FileError(text, original), reason_(reason) {}
     const QString& reason() const noexcept { return reason_; }
 
   private:

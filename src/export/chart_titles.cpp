@@ -39,7 +39,13 @@ Outcome retitleCombinedChart(Session& session) {
         if (!title) return Outcome::Declined;
         chart.setTitle(*title);
         workbook.worksheet(1).setText(1, 3, QStringLiteral("Cycle nr.1"));
-        workbook.save();
+        // A failure before the save shows nothing; a save that fails says why the title was not kept.
+        try {
+            workbook.save();
+        } catch (const Error& e) {
+            window.showMessage(e.text());
+            return Outcome::Failed;
+        }
     } catch (const std::exception&) {
         return Outcome::Failed;
     }

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "analysis/cycle_summary.h"
+#include "core/system_text.h"
 #include "export/export_frame.h"
 #include "export/summary_workbook.h"
 #include "store/imported_log.h"
@@ -41,7 +42,10 @@ Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSetti
         window.showMessage(QStringLiteral("Sammendraget er lagret i %1").arg(QDir::toNativeSeparators(path)));
         return Outcome::Done;
     } catch (const Error& e) {
-        window.showMessage(e.text());
+        if (e.original().isEmpty())
+            window.showMessage(e.text());
+        else
+            window.showDetailedMessage(e.text(), failureDetails(e));
         return Outcome::Failed;
     }
 }

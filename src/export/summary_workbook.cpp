@@ -2,15 +2,24 @@
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "analysis/cycle_summary.h"
 #include "core/c_numeric.h"
 #include "core/error.h"
+#include "core/file_write.h"
 #include "core/textfiles.h"
 #include "store/import_files.h"
 
@@ -18,6 +27,7 @@ namespace bremlo {
 namespace {
 
 constexpr const char* kFiguresSheet = "Sammendrag";
+constexpr uint8_t kA4 = 9;  // the paper size code
 
 std::string utf8(const QString& text) {
     return text.toUtf8().toStdString();
@@ -28,6 +38,48 @@ double serial(DateTime t) {
     return static_cast<double>(t.seconds()) / 86400.0;
 }
 
+// The library's own lines on standard error, held back while it writes: the user sees the cause
+// in Norwegian, and these lines at most in the details. Lines beyond the pipe's room are dropped.
+class LibraryLines {
+  public:
+    LibraryLines() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (saved_ < 0 || ::dup2(ends[1], STDERR_FILENO) < 0) {
+            ::close(ends[0]);
+            if (saved_ >= 0) ::close(saved_);
+            saved_ = -1;
+        } else {
+            read_ = ends[0];
+        }
+        ::close(ends[1]);
+    }
+    ~LibraryLines() { restore(); }
+    LibraryLines(const LibraryLines&) = delete;
+    LibraryLines& operator=(const LibraryLines&) = delete;
+
+    // Puts standard error back and returns what the library wrote there.
+    QString restore() {
+        if (saved_ < 0) return {};
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+        QByteArray lines;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(read_, buffer, sizeof buffer)) > 0;)
+            lines.append(buffer, static_cast<qsizetype>(n));
+        ::close(read_);
+        return QString::fromLocal8Bit(lines).trimmed();
+    }
+
+  private:
+    int saved_ = -1;
+    int read_ = -1;
+};
+
 class Book {
   public:
     explicit Book(const QString& path) : book_(workbook_new(QFile::encodeName(path).constData())) {}
@@ -37,19 +89,39 @@ class Book {
     Book(const Book&) = delete;
     Book& operator=(const Book&) = delete;
     lxw_workbook* get() const { return book_; }
-    // Writes the file; the libxlsxwriter error text, or empty when written.
-    QString close() {
+    // Writes the file; 0 when written, else the errno of the failed write (EIO when there is none).
+    int close() {
+        errno = 0;
         const lxw_error error = workbook_close(book_);
+        const int cause = errno;
         book_ = nullptr;
-        return error == LXW_NO_ERROR ? QString() : QString::fromUtf8(lxw_strerror(error));
+        if (error == LXW_NO_ERROR) return 0;
+        return cause != 0 ? cause : EIO;
     }
 
   private:
     lxw_workbook* book_;
 };
 
-void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) {
+// A number cell; nothing for a value that is not finite, which the format cannot hold.
+void writeNumber(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double value, lxw_format* format) {
+    if (std::isfinite(value)) worksheet_write_number(sheet, row, column, value, format);
+}
+
+// The figures that could not be written as numbers: per figure, the cycles whose value is not finite.
+using EmptyCells = std::map<int, std::vector<int>>;
+
+// Landscape A4, as wide as the page; `rows` repeats the heading row on every page.
+void setUpPages(lxw_worksheet* sheet, bool rows) {
+    worksheet_set_paper(sheet, kA4);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    if (rows) worksheet_repeat_rows(sheet, 0, 0);
+}
+
+EmptyCells writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, kFiguresSheet);
+    setUpPages(sheet, true);
     lxw_format* heading = workbook_add_format(book);
     format_set_bold(heading);
     format_set_text_wrap(heading);
@@ -62,11 +134,14 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
         ++headingColumn;
     }
     worksheet_freeze_panes(sheet, 1, 0);
+    EmptyCells empty;
     lxw_row_t row = 1;
     for (const CycleFigures& f : figures) {
         lxw_col_t column = 0;
         for (const FigureCell& cell : figureCells(f)) {
-            if (cell.number)
+            if (cell.number && !std::isfinite(*cell.number))
+                empty[column].push_back(f.cycle);
+            else if (cell.number)
                 worksheet_write_number(sheet, row, column, *cell.number, nullptr);
             else if (cell.time)
                 worksheet_write_number(sheet, row, column, serial(*cell.time), date);
@@ -76,17 +151,29 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
         }
         ++row;
     }
+    return empty;
 }
 
-void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
+// "1, 2, 3" for up to ten cycles, else the first ten and how many more.
+QString cycleList(const std::vector<int>& cycles) {
+    constexpr std::size_t kNamed = 10;
+    QStringList named;
+    for (std::size_t i = 0; i < cycles.size() && i < kNamed; ++i) named << QString::number(cycles[i]);
+    QString list = named.join(QStringLiteral(", "));
+    if (cycles.size() > kNamed) list += QStringLiteral(" og %1 til").arg(cycles.size() - kNamed);
+    return list;
+}
+
+void writeMethod(lxw_workbook* book, const SummaryFacts& facts, const EmptyCells& empty) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Metode");
+    setUpPages(sheet, false);
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     worksheet_set_column(sheet, 0, 0, 34, nullptr);
     worksheet_set_column(sheet, 1, 1, 30, nullptr);
     lxw_row_t row = 0;
-    const auto text = [&](const char* name, const QString& value) {
-        worksheet_write_string(sheet, row, 0, name, bold);
+    const auto text = [&](const QString& name, const QString& value) {
+        worksheet_write_string(sheet, row, 0, utf8(name).c_str(), bold);
         worksheet_write_string(sheet, row++, 1, utf8(value).c_str(), nullptr);
     };
     const auto number = [&](const char* name, double value) {
@@ -94,8 +181,8 @@ void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
         worksheet_write_number(sheet, row++, 1, value, nullptr);
     };
     const CycleSearch& s = facts.search;
-    text("Kolonne", QStringLiteral("%1 [%2]").arg(facts.columnHeading, s.letter));
-    text("Modus", s.adsorption ? QStringLiteral("Adsorpsjon") : QStringLiteral("Desorpsjon"));
+    text(QStringLiteral("Kolonne"), QStringLiteral("%1 [%2]").arg(facts.columnHeading, s.letter));
+    text(QStringLiteral("Modus"), s.adsorption ? QStringLiteral("Adsorpsjon") : QStringLiteral("Desorpsjon"));
     number("Søkeverdi (terskel)", s.threshold);
     number("Start søking etter (minutter)", s.offsetMinutes);
     number("Grunnlinje (minutter)", facts.settings.baselineMinutes);
@@ -106,22 +193,38 @@ void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
         number("Prøvens masse (g)", e->mass);
         number("Blindprøvens støkiometriske tid (min)", e->blank);
     } else {
-        text("Opptak", QStringLiteral("ukalibrert"));
+        text(QStringLiteral("Opptak"), QStringLiteral("ukalibrert"));
     }
     for (const MethodLine& m : facts.methods) {
-        const std::string name = utf8(m.name);
-        if (m.number)
-            number(name.c_str(), *m.number);
+        if (m.number && std::isfinite(*m.number))
+            number(utf8(m.name).c_str(), *m.number);
+        else if (m.number)
+            text(m.name, QStringLiteral("verdien er for stor eller for liten til å regnes ut"));
         else
-            text(name.c_str(), m.text);
+            text(m.name, m.text);
     }
-    text("Programversjon", facts.version);
-    text("Logg", facts.logName);
+    text(QStringLiteral("Programversjon"), facts.version);
+    text(QStringLiteral("Logg"), facts.logName);
     number("Antall linjer", static_cast<double>(facts.lineCount));
+    for (const auto& [column, cycles] : empty)
+        text(QStringLiteral("Tomme celler: %1").arg(kFigures[column].heading()),
+             QStringLiteral("syklus %1: verdien er for stor eller for liten til å regnes ut")
+                 .arg(cycleList(cycles)));
 }
 
-void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, const QString& title) {
+// The chart's title names the column and the log.
+QString chartTitle(const SummaryFacts& facts) {
+    const QString column = QStringLiteral("%1 [%2]").arg(facts.columnHeading, facts.search.letter);
+    return facts.logName.isEmpty() ? column : QStringLiteral("%1 – %2").arg(column, facts.logName);
+}
+
+// Relativ kapasitet against Syklus, the cycle axis from 1 to the last cycle and the value axis from 0
+// (or below, for a value below 0), so that noise of a few thousandths does not look like a trend.
+void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, const SummaryFacts& facts) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Graf");
+    worksheet_set_paper(sheet, kA4);
+    worksheet_set_landscape(sheet);
+    worksheet_fit_to_pages(sheet, 1, 1);
     if (figures.empty()) return;
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
     const auto last = static_cast<lxw_row_t>(figures.size());
@@ -133,10 +236,20 @@ void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, co
     chart_series_set_categories(series, kFiguresSheet, 1, x, last, x);
     chart_series_set_values(series, kFiguresSheet, 1, y, last, y);
     chart_series_set_name(series, capacity.c_str());
-    const std::string name = utf8(title);
+    const std::string name = utf8(chartTitle(facts));
     chart_title_set_name(chart, name.c_str());
     chart_axis_set_name(chart->x_axis, cycle.c_str());
     chart_axis_set_name(chart->y_axis, capacity.c_str());
+    const int firstCycle = figures.front().cycle;
+    const int lastCycle = figures.back().cycle;
+    chart_axis_set_min(chart->x_axis, lastCycle > firstCycle ? firstCycle : firstCycle - 1);
+    chart_axis_set_max(chart->x_axis, lastCycle > firstCycle ? lastCycle : lastCycle + 1);
+    double lowest = 0;
+    for (const CycleFigures& f : figures) {
+        if (f.relativeCapacity && std::isfinite(*f.relativeCapacity))
+            lowest = std::min(lowest, std::floor(*f.relativeCapacity / 10) * 10);
+    }
+    chart_axis_set_min(chart->y_axis, lowest);
     chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
     lxw_chart_options options = {};
     options.x_scale = 2;
@@ -150,6 +263,7 @@ void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, co
 void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures, const SummaryFacts& facts) {
     constexpr const char* kSheet = "Stabilitet";
     lxw_worksheet* sheet = workbook_add_worksheet(book, kSheet);
+    setUpPages(sheet, false);
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
     worksheet_set_column(sheet, 0, 0, 30, nullptr);
@@ -161,10 +275,10 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
         worksheet_write_string(sheet, row, column, utf8(value).c_str(), format);
     };
     const auto estimate = [&](lxw_row_t row, lxw_col_t column, const Estimate& e) {
-        worksheet_write_number(sheet, row, column, e.value, nullptr);
-        worksheet_write_number(sheet, row, column + 1, e.error, nullptr);
-        worksheet_write_number(sheet, row, column + 2, e.low, nullptr);
-        worksheet_write_number(sheet, row, column + 3, e.high, nullptr);
+        writeNumber(sheet, row, column, e.value, nullptr);
+        writeNumber(sheet, row, column + 1, e.error, nullptr);
+        writeNumber(sheet, row, column + 2, e.low, nullptr);
+        writeNumber(sheet, row, column + 3, e.high, nullptr);
     };
     const QString capacity = figureOf(stability.field).heading();
     lxw_row_t row = 0;
@@ -181,7 +295,7 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
             string(row++, 7, fit.failure);
             continue;
         }
-        if (fit.aicc) worksheet_write_number(sheet, row, 6, *fit.aicc, nullptr);
+        if (fit.aicc) writeNumber(sheet, row, 6, *fit.aicc, nullptr);
         const std::vector<QString> names = parameterNames(fit.model);
         for (std::size_t j = 0; j < fit.estimates.size(); ++j) {
             string(row, 1, names[j]);
@@ -210,14 +324,14 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
     for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(sheet, row, c, columns[c], bold);
     string(row++, 1, capacity, bold);
     for (std::size_t i = 0; i < stability.cycles.size(); ++i, ++row) {
-        worksheet_write_number(sheet, row, 0, stability.cycles[i], nullptr);
-        worksheet_write_number(sheet, row, 1, stability.capacity[i], nullptr);
+        writeNumber(sheet, row, 0, stability.cycles[i], nullptr);
+        writeNumber(sheet, row, 1, stability.capacity[i], nullptr);
         if (!chosen) continue;
         const Estimate e = chosen->at(stability.cycles[i]);
         if (std::isfinite(e.value)) worksheet_write_number(sheet, row, 2, e.value, nullptr);
         if (std::isfinite(e.low) && std::isfinite(e.high)) {
-            worksheet_write_number(sheet, row, 3, e.low, nullptr);
-            worksheet_write_number(sheet, row, 4, e.high, nullptr);
+            writeNumber(sheet, row, 3, e.low, nullptr);
+            writeNumber(sheet, row, 4, e.high, nullptr);
         }
     }
     if (stability.cycles.empty()) return;
@@ -261,39 +375,35 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
 
 void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& figures,
                           const SummaryFacts& facts) {
-    QString temporary;
-    {
-        QTemporaryFile reserve(QFileInfo(path).absolutePath() + QStringLiteral("/.sammendrag-XXXXXX.xlsx"));
-        reserve.setAutoRemove(false);
-        if (!reserve.open()) throw fileError(QStringLiteral("skrive"), path, reserve.errorString());
-        temporary = reserve.fileName();
-    }
-    QString error;
+    // Built in a folder of its own, then put in place as every other file the program saves.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/bremlo-sammendrag-XXXXXX"));
+    if (!scratch.isValid()) throw fileError(QStringLiteral("skrive"), scratch.path(), scratch.errorString());
+    const QString built = scratch.filePath(QStringLiteral("sammendrag.xlsx"));
+    int failure = 0;
+    QString libraryLines;
     {
         // The writer prints its number cells through the C library: "." whatever the user's settings.
         const CNumberScope cNumbers;
-        Book book(temporary);
+        LibraryLines held;
+        Book book(built);
         if (!book.get()) {
-            error = QStringLiteral("kan ikke lage arbeidsboka");
+            failure = ENOMEM;
         } else {
-            writeFigures(book.get(), figures);
-            writeMethod(book.get(), facts);
-            writeChart(book.get(), figures, facts.columnHeading);
+            const EmptyCells empty = writeFigures(book.get(), figures);
+            writeMethod(book.get(), facts, empty);
+            writeChart(book.get(), figures, facts);
             writeStability(book.get(), figures, facts);
-            error = book.close();
+            failure = book.close();
         }
+        libraryLines = held.restore();
     }
-    if (error.isEmpty()) {
-        try {
-            replaceFile(temporary, path);
-            return;
-        } catch (const Error&) {
-            QFile::remove(temporary);
-            throw;
-        }
+    if (failure != 0) {
+        const QString reason = writeFailureReason(failure);
+        throw WriteError(fileErrorText(QStringLiteral("skrive til"), path, reason), reason, libraryLines);
     }
-    QFile::remove(temporary);
-    throw fileError(QStringLiteral("skrive"), path, error);
+    QFile file(built);
+    if (!file.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("lese"), built, file.errorString());
+    writeFileAtomically(path, file.readAll());
 }
 
 }  // namespace bremlo

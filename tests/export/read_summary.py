@@ -6,7 +6,8 @@ usage: read_summary.py WORKBOOK
           empty cells as null
   freeze: the frozen cell of "Sammendrag"
   method: sheet "Metode" as [name, value] pairs
-  charts: for each chart of the package, its title and the x and y ranges of its series
+  charts: for each chart of the package, its title, the x and y ranges of its series, and the
+          fixed bounds of its value axes by position ("b" the cycle axis, "l" the value axis)
   stability: sheet "Stabilitet" row by row, when the workbook has it
 """
 import datetime
@@ -36,7 +37,13 @@ def charts(path):
             series = [{"x": s.find(C + "xVal").find(".//" + C + "f").text,
                        "y": s.find(C + "yVal").find(".//" + C + "f").text}
                       for s in root.iter(C + "ser")]
-            found.append({"title": title, "series": series})
+            axes = {}
+            for axis in root.iter(C + "valAx"):
+                scaling = axis.find(C + "scaling")
+                axes[axis.find(C + "axPos").get("val")] = {
+                    bound: float(scaling.find(C + bound).get("val"))
+                    for bound in ("min", "max") if scaling.find(C + bound) is not None}
+            found.append({"title": title, "series": series, "axes": axes})
     return found
 
 

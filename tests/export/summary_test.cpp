@@ -1,5 +1,7 @@
 // The summary workbook, read back by openpyxl, and the summary through bremlo-batch.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -116,7 +118,10 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
 
     const QJsonArray charts = book[QStringLiteral("charts")].toArray();
     ASSERT_EQ(charts.size(), 2);
-    EXPECT_EQ(charts[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("CO2"));
+    EXPECT_EQ(charts[0].toObject()[QStringLiteral("title")].toString(), QStringLiteral("CO2 [C]"));
+    // Cycles 1 to 2 across, the capacity from 0 up: a flat line reads as flat.
+    EXPECT_EQ(charts[0].toObject()[QStringLiteral("axes")].toObject(),
+              (QJsonObject{{"b", QJsonObject{{"min", 1}, {"max", 2}}}, {"l", QJsonObject{{"min", 0}}}}));
     EXPECT_EQ(charts[0].toObject()[QStringLiteral("series")].toArray(),
               (QJsonArray{QJsonObject{{"x", figureRange(&CycleFigures::cycle)},
                                       {"y", figureRange(&CycleFigures::relativeCapacity)}}}));
@@ -257,6 +262,54 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
           QStringList{"summary", "--bed-length", "0"}, QStringList{"summary", "--model", "kubisk"},
           QStringList{"summary", "--cycles-ahead", "1,5"}})
         EXPECT_EQ(batch(wrong).status, 2) << wrong.join(QLatin1Char(' ')).toStdString();
+}
+
+// The experiment's figures out of their range are refused; an uptake too large for a double is an
+// empty cell, and "Metode" says why. The workbook follows the user's file-creation mask.
+TEST(Summary, FiguresOutOfRangeAreRefusedAndInfiniteOnesAreEmptyCells) {
+    SummaryProgram program;
+    program.findCycles();
+    program.session->connection().close();
+    const auto batch = [&](const QStringList& args) {
+        return runBatchTool(QStringLiteral(BREMLO_BATCH), program.folder.path(), args,
+                            QStringLiteral("C.UTF-8"));
+    };
+    const struct {
+        QStringList options;
+        const char* said;
+    } refused[] = {
+        {{"--flow", "50", "--feed", "5", "--mass", "1"}, "Andelen av gassen i føden må være"},
+        {{"--flow", "1e308", "--feed", "1e308", "--mass", "1e-308"}, "Gasstrømmen må være"},
+        {{"--flow", "50", "--feed", "0.1", "--mass", "2e6"}, "Prøvens masse må være"},
+        {{"--flow", "50", "--feed", "0.1", "--mass", "1", "--blank", "-1"},
+         "Blindprøvens støkiometriske tid"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const BatchRun run = batch(QStringList{"summary", "--name", "nei"} + c.options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(program.output(QStringLiteral("nei_Sammendrag.xlsx"))));
+
+    const mode_t mask = ::umask(022);
+    const BatchRun done =
+        batch({"summary", "--name", "stor", "--flow", "1000000", "--feed", "1", "--mass", "1e-308"});
+    ::umask(mask);
+    ASSERT_EQ(done.status, 0) << done.out.toStdString() << done.err.toStdString();
+    const QString path = program.output(QStringLiteral("stor_Sammendrag.xlsx"));
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
+    EXPECT_EQ(written.st_mode & 0777, 0644u) << "as the other workbooks";
+    const QJsonObject book = program.read(QStringLiteral("stor_Sammendrag.xlsx"));
+    for (const int row : {1, 2})
+        EXPECT_TRUE(book[QStringLiteral("rows")]
+                        .toArray()[row]
+                        .toArray()[figureColumn(&CycleFigures::uptake)]
+                        .isNull());
+    EXPECT_EQ(book[QStringLiteral("method")].toArray().last().toArray(),
+              (QJsonArray{"Tomme celler: Opptak (mmol/g)",
+                          "syklus 1, 2: verdien er for stor eller for liten til å regnes ut"}));
 }
 
 // The real analyser log: Water (column E) dips below 3E-14 now and then, in runs of single lines.

@@ -594,6 +594,53 @@ TEST(Faults, GraphFilesAreWrittenWholeOrTheCommandFails) {
         << "no picture, whole or half, and no temporary file";
 }
 
+// The summary workbook and the combined template's title on a full disk say so in Norwegian, and
+// the workbook library's own lines stay off the terminal.
+TEST(Faults, SummaryAndCombinedTitleOnAFullDiskSayTheDiskIsFull) {
+    Prepared folder;
+    const QString output = folder.path(QStringLiteral("Data_Bearbeidet"));
+    ASSERT_TRUE(QDir().mkdir(output));
+    const std::optional<QStringList> full = onFullDisk(output);
+    if (!full) GTEST_SKIP() << "no small disk can be mounted here";
+    const BatchRun summary =
+        folder.batch({"summary", "--name", "full"}, {QStringLiteral("nb_NO.UTF-8"), *full, {}, {}, true});
+    EXPECT_EQ(summary.status, 1) << summary.out.toStdString();
+    EXPECT_TRUE(summary.out.contains(QStringLiteral("full_Sammendrag.xlsx»: disken er full.")))
+        << summary.out.toStdString();
+    EXPECT_FALSE(summary.err.contains(QStringLiteral("[ERROR]"))) << summary.err.toStdString();
+    EXPECT_FALSE(summary.out.contains(QStringLiteral("ZIP"))) << summary.out.toStdString();
+    EXPECT_EQ(summary.out.section(QStringLiteral("--- disk\n"), 1).split('\n', Qt::SkipEmptyParts),
+              QStringList{QStringLiteral(".fill")})
+        << "no workbook, whole or half, and no temporary file";
+
+    // The workbook is built in the temporary folder first: full there, the library fails, and its
+    // lines reach the details at most.
+    const QString temporary = folder.path(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkdir(temporary));
+    const BatchRun built = folder.batch({"summary", "--name", "full"},
+                                        {QStringLiteral("nb_NO.UTF-8"),
+                                         *onFullDisk(temporary) + QStringList{"env", "TMPDIR=" + temporary},
+                                         {},
+                                         {},
+                                         true});
+    EXPECT_EQ(built.status, 1) << built.out.toStdString();
+    EXPECT_TRUE(built.out.contains(QStringLiteral("full_Sammendrag.xlsx»: disken er full.")))
+        << built.out.toStdString() << built.err.toStdString();
+    for (const QString& line : built.err.split('\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Detaljer: ")) ||
+                    line.startsWith(QStringLiteral("QStandardPaths")))
+            << line.toStdString();
+    EXPECT_TRUE(folder.outputFiles().isEmpty()) << folder.outputFiles().join(' ').toStdString();
+
+    const std::optional<QStringList> fullFolder = onFullDisk(folder.program.folder.path(), 65536);
+    const BatchRun titled = folder.batch({"--mode", "adsorpsjon", "title-combined", "--title", "Full"},
+                                         {QStringLiteral("nb_NO.UTF-8"), *fullFolder, {}, {}, true});
+    EXPECT_EQ(titled.status, 1) << titled.out.toStdString() << titled.err.toStdString();
+    EXPECT_TRUE(titled.out.contains(QStringLiteral("Mal_Alle_Adsorpsjon.xlsm»: disken er full.")))
+        << titled.out.toStdString();
+    EXPECT_EQ(folder.snapshot(), folder.kept);
+}
+
 // "Bremlo.ini": one that cannot be read stops the start (its password may differ from the default),
 // one others can read is made owner-only, an empty password is said once.
 TEST(Faults, ConfigurationFileUnreadableOpenOrWithoutPassword) {
