@@ -24,36 +24,38 @@ constexpr int kZeroBeforeSecondMaximum = 10;
 // The time of the first line, between the two times (both excluded), that holds the largest value
 // of the column there. "order by ID" makes the first of equal maxima the first stored, whatever
 // order the index hands them out in. A window without lines fails like reading past the end.
-DateTime firstMaximum(Connection& connection, const QString& letter, DateTime from, DateTime to) {
+DateTime firstMaximum(Session& session, const QString& letter, DateTime from, DateTime to, int run) {
     requireValueColumn(letter);
     const QString window =
         QStringLiteral(
             "format(DatoTid, 'YYYYMMDDHHNNSS') > '%1' and format(DatoTid, 'YYYYMMDDHHNNSS') < '%2'")
             .arg(windowKey(from), windowKey(to));
-    RecordSet found = connection.openRecordSet(
+    RecordSet found = session.connection().openRecordSet(
         QStringLiteral("Select DatoTid from Datalinjer where %1 = (Select max(%1) from "
                        "DataLinjer where %2) and %2 order by ID")
             .arg(letter, window));
-    if (found.eof()) throw DbError(QStringLiteral("Ingen linje i søkevinduet"));
+    if (found.eof())
+        throw DbError(QStringLiteral("Syklus %1: ingen linje i søkevinduet etter %2 og før %3")
+                          .arg(run)
+                          .arg(session.regional().dateTimeText(from), session.regional().dateTimeText(to)));
     return found.value(0).toDateTime();
 }
 
 }  // namespace
 
 DateTime FinnNullPunktAdsorpsjon(Session& session, DateTime turningPoint, const QString& letter,
-                                 int minutesBefore, int) {
-    const DateTime m = firstMaximum(session.connection(), letter,
-                                    turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
+                                 int minutesBefore, int run) {
+    const DateTime m =
+        firstMaximum(session, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint, run);
     return m.addMinutes(-minutesBefore);
 }
 
 DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period,
-                                 int) {
-    Connection& connection = session.connection();
+                                 int run) {
     const DateTime m1 =
-        firstMaximum(connection, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
+        firstMaximum(session, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint, run);
     const DateTime m2 =
-        firstMaximum(connection, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period));
+        firstMaximum(session, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period), run);
     return m2.addMinutes(-kZeroBeforeSecondMaximum);
 }
 

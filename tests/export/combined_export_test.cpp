@@ -118,9 +118,15 @@ TEST(CombinedExport, FailuresSaveNothing) {
         std::optional<QString> period;
         ExportFields fields;
         std::function<void(ExportProgram&)> prepare;
+        const char* detail = "";  // the start of the message's details, where it matters
     };
     const Case cases[] = {
-        {"PeriodNotAboveSixty", false, QStringLiteral("60"), {}, [](ExportProgram&) {}},
+        {"PeriodNotAboveSixty",
+         false,
+         QStringLiteral("60"),
+         {},
+         [](ExportProgram&) {},
+         "Syklus 1: ingen linje i søkevinduet etter "},
         {"PeriodCancelled", false, std::nullopt, {}, [](ExportProgram&) {}},
         {"PeriodNotANumber", false, QStringLiteral("lenge"), {}, [](ExportProgram&) {}},
         {"SearchBelowTheFirstCycleFails",
@@ -130,7 +136,8 @@ TEST(CombinedExport, FailuresSaveNothing) {
          [](ExportProgram& p) {
              p.writeTurningPoints(
                  {cyclesStart().addMinutes(-60), cycleTurningPoint(2), cycleTurningPoint(3)});
-         }},
+         },
+         "Syklus 1: ingen linje i søkevinduet"},
         {"ColumnWithoutValues", true, {}, {}, [](ExportProgram& p) { p.window.selectColumn(8); }},
         {"ColumnBeyondTheTable", true, {}, {}, [](ExportProgram& p) { p.window.selectColumn(10); }},
     };
@@ -143,6 +150,11 @@ TEST(CombinedExport, FailuresSaveNothing) {
         c.prepare(program);
         EXPECT_EQ(program.run(Export::Combined), Outcome::Failed);
         EXPECT_EQ(program.window.transcript().last(), kFailed);
+        if (*c.detail) {
+            ASSERT_FALSE(program.window.details().isEmpty());
+            EXPECT_TRUE(program.window.details().last().startsWith(QString::fromUtf8(c.detail)))
+                << program.window.details().last().toStdString();
+        }
         EXPECT_TRUE(program.outputEntries().isEmpty());
         EXPECT_FALSE(program.window.busy());
         EXPECT_TRUE(program.templatesUnchanged());

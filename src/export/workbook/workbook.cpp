@@ -160,6 +160,19 @@ QString Workbook::path() const {
 
 QByteArray Workbook::packageBytes(const QString& path) {
     d_->writeChangesIntoPackage(path != d_->package.path());
+    // The spreadsheet program refuses a package whose main type is not the one its name promises.
+    const bool macroName = path.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive);
+    const bool plainName = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
+    const auto isOfType = [this](const char* type) {
+        const auto parts = partsOfType(d_->package, type);
+        return std::find(parts.begin(), parts.end(), d_->workbookPart) != parts.end();
+    };
+    if (macroName && isOfType(kPlainWorkbookType)) {
+        setOverride(d_->package, d_->workbookPart, kMacroWorkbookType);
+    } else if (plainName && isOfType(kMacroWorkbookType) &&
+               !findByKind(readRelationships(d_->package, d_->workbookPart), "vbaProject")) {
+        setOverride(d_->package, d_->workbookPart, kPlainWorkbookType);
+    }
     return d_->package.write();
 }
 

@@ -91,8 +91,9 @@ class Workbook {
     // 1-based, in workbook order; chart sheets and other non-worksheets are not counted.
     Worksheet& worksheet(int position);
 
-    // Writes the workbook in its own package format (.xlsx stays plain, .xlsm stays macro-enabled) into a
-    // temporary file beside the target and renames it over the target; on failure the target is untouched.
+    // Writes the workbook in the package format its new name promises (.xlsm macro-enabled, .xlsx plain
+    // unless it holds macros; any other name keeps the workbook's own) into a temporary file beside the
+    // target and renames it over the target; on failure the target is untouched.
     // The workbook's own file becomes the new path.
     void saveAs(const QString& path);
     void save();  // over the workbook's own file, the same atomic way

@@ -119,6 +119,21 @@ TEST(WorkbookPackage, MacroEnabledStaysSoWithItsMacroProjectByteForByte) {
     }
 }
 
+// A plain package under an .xlsm name (a combined template saved as .xlsx and renamed) is written
+// with the type the name promises; a macro-enabled one without macros saved as .xlsx becomes plain.
+TEST(WorkbookPackage, SavedTypeFollowsTheNewName) {
+    QTemporaryDir dir;
+    const QString plain = wbtest::freshTemplate(dir.path(), QStringLiteral("Mal_Sykluser.xlsx"));
+    const QString renamed = QDir(dir.path()).filePath(QStringLiteral("Mal_Alle_Adsorpsjon.xlsm"));
+    ASSERT_TRUE(QFile::rename(plain, renamed));
+    const QString macroTarget = QDir(dir.path()).filePath(QStringLiteral("a_Samlefil.xlsm"));
+    const QString plainTarget = QDir(dir.path()).filePath(QStringLiteral("b.xlsx"));
+    Workbook::open(renamed).saveAs(macroTarget);
+    EXPECT_NE(wbtest::readZip(macroTarget).at("[Content_Types].xml").find(kMacroType), std::string::npos);
+    Workbook::open(macroTarget).saveAs(plainTarget);
+    EXPECT_EQ(wbtest::readZip(plainTarget).at("[Content_Types].xml").find(kMacroType), std::string::npos);
+}
+
 TEST(WorkbookPackage, FailedSaveLeavesNoFileAndATemplateAsItWas) {
     QTemporaryDir dir;
     const QString source = wbtest::freshTemplate(dir.path(), QStringLiteral("Mal_Sykluser.xlsx"));
