@@ -15,6 +15,7 @@ namespace bremlo {
 namespace {
 
 constexpr int kClearedToRow = 2000;
+constexpr int kMinuteColumn = 2;  // B: the template's minutes since the zero point, from column A
 // The templates' chart ranges end at this row, as the single-cycle sheet does.
 constexpr int kLastChartRow = 32767;
 constexpr int kSearchMinutesBefore = 30;
@@ -99,10 +100,18 @@ Outcome exportCombinedWorkbook(Session& session) {
         // The run columns written and the rows they reach: what the saved workbook prints and charts.
         std::vector<int> filledColumns;
         int lastFilledRow = 1;
+        std::vector<QString> times;  // column A
+        xlsx::FilledColumns filled;  // the run columns and, at the save, column B
         const auto save = [&] {
             if (!filledColumns.empty()) {
+                // Printed as wide as the page, the times and the headings on every page.
                 sheet.setPrintArea(1, 1, lastFilledRow, filledColumns.back());
-                workbook.worksheet(2).chart(1).keepSeriesOfColumns(filledColumns);
+                sheet.setPrintTitles(1, 2);
+                sheet.fitToPageWidth();
+                filled[kMinuteColumn] = minuteColumn(times, 0);
+                xlsx::Chart& chart = workbook.worksheet(2).chart(1);
+                chart.keepSeriesOfColumns(filledColumns);
+                chart.fitSeriesToRows(sheet, 2, filled);
             }
             workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
         };
@@ -132,6 +141,8 @@ Outcome exportCombinedWorkbook(Session& session) {
             if (!lines.eof()) {
                 const int textColumn = lines.columnIndex(QStringLiteral("DatoTid_Tekst"));
                 const int valueColumn = run + 2;
+                xlsx::ColumnValues& values = filled[valueColumn];
+                values.clear();
                 int row = 2;
                 for (; !lines.eof(); lines.moveNext()) {
                     if (row > kLastChartRow)
@@ -140,8 +151,13 @@ Outcome exportCombinedWorkbook(Session& session) {
                                               .arg(run)
                                               .arg(kLastChartRow - 1)
                                               .arg(kLastChartRow));
-                    if (writesTimes) sheet.setText(row, 1, lines.value(textColumn).toText());
-                    sheet.setNumber(row, valueColumn, static_cast<double>(HentVerdi(letter, lines)));
+                    if (writesTimes) {
+                        times.push_back(lines.value(textColumn).toText());
+                        sheet.setText(row, 1, times.back());
+                    }
+                    const auto value = static_cast<double>(HentVerdi(letter, lines));
+                    sheet.setNumber(row, valueColumn, value);
+                    values.push_back(value);
                     ++row;
                     pacer.lineWritten(row, run);
                 }

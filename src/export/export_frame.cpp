@@ -176,4 +176,48 @@ void LinePacer::finish(qint64 nextRow, int run) {
     window_.processEvents();
 }
 
+std::vector<LogColumn> logColumns(Session& session) {
+    std::vector<LogColumn> columns;
+    for (const QString& entry : session.window().columnEntries()) {
+        const QString letter = HentKode(entry);
+        if (letter.size() != 1 || letter < QLatin1String("C") || letter > QLatin1String("K")) continue;
+        columns.push_back(
+            {letter.at(0).unicode() - u'A' + 1, entry.left(entry.lastIndexOf(QLatin1Char('['))).trimmed()});
+    }
+    return columns;
+}
+
+namespace {
+
+// The seconds of a time text "yyyy/mm/dd  hh:mm:ss" since 30 December 1899, by character positions.
+std::optional<qint64> textSeconds(const QString& text) {
+    const auto part = [&text](int start, int length) -> std::optional<int> {
+        bool ok = false;
+        const int value = text.mid(start, length).trimmed().toInt(&ok);
+        return ok ? std::optional(value) : std::nullopt;
+    };
+    const auto year = part(0, 4), month = part(5, 2), day = part(8, 2);
+    const auto hour = part(12, 2), minute = part(15, 2), second = part(18, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    const QDate date(*year, *month, *day);
+    if (!date.isValid()) return std::nullopt;
+    return QDate(1899, 12, 30).daysTo(date) * 86400 + *hour * 3600 + *minute * 60 + *second;
+}
+
+}  // namespace
+
+std::vector<std::optional<double>> minuteColumn(const std::vector<QString>& texts, double offset) {
+    std::vector<std::optional<double>> minutes;
+    minutes.reserve(texts.size());
+    const std::optional<qint64> first = texts.empty() ? std::nullopt : textSeconds(texts.front());
+    for (const QString& text : texts) {
+        const std::optional<qint64> seconds = textSeconds(text);
+        if (first && seconds)
+            minutes.emplace_back(offset + static_cast<double>(*seconds - *first) / 60.0);
+        else
+            minutes.emplace_back();
+    }
+    return minutes;
+}
+
 }  // namespace bremlo

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "core/civil_time.h"
 #include "core/error.h"
@@ -74,6 +75,18 @@ QString windowQuery(DateTime start, DateTime end, WindowStart startRule);
 std::optional<QString> baseNameProblem(const QString& baseName, const QString& longestSuffix);
 // The output folder's file of that name.
 QString outputFile(const Session& session, const QString& fileName);
+
+// A column of the log as the column list names it: its sheet column (C = 3) and its heading.
+struct LogColumn {
+    int column = 0;
+    QString heading;
+};
+std::vector<LogColumn> logColumns(Session& session);
+
+// Column B of a filled data sheet as the templates' formula computes it from column A's texts
+// ("yyyy/mm/dd  hh:mm:ss", read by character positions): `offset` plus the minutes since the first
+// row; nothing for a text that is no such time.
+std::vector<std::optional<double>> minuteColumn(const std::vector<QString>& texts, double offset);
 
 // "row (Run n)", the line counter's text.
 QString lineCounterText(qint64 row, int run);

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kLastRow = 32767;       // the sheet row counter is a 16-bit number
 constexpr int kOffsetColumn = 15;     // O1 holds the run's start in minutes
+constexpr int kMinuteColumn = 2;      // B: the template's minutes, from column A
 constexpr int kFirstValueColumn = 3;  // C..K take the table's C..K
 constexpr std::array<const char*, 9> kWrittenColumns = {"C", "D", "E", "F", "G", "H", "I", "J", "K"};
 
@@ -29,6 +30,7 @@ struct RunSheet {
     double startOffset = 0;
     std::vector<QString> texts;
     std::vector<std::array<std::optional<double>, kWrittenColumns.size()>> values;
+    std::vector<LogColumn> logColumns;  // the columns the charts show, named as the log names them
 };
 
 RunSheet readRun(Session& session, RecordSet& lines, int run, DateTime firstLineTime) {
@@ -40,6 +42,7 @@ RunSheet readRun(Session& session, RecordSet& lines, int run, DateTime firstLine
 
     RunSheet sheet;
     sheet.run = run;
+    sheet.logColumns = logColumns(session);
     sheet.startOffset =
         static_cast<double>(secondCount(firstLineTime, lines.value(timeColumn).toDateTime())) / 60.0;
     LinePacer pacer(session.window());
@@ -76,8 +79,27 @@ QByteArray fillWorkbook(const QString& templatePath, const RunSheet& lines, cons
     sheet.setPrintArea(1, 1, 1 + static_cast<int>(lines.texts.size()), kOffsetColumn);
     const double startMinute = roundHalfEven(lines.startOffset);
     xlsx::Worksheet& charts = workbook.worksheet(2);
-    charts.chart(1).setCategoryAxisMinimum(startMinute);
-    charts.chart(2).setCategoryAxisMinimum(startMinute);
+
+    // The charts show the log's columns under its headings, over the filled rows only.
+    xlsx::FilledColumns filled;
+    filled[kMinuteColumn] = minuteColumn(lines.texts, lines.startOffset);
+    std::vector<int> shown;
+    for (const LogColumn& c : lines.logColumns) {
+        shown.push_back(c.column);
+        auto& values = filled[c.column];
+        values.reserve(lines.values.size());
+        for (const auto& row : lines.values)
+            values.push_back(row[static_cast<std::size_t>(c.column - kFirstValueColumn)]);
+    }
+    for (int index : {1, 2}) {
+        xlsx::Chart& chart = charts.chart(index);
+        chart.setCategoryAxisMinimum(startMinute);
+        if (!shown.empty()) chart.keepSeriesOfColumns(shown);
+        for (const LogColumn& c : lines.logColumns) chart.setSeriesName(sheet, c.column, c.heading);
+    }
+    // The logarithmic chart holds its points itself.
+    charts.chart(1).fitSeriesToRows(sheet, 2, filled);
+    charts.chart(2).holdPositivePoints(sheet, 2, filled);
     return workbook.packageBytes(path);
 }
 

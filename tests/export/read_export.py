@@ -3,6 +3,10 @@
 usage: read_export.py WORKBOOK MAX_ROW
   cells:  the non-empty cells of sheet 1 in rows 1..MAX_ROW, "A2" -> value (formulas as their text)
   minima: the primary category-axis minimum of each chart of sheet 2, in drawing order (null: none)
+  series: for each chart of sheet 2, its series: name (the held text, or the reference), x and y
+          (the reference, or "points" for points the chart holds), count (the points' ptCount) and
+          the points' values of y
+  print:  sheet 1's print titles and whether it fits the page width
 """
 import json
 import posixpath
@@ -55,8 +59,41 @@ def chart_minima(path):
         drawing_part = rels(package, sheet_part)[sheet.find("m:drawing", NS).get(R_ID)]
         drawing_rels = rels(package, drawing_part)
         drawing = ET.fromstring(package.read(drawing_part))
-        return [axis_minimum(package.read(drawing_rels[ref.get(R_ID)]))
-                for ref in drawing.iter("{%s}chart" % NS["c"])]
+        return [package.read(drawing_rels[ref.get(R_ID)]) for ref in drawing.iter("{%s}chart" % NS["c"])]
+
+
+def source(node):
+    ref = node.find("c:numRef", NS)
+    if ref is not None:
+        return ref.find("c:f", NS).text, ref.find("c:numCache", NS)
+    return "points", node.find("c:numLit", NS)
+
+
+def chart_series(chart):
+    found = []
+    for ser in ET.fromstring(chart).iter("{%s}ser" % NS["c"]):
+        tx = ser.find("c:tx", NS)
+        name = tx.find("c:v", NS).text if tx.find("c:v", NS) is not None else tx.find(".//c:f", NS).text
+        x, _ = source(ser.find("c:xVal", NS))
+        y, points = source(ser.find("c:yVal", NS))
+        values = [] if points is None else [float(v.text) for v in points.iter("{%s}v" % NS["c"])]
+        count = None if points is None else int(points.find("c:ptCount", NS).get("val"))
+        found.append({"name": name, "x": x, "y": y, "count": count, "values": values})
+    return found
+
+
+def print_setup(path):
+    with zipfile.ZipFile(path) as package:
+        workbook = ET.fromstring(package.read("xl/workbook.xml"))
+        titles = [n.text for n in workbook.iter("{%s}definedName" % NS["m"])
+                  if n.get("name") == "_xlnm.Print_Titles" and n.get("localSheetId") == "0"]
+        sheets = workbook.findall("m:sheets/m:sheet", NS)
+        sheet = ET.fromstring(package.read(rels(package, "xl/workbook.xml")[sheets[0].get(R_ID)]))
+        fit = sheet.find("m:sheetPr/m:pageSetUpPr", NS)
+        setup = sheet.find("m:pageSetup", NS)
+        return {"titles": titles[0] if titles else None,
+                "fitToWidth": fit is not None and fit.get("fitToPage") == "1" and setup.get("fitToWidth") == "1"
+                and setup.get("fitToHeight") == "0"}
 
 
 def main():
@@ -68,7 +105,9 @@ def main():
             if getattr(cell, "value", None) is not None:
                 value = cell.value
                 cells[cell.coordinate] = value if isinstance(value, (int, float, str)) else str(value)
-    print(json.dumps({"cells": cells, "minima": chart_minima(path)}))
+    charts = chart_minima(path)
+    print(json.dumps({"cells": cells, "minima": [axis_minimum(c) for c in charts],
+                      "series": [chart_series(c) for c in charts], "print": print_setup(path)}))
 
 
 main()

@@ -2,6 +2,7 @@
 // its last line cut short after the third value.
 #include <gtest/gtest.h>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,4 +114,65 @@ TEST(RealLogExport, CombinedRunsFromTheLargestCarbonDioxideReadingAndFailsOnTheC
     program.setFields({"10", "120", "1", "1"});
     EXPECT_EQ(program.run(Export::Combined), Outcome::Failed);
     EXPECT_FALSE(QFile::exists(program.output(QStringLiteral("s_Samlefil.xlsm"))));
+}
+
+// The charts of the workbooks we write show the log's columns under its headings, over the filled
+// rows only, with their values cached; the logarithmic chart holds the positive points itself.
+TEST(RealLogExport, ChartsShowTheFilledRowsOfTheLogsColumnsByTheirHeadings) {
+    if (!QFileInfo::exists(kLog)) GTEST_SKIP() << "no shared test data";
+    ExportProgram program({"10", "120", "1", "1"}, 0);
+    importLog(program);
+    program.writeTurningPoints({at(2022, 11, 28, 15, 15, 0)});
+    ASSERT_EQ(program.run(Export::Single), Outcome::Done);
+    const QList<QStringList> log = logLines();
+    qsizetype first = 0;
+    while (log.at(first).at(0) <= QLatin1String("2022/11/28 15:05:00")) ++first;
+    const int lastRow = static_cast<int>(log.size() - first) + 1;  // the cut-short last line
+    const QJsonObject book = program.read(QStringLiteral("r_1.xlsx"), 1);
+    const QJsonArray charts = book[QStringLiteral("series")].toArray();
+    ASSERT_EQ(charts.size(), 2);
+    const QStringList headings = {"14",     "16",    "Water",        "Nitrogen.Carbonmonoxide",
+                                  "Oxygen", "Argon", "Carbondioxide"};
+    const QJsonArray linear = charts[0].toArray();
+    const QJsonArray logarithmic = charts[1].toArray();
+    ASSERT_EQ(linear.size(), headings.size());
+    ASSERT_EQ(logarithmic.size(), headings.size());
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        SCOPED_TRACE(headings.at(i).toStdString());
+        const QJsonObject s = linear[i].toObject();
+        const QString letter(QChar(static_cast<char16_t>(u'C' + i)));
+        // C to E hold a value on the cut-short last line, F to I do not.
+        const int last = i < 3 ? lastRow : lastRow - 1;
+        EXPECT_EQ(s[QStringLiteral("name")].toString(), headings.at(i));
+        EXPECT_EQ(s[QStringLiteral("y")].toString(),
+                  QStringLiteral("Data!$%1$2:$%1$%2").arg(letter).arg(last));
+        EXPECT_EQ(s[QStringLiteral("x")].toString(), QStringLiteral("Data!$B$2:$B$%1").arg(last));
+        EXPECT_EQ(s[QStringLiteral("count")].toInt(), last - 1);
+        EXPECT_EQ(s[QStringLiteral("values")].toArray().size(), last - 1);
+        EXPECT_EQ(s[QStringLiteral("values")].toArray()[0].toDouble(), log.at(first).at(i + 2).toDouble());
+
+        const QJsonObject p = logarithmic[i].toObject();
+        EXPECT_EQ(p[QStringLiteral("name")].toString(), headings.at(i));
+        EXPECT_EQ(p[QStringLiteral("y")].toString(), QStringLiteral("points"));
+        int positive = 0;
+        for (qsizetype line = first; line < log.size(); ++line)
+            positive += log.at(line).size() > i + 2 && !log.at(line).at(i + 2).isEmpty() &&
+                        log.at(line).at(i + 2).toDouble() > 0;
+        EXPECT_EQ(p[QStringLiteral("count")].toInt(), positive);
+        for (const QJsonValue v : p[QStringLiteral("values")].toArray()) EXPECT_GT(v.toDouble(), 0);
+    }
+
+    // The combined workbook prints as wide as the page, its times and headings on every page.
+    program.writeTurningPoints({at(2022, 11, 28, 14, 40, 0)});
+    program.setFields({"10", "20", "1", "1"});
+    program.window.setAdsorption(true);
+    program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("s"));
+    ASSERT_EQ(program.run(Export::Combined), Outcome::Done);
+    const QJsonObject combined = program.read(QStringLiteral("s_Samlefil.xlsm"), 1);
+    EXPECT_EQ(combined[QStringLiteral("print")].toObject(),
+              (QJsonObject{{"titles", "Data!$A:$B,Data!$1:$1"}, {"fitToWidth", true}}));
+    const QJsonObject run = combined[QStringLiteral("series")].toArray()[0].toArray()[0].toObject();
+    EXPECT_TRUE(run[QStringLiteral("y")].toString().startsWith(QStringLiteral("Data!$C$2:$C$")));
+    EXPECT_FALSE(run[QStringLiteral("y")].toString().endsWith(QStringLiteral("32767")));
+    EXPECT_GT(run[QStringLiteral("count")].toInt(), 1);
 }

@@ -2,9 +2,11 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "export/workbook/chart_caches.h"
 #include "export/workbook/number_text.h"
+#include "export/workbook/print_area.h"
 #include "export/workbook/workbook_data.h"
 #include "export/workbook/workbook_errors.h"
 #include "export/workbook/xml.h"
@@ -219,6 +221,151 @@ void Chart::keepSeriesOfColumns(const std::vector<int>& columns) {
             }
             ser = next;
         }
+    }
+}
+
+}  // namespace bremlo::xlsx
+
+namespace bremlo::xlsx {
+
+namespace {
+
+// A series whose x values and values each are one column of cells of the data sheet.
+struct ColumnSeries {
+    pugi::xml_node ser;
+    pugi::xml_node x;  // xVal or cat
+    pugi::xml_node y;  // yVal or val
+    int xColumn = 0;
+    int yColumn = 0;
+};
+
+bool sameSheetName(const std::string& a, const std::string& b) {
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// The column of a data source that is one column of `sheet`, else 0.
+int sourceColumn(pugi::xml_node source, const std::string& sheet) {
+    const std::vector<SheetArea> areas =
+        parseChartReference(xml::child(xml::child(source, "numRef"), "f").text().get());
+    if (areas.size() != 1 || !sameSheetName(areas.front().sheet, sheet) ||
+        areas.front().range.first.column != areas.front().range.last.column)
+        return 0;
+    return areas.front().range.first.column;
+}
+
+std::vector<ColumnSeries> columnSeries(const pugi::xml_document& doc, const std::string& sheet) {
+    std::vector<ColumnSeries> found;
+    pugi::xml_node plotArea = xml::child(xml::child(doc.document_element(), "chart"), "plotArea");
+    for (pugi::xml_node plot = plotArea.first_child(); plot; plot = plot.next_sibling()) {
+        for (pugi::xml_node ser = plot.first_child(); ser; ser = ser.next_sibling()) {
+            if (xml::localName(ser) != "ser") continue;
+            ColumnSeries s;
+            s.ser = ser;
+            s.x = xml::child(ser, "xVal");
+            if (!s.x) s.x = xml::child(ser, "cat");
+            s.y = xml::child(ser, "yVal");
+            if (!s.y) s.y = xml::child(ser, "val");
+            s.xColumn = sourceColumn(s.x, sheet);
+            s.yColumn = sourceColumn(s.y, sheet);
+            if (s.xColumn > 0 && s.yColumn > 0) found.push_back(s);
+        }
+    }
+    return found;
+}
+
+// The index past the last number of `values`; 0 when there is none.
+std::size_t filledLength(const ColumnValues& values) {
+    std::size_t length = values.size();
+    while (length > 0 && !values[length - 1]) --length;
+    return length;
+}
+
+// A numCache or numLit element's content: `values` as points, the empty ones left out.
+void writePoints(pugi::xml_node target, const std::string& prefix, const ColumnValues& values,
+                 std::size_t count) {
+    target.append_child((prefix + "formatCode").c_str()).text().set("General");
+    target.append_child((prefix + "ptCount").c_str()).append_attribute("val") = static_cast<unsigned>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i >= values.size() || !values[i] || !std::isfinite(*values[i])) continue;
+        pugi::xml_node pt = target.append_child((prefix + "pt").c_str());
+        pt.append_attribute("idx") = static_cast<unsigned>(i);
+        pt.append_child((prefix + "v").c_str()).text().set(numberText(*values[i]).c_str());
+    }
+}
+
+// Replaces the content of a data source (xVal, yVal, cat, val) by a reference with its cache.
+pugi::xml_node setReference(pugi::xml_node source, const std::string& prefix, const std::string& formula,
+                            const ColumnValues& values, std::size_t count) {
+    while (source.first_child()) source.remove_child(source.first_child());
+    pugi::xml_node ref = source.append_child((prefix + "numRef").c_str());
+    ref.append_child((prefix + "f").c_str()).text().set(formula.c_str());
+    writePoints(ref.append_child((prefix + "numCache").c_str()), prefix, values, count);
+    return ref;
+}
+
+void setLiteral(pugi::xml_node source, const std::string& prefix, const ColumnValues& values) {
+    while (source.first_child()) source.remove_child(source.first_child());
+    writePoints(source.append_child((prefix + "numLit").c_str()), prefix, values, values.size());
+}
+
+}  // namespace
+
+void Chart::fitSeriesToRows(Worksheet& data, int firstRow, const FilledColumns& filled) {
+    const std::string& sheet = detail::WorkbookData::dataOf(data).entry.name;
+    const std::string c(xml::prefixOf(d_->doc.document_element()));
+    for (ColumnSeries s : columnSeries(d_->doc, sheet)) {
+        const auto xs = filled.find(s.xColumn);
+        const auto ys = filled.find(s.yColumn);
+        if (xs == filled.end() || ys == filled.end()) continue;
+        // A row without an x (a run longer than the one the times come from) draws nowhere.
+        const std::size_t count =
+            std::max<std::size_t>(std::min(filledLength(ys->second), filledLength(xs->second)), 1);
+        const int lastRow = firstRow + static_cast<int>(count) - 1;
+        const auto area = [&](int column) {
+            return absoluteArea(sheet, CellRange{{firstRow, column}, {lastRow, column}});
+        };
+        d_->filledRefs.insert(setReference(s.x, c, area(s.xColumn), xs->second, count).internal_object());
+        d_->filledRefs.insert(setReference(s.y, c, area(s.yColumn), ys->second, count).internal_object());
+    }
+    d_->dirty = true;
+}
+
+void Chart::holdPositivePoints(Worksheet& data, int, const FilledColumns& filled) {
+    const std::string& sheet = detail::WorkbookData::dataOf(data).entry.name;
+    const std::string c(xml::prefixOf(d_->doc.document_element()));
+    for (ColumnSeries s : columnSeries(d_->doc, sheet)) {
+        const auto xs = filled.find(s.xColumn);
+        const auto ys = filled.find(s.yColumn);
+        if (xs == filled.end() || ys == filled.end()) continue;
+        ColumnValues x;
+        ColumnValues y;
+        for (std::size_t i = 0; i < ys->second.size() && i < xs->second.size(); ++i) {
+            if (xs->second[i] && ys->second[i] && *ys->second[i] > 0) {
+                x.push_back(xs->second[i]);
+                y.push_back(ys->second[i]);
+            }
+        }
+        setLiteral(s.x, c, x);
+        setLiteral(s.y, c, y);
+    }
+    d_->dirty = true;
+}
+
+void Chart::setSeriesName(Worksheet& data, int column, const QString& name) {
+    const std::string& sheet = detail::WorkbookData::dataOf(data).entry.name;
+    const std::string c(xml::prefixOf(d_->doc.document_element()));
+    for (ColumnSeries s : columnSeries(d_->doc, sheet)) {
+        if (s.yColumn != column) continue;
+        pugi::xml_node tx = xml::child(s.ser, "tx");
+        if (!tx) {
+            pugi::xml_node after = xml::child(s.ser, "order");
+            if (!after) after = xml::child(s.ser, "idx");
+            tx = after ? s.ser.insert_child_after((c + "tx").c_str(), after)
+                       : s.ser.prepend_child((c + "tx").c_str());
+        }
+        while (tx.first_child()) tx.remove_child(tx.first_child());
+        tx.append_child((c + "v").c_str()).text().set(name.toStdString().c_str());
+        d_->dirty = true;
     }
 }
 

@@ -63,11 +63,13 @@ struct RefWalker : pugi::xml_tree_walker {
 
 }  // namespace
 
-bool dropStaleCaches(pugi::xml_document& chart, const std::vector<ChangedCells>& changed) {
+bool dropStaleCaches(pugi::xml_document& chart, const std::vector<ChangedCells>& changed,
+                     const std::set<const pugi::xml_node_struct*>& kept) {
     RefWalker walker;
     chart.traverse(walker);
     bool dropped = false;
     for (pugi::xml_node ref : walker.refs) {
+        if (kept.count(ref.internal_object())) continue;
         bool stale = false;
         for (const SheetArea& area : parseChartReference(xml::child(ref, "f").text().get())) {
             for (const ChangedCells& c : changed) {

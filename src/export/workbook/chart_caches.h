@@ -4,6 +4,7 @@
 // data in programs that trust it, so it is dropped: the spreadsheet program then reads the cells.
 
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,9 @@ struct SheetArea {
 // Names and other forms give no area.
 std::vector<SheetArea> parseChartReference(std::string_view formula);
 
-// Removes the cached values of every reference that reaches into changed cells; true when any went.
-bool dropStaleCaches(pugi::xml_document& chart, const std::vector<ChangedCells>& changed);
+// Removes the cached values of every reference that reaches into changed cells, but of those in
+// `kept`; true when any went.
+bool dropStaleCaches(pugi::xml_document& chart, const std::vector<ChangedCells>& changed,
+                     const std::set<const pugi::xml_node_struct*>& kept = {});
 
 }  // namespace bremlo::xlsx

@@ -1,6 +1,7 @@
 #pragma once
 
-// The print area of a worksheet: the workbook's defined name _xlnm.Print_Area local to that sheet.
+// How a worksheet prints: its print area and print titles (the workbook's defined names
+// _xlnm.Print_Area and _xlnm.Print_Titles local to that sheet) and its fit to the page.
 
 #include <pugixml.hpp>
 #include <string>
@@ -13,6 +14,13 @@ namespace bremlo::xlsx {
 // part, as localSheetId counts them) named `sheetName`.
 void setPrintArea(pugi::xml_document& workbook, int sheetIndex, const std::string& sheetName,
                   const CellRange& range);
+
+// The rows 1..`rows` and columns 1..`columns` printed on every page of the sheet (0: none of them).
+void setPrintTitles(pugi::xml_document& workbook, int sheetIndex, const std::string& sheetName, int rows,
+                    int columns);
+
+// The worksheet element's page set-up: as wide as one page, as many pages down as it takes.
+void fitToPageWidth(pugi::xml_node worksheet);
 
 // "Data!$A$1:$O$9", with the sheet name quoted where a formula needs it.
 std::string absoluteArea(const std::string& sheetName, const CellRange& range);

@@ -52,6 +52,11 @@ class SheetModel {
     std::uint32_t styleAt(int row, int column) const;
 
     std::string serialize();
+    // The worksheet element without its cells, for settings of the sheet itself (its page set-up).
+    pugi::xml_node worksheetElement() {
+        modified_ = true;
+        return doc_.document_element();
+    }
 
     bool modified() const { return modified_; }
     // Where cells were written or cleared.

@@ -346,7 +346,7 @@ void WorkbookData::writeChangesIntoPackage(bool newFile) {
             const auto known = charts.find(part);
             if (known != charts.end()) {
                 ChartData& data = dataOf(*known->second);
-                if (dropStaleCaches(data.doc, changed)) data.dirty = true;
+                if (dropStaleCaches(data.doc, changed, data.filledRefs)) data.dirty = true;
                 continue;
             }
             pugi::xml_document doc;
@@ -402,6 +402,15 @@ void Worksheet::setPrintArea(int firstRow, int firstColumn, int lastRow, int las
                        CellRange{{std::min(firstRow, lastRow), std::min(firstColumn, lastColumn)},
                                  {std::max(firstRow, lastRow), std::max(firstColumn, lastColumn)}});
     d_->book->workbookDirty = true;
+}
+
+void Worksheet::setPrintTitles(int rows, int columns) {
+    xlsx::setPrintTitles(d_->book->workbookDoc, d_->entry.index, d_->entry.name, rows, columns);
+    d_->book->workbookDirty = true;
+}
+
+void Worksheet::fitToPageWidth() {
+    xlsx::fitToPageWidth(d_->model.worksheetElement());
 }
 
 Chart& Worksheet::chart(int index) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,13 @@ struct WorkbookData;
 struct SheetData;
 struct ChartData;
 }  // namespace detail
+
+class Worksheet;
+
+// The cells of one sheet column as a writer filled them, row after row.
+using ColumnValues = std::vector<std::optional<double>>;
+// Filled columns by their number (1-based).
+using FilledColumns = std::map<int, ColumnValues>;
 
 // One chart part of a drawing.
 class Chart {
@@ -45,6 +53,21 @@ class Chart {
     // Drops every series whose values lie in a sheet column (1-based) not among `columns`; a series
     // whose values are no single column of cells stays.
     void keepSeriesOfColumns(const std::vector<int>& columns);
+
+    // The series below are those whose x values and values each are one column of `data`, both
+    // among `filled`: the cells the writer put there, by column, from row `firstRow` on (nullopt for
+    // an empty cell or one that shows no number). Other series stay as they are.
+    //
+    // Each such series ends at the last row where both its columns hold a number, so the chart draws
+    // no line to the empty rows below; its caches hold those cells, for a reader that shows them
+    // without calculating.
+    void fitSeriesToRows(Worksheet& data, int firstRow, const FilledColumns& filled);
+    // Each such series as points the chart holds itself: the rows whose x and value are numbers and
+    // whose value is above 0, one after the other. What a logarithmic axis can draw: a value at or
+    // below 0 has no place on it, and LibreOffice draws no series of a chart that holds one.
+    void holdPositivePoints(Worksheet& data, int firstRow, const FilledColumns& filled);
+    // The legend's name of the series whose values lie in `column` of `data`, held by the chart.
+    void setSeriesName(Worksheet& data, int column, const QString& name);
 
   private:
     friend struct detail::WorkbookData;
@@ -69,6 +92,10 @@ class Worksheet {
 
     // The area printed of this sheet, from the first to the last cell given.
     void setPrintArea(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    // Rows 1..`rows` and columns 1..`columns` printed on every page (0: none of them).
+    void setPrintTitles(int rows, int columns);
+    // Printed as wide as one page, as many pages down as it takes.
+    void fitToPageWidth();
 
     // Chart object 1, 2, ... of the sheet's drawing, in document order; throws when missing.
     Chart& chart(int index);

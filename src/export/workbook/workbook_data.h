@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ struct ChartData {
     std::string part;
     pugi::xml_document doc;
     bool dirty = false;
+    std::set<const pugi::xml_node_struct*> filledRefs;  // references whose caches we wrote: kept
 };
 
 struct SheetData {
