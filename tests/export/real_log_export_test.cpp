@@ -2,9 +2,9 @@
 // its last line cut short after the third value.
 #include <gtest/gtest.h>
 #include <QDateTime>
-#include <QJsonArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 
 #include "core/textfiles.h"
 #include "export_fixture.h"
