@@ -31,6 +31,7 @@ struct RunSheet {
     std::vector<QString> texts;
     std::vector<std::array<std::optional<double>, kWrittenColumns.size()>> values;
     std::vector<LogColumn> logColumns;  // the columns the charts show, named as the log names them
+    int chosenColumn = 0;               // the column list's choice, on an axis of its own; 0 for none
 };
 
 RunSheet readRun(Session& session, RecordSet& lines, int run, DateTime firstLineTime) {
@@ -43,6 +44,11 @@ RunSheet readRun(Session& session, RecordSet& lines, int run, DateTime firstLine
     RunSheet sheet;
     sheet.run = run;
     sheet.logColumns = logColumns(session);
+    const QString chosen = HentKode(session.window().currentColumnText());
+    for (const LogColumn& c : sheet.logColumns) {
+        if (QString(QChar(static_cast<char16_t>(u'A' + c.column - 1))) == chosen)
+            sheet.chosenColumn = c.column;
+    }
     sheet.startOffset =
         static_cast<double>(secondCount(firstLineTime, lines.value(timeColumn).toDateTime())) / 60.0;
     LinePacer pacer(session.window());
@@ -97,8 +103,13 @@ QByteArray fillWorkbook(const QString& templatePath, const RunSheet& lines, cons
         if (!shown.empty()) chart.keepSeriesOfColumns(shown);
         for (const LogColumn& c : lines.logColumns) chart.setSeriesName(sheet, c.column, c.heading);
     }
-    // The logarithmic chart holds its points itself.
-    charts.chart(1).fitSeriesToRows(sheet, 2, filled);
+    // The linear chart gives the chosen column an axis of its own: a column a thousand times
+    // smaller than another would lie flat on theirs. The logarithmic chart holds its points itself.
+    xlsx::Chart& linear = charts.chart(1);
+    linear.fitSeriesToRows(sheet, 2, filled);
+    for (const LogColumn& c : lines.logColumns) {
+        if (c.column == lines.chosenColumn) linear.moveSeriesToSecondaryAxis(sheet, c.column, c.heading);
+    }
     charts.chart(2).holdPositivePoints(sheet, 2, filled);
     return workbook.packageBytes(path);
 }

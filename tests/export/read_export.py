@@ -6,6 +6,8 @@ usage: read_export.py WORKBOOK MAX_ROW
   series: for each chart of sheet 2, its series: name (the held text, or the reference), x and y
           (the reference, or "points" for points the chart holds), count (the points' ptCount) and
           the points' values of y
+  blanks: for each chart of sheet 2, how it shows empty cells ("gap", "zero", null)
+  rightAxes: for each chart of sheet 2, its value axes at the right: title and series names
   print:  sheet 1's print titles and whether it fits the page width
 """
 import json
@@ -69,6 +71,29 @@ def source(node):
     return "points", node.find("c:numLit", NS)
 
 
+def right_axes(chart):
+    """The titles of the value axes at the right, each with the names of the series it holds."""
+    root = ET.fromstring(chart)
+    plot_area = root.find("c:chart/c:plotArea", NS)
+    found = []
+    for axis in plot_area.findall("c:valAx", NS):
+        if axis.find("c:axPos", NS).get("val") != "r":
+            continue
+        axis_id = axis.find("c:axId", NS).get("val")
+        title = "".join(t.text or "" for t in axis.iter("{http://schemas.openxmlformats.org/drawingml/2006/main}t"))
+        names = [ser.find("c:tx/c:v", NS).text for plot in plot_area
+                 if any(i.get("val") == axis_id for i in plot.findall("c:axId", NS))
+                 for ser in plot.findall("c:ser", NS)]
+        found.append({"title": title, "series": names})
+    return found
+
+
+def blanks(chart):
+    """How the chart shows empty cells; null when it does not say (the format then counts them as 0)."""
+    node = ET.fromstring(chart).find("c:chart/c:dispBlanksAs", NS)
+    return None if node is None else node.get("val")
+
+
 def chart_series(chart):
     found = []
     for ser in ET.fromstring(chart).iter("{%s}ser" % NS["c"]):
@@ -107,7 +132,9 @@ def main():
                 cells[cell.coordinate] = value if isinstance(value, (int, float, str)) else str(value)
     charts = chart_minima(path)
     print(json.dumps({"cells": cells, "minima": [axis_minimum(c) for c in charts],
-                      "series": [chart_series(c) for c in charts], "print": print_setup(path)}))
+                      "series": [chart_series(c) for c in charts], "rightAxes": [right_axes(c) for c in charts],
+                      "blanks": [blanks(c) for c in charts],
+                      "print": print_setup(path)}))
 
 
 main()

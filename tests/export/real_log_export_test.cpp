@@ -117,7 +117,8 @@ TEST(RealLogExport, CombinedRunsFromTheLargestCarbonDioxideReadingAndFailsOnTheC
 }
 
 // The charts of the workbooks we write show the log's columns under its headings, over the filled
-// rows only, with their values cached; the logarithmic chart holds the positive points itself.
+// rows only, with their values cached; the logarithmic chart holds the positive points itself, the
+// linear one gives the chosen column an axis of its own.
 TEST(RealLogExport, ChartsShowTheFilledRowsOfTheLogsColumnsByTheirHeadings) {
     if (!QFileInfo::exists(kLog)) GTEST_SKIP() << "no shared test data";
     ExportProgram program({"10", "120", "1", "1"}, 0);
@@ -162,6 +163,12 @@ TEST(RealLogExport, ChartsShowTheFilledRowsOfTheLogsColumnsByTheirHeadings) {
         for (const QJsonValue v : p[QStringLiteral("values")].toArray()) EXPECT_GT(v.toDouble(), 0);
     }
 
+    // The chosen column (I) on an axis of its own in the linear chart.
+    EXPECT_EQ(book[QStringLiteral("rightAxes")].toArray(),
+              (QJsonArray{QJsonArray{QJsonObject{{"title", "Carbondioxide"},
+                                                 {"series", QJsonArray{"Carbondioxide"}}}},
+                          QJsonArray{}}));
+
     // The combined workbook prints as wide as the page, its times and headings on every page.
     program.writeTurningPoints({at(2022, 11, 28, 14, 40, 0)});
     program.setFields({"10", "20", "1", "1"});
@@ -175,4 +182,7 @@ TEST(RealLogExport, ChartsShowTheFilledRowsOfTheLogsColumnsByTheirHeadings) {
     EXPECT_TRUE(run[QStringLiteral("y")].toString().startsWith(QStringLiteral("Data!$C$2:$C$")));
     EXPECT_FALSE(run[QStringLiteral("y")].toString().endsWith(QStringLiteral("32767")));
     EXPECT_GT(run[QStringLiteral("count")].toInt(), 1);
+    // Counted as 0, the rows a shorter run lacks would draw a line to the origin.
+    EXPECT_EQ(combined[QStringLiteral("blanks")].toArray(), QJsonArray{"gap"});
+    EXPECT_EQ(book[QStringLiteral("blanks")].toArray()[0], QJsonValue("gap"));
 }

@@ -308,6 +308,35 @@ void setLiteral(pugi::xml_node source, const std::string& prefix, const ColumnVa
     writePoints(source.append_child((prefix + "numLit").c_str()), prefix, values, values.size());
 }
 
+// The largest axis id of the plot area, for a new one.
+unsigned largestAxisId(pugi::xml_node plotArea) {
+    unsigned largest = 0;
+    for (pugi::xml_node n = plotArea.first_child(); n; n = n.next_sibling()) {
+        for (pugi::xml_node id = n.first_child(); id; id = id.next_sibling()) {
+            if (xml::localName(id) == "axId" || xml::localName(id) == "crossAx")
+                largest = std::max(largest, id.attribute("val").as_uint());
+        }
+    }
+    return largest;
+}
+
+// Empty cells as gaps: a chart without this setting counts them as 0, and LibreOffice then draws a
+// line from the end of each shorter series to the origin.
+void showEmptyCellsAsGaps(pugi::xml_document& doc) {
+    pugi::xml_node chart = xml::child(doc.document_element(), "chart");
+    pugi::xml_node blanks = xml::child(chart, "dispBlanksAs");
+    if (!blanks) {
+        pugi::xml_node after;
+        for (const char* name : {"plotArea", "legend", "plotVisOnly"}) {
+            if (pugi::xml_node n = xml::child(chart, name)) after = n;
+        }
+        const std::string name = std::string(xml::prefixOf(chart)) + "dispBlanksAs";
+        blanks = after ? chart.insert_child_after(name.c_str(), after) : chart.append_child(name.c_str());
+    }
+    if (!blanks.attribute("val")) blanks.append_attribute("val");
+    blanks.attribute("val") = "gap";
+}
+
 }  // namespace
 
 void Chart::fitSeriesToRows(Worksheet& data, int firstRow, const FilledColumns& filled) {
@@ -327,6 +356,7 @@ void Chart::fitSeriesToRows(Worksheet& data, int firstRow, const FilledColumns& 
         d_->filledRefs.insert(setReference(s.x, c, area(s.xColumn), xs->second, count).internal_object());
         d_->filledRefs.insert(setReference(s.y, c, area(s.yColumn), ys->second, count).internal_object());
     }
+    showEmptyCellsAsGaps(d_->doc);
     d_->dirty = true;
 }
 
@@ -366,6 +396,75 @@ void Chart::setSeriesName(Worksheet& data, int column, const QString& name) {
         while (tx.first_child()) tx.remove_child(tx.first_child());
         tx.append_child((c + "v").c_str()).text().set(name.toStdString().c_str());
         d_->dirty = true;
+    }
+}
+
+void Chart::moveSeriesToSecondaryAxis(Worksheet& data, int column, const QString& title) {
+    const std::string& sheet = detail::WorkbookData::dataOf(data).entry.name;
+    const std::string c(xml::prefixOf(d_->doc.document_element()));
+    const std::string a = drawingPrefix(d_->doc.document_element());
+    pugi::xml_node plotArea = xml::child(xml::child(d_->doc.document_element(), "chart"), "plotArea");
+    const auto add = [&c](pugi::xml_node parent, const char* name, const char* value) {
+        parent.append_child((c + name).c_str()).append_attribute("val") = value;
+    };
+    for (ColumnSeries s : columnSeries(d_->doc, sheet)) {
+        if (s.yColumn != column) continue;
+        pugi::xml_node primaryX = categoryAxis(d_->doc);
+        if (!primaryX)
+            throw errors::noCategoryAxis(d_->book->package.path(), QString::fromStdString(d_->part));
+        const std::string xId = std::to_string(largestAxisId(plotArea) + 1);
+        const std::string yId = std::to_string(largestAxisId(plotArea) + 2);
+        // A plot of its own, of the same kind, after the last plot and before the axes.
+        pugi::xml_node plot = s.ser.parent();
+        pugi::xml_node lastPlot = plot;
+        pugi::xml_node lastAxis;
+        for (pugi::xml_node n = plotArea.first_child(); n; n = n.next_sibling()) {
+            const std::string_view name = xml::localName(n);
+            if (name.size() > 5 && name.substr(name.size() - 5) == "Chart") lastPlot = n;
+            if (name == "valAx" || name == "catAx" || name == "dateAx" || name == "serAx") lastAxis = n;
+        }
+        pugi::xml_node own = plotArea.insert_child_after(plot.name(), lastPlot);
+        for (pugi::xml_node n = plot.first_child(); n && xml::localName(n) != "ser"; n = n.next_sibling())
+            own.append_copy(n);
+        own.append_move(s.ser);
+        add(own, "axId", xId.c_str());
+        add(own, "axId", yId.c_str());
+        // Its x axis hidden, with the primary's bounds, so that both plots share one.
+        pugi::xml_node x = plotArea.insert_child_after((c + "valAx").c_str(), lastAxis);
+        add(x, "axId", xId.c_str());
+        if (pugi::xml_node scaling = xml::child(primaryX, "scaling"))
+            x.append_copy(scaling);
+        else
+            add(x.append_child((c + "scaling").c_str()), "orientation", "minMax");
+        add(x, "delete", "1");
+        add(x, "axPos", "b");
+        add(x, "crossAx", yId.c_str());
+        add(x, "crosses", "autoZero");
+        add(x, "crossBetween", "midCat");
+        pugi::xml_node y = plotArea.insert_child_after((c + "valAx").c_str(), x);
+        add(y, "axId", yId.c_str());
+        add(y.append_child((c + "scaling").c_str()), "orientation", "minMax");
+        add(y, "delete", "0");
+        add(y, "axPos", "r");
+        pugi::xml_node rich = y.append_child((c + "title").c_str())
+                                  .append_child((c + "tx").c_str())
+                                  .append_child((c + "rich").c_str());
+        rich.append_child((a + "bodyPr").c_str()).append_attribute("rot") = "-5400000";
+        rich.append_child((a + "lstStyle").c_str());
+        pugi::xml_node r = rich.append_child((a + "p").c_str()).append_child((a + "r").c_str());
+        r.append_child((a + "rPr").c_str()).append_attribute("lang") = "nb-NO";
+        r.append_child((a + "t").c_str()).text().set(title.toStdString().c_str());
+        pugi::xml_node numFmt = y.append_child((c + "numFmt").c_str());
+        numFmt.append_attribute("formatCode") = "General";
+        numFmt.append_attribute("sourceLinked") = "1";
+        add(y, "majorTickMark", "out");
+        add(y, "minorTickMark", "none");
+        add(y, "tickLblPos", "nextTo");
+        add(y, "crossAx", xId.c_str());
+        add(y, "crosses", "max");
+        add(y, "crossBetween", "midCat");
+        d_->dirty = true;
+        return;
     }
 }
 

@@ -60,7 +60,7 @@ class Chart {
     //
     // Each such series ends at the last row where both its columns hold a number, so the chart draws
     // no line to the empty rows below; its caches hold those cells, for a reader that shows them
-    // without calculating.
+    // without calculating. The chart shows empty cells as gaps.
     void fitSeriesToRows(Worksheet& data, int firstRow, const FilledColumns& filled);
     // Each such series as points the chart holds itself: the rows whose x and value are numbers and
     // whose value is above 0, one after the other. What a logarithmic axis can draw: a value at or
@@ -68,6 +68,9 @@ class Chart {
     void holdPositivePoints(Worksheet& data, int firstRow, const FilledColumns& filled);
     // The legend's name of the series whose values lie in `column` of `data`, held by the chart.
     void setSeriesName(Worksheet& data, int column, const QString& name);
+    // Puts the series whose values lie in `column` of `data` on a value axis of its own at the
+    // right, titled `title`, over the same x axis; nothing when there is no such series.
+    void moveSeriesToSecondaryAxis(Worksheet& data, int column, const QString& title);
 
   private:
     friend struct detail::WorkbookData;
