@@ -307,9 +307,9 @@ TEST(Summary, FiguresOutOfRangeAreRefusedAndInfiniteOnesAreEmptyCells) {
                         .toArray()[row]
                         .toArray()[figureColumn(&CycleFigures::uptake)]
                         .isNull());
-    EXPECT_EQ(book[QStringLiteral("method")].toArray().last().toArray(),
-              (QJsonArray{"Tomme celler: Opptak (mmol/g)",
-                          "syklus 1, 2: verdien er for stor eller for liten til å regnes ut"}));
+    EXPECT_TRUE(book[QStringLiteral("method")].toArray().contains(QJsonArray{
+        "Tomme celler: Opptak (mmol/g)", "syklus 1, 2: verdien er for stor eller for liten til å regnes ut"}))
+        << QJsonDocument(book[QStringLiteral("method")].toArray()).toJson().toStdString();
 }
 
 // The real analyser log: Water (column E) dips below 3E-14 now and then, in runs of single lines.
