@@ -7,13 +7,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "analysis/cycle_summary.h"
@@ -108,9 +106,6 @@ void writeNumber(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, double v
     if (std::isfinite(value)) worksheet_write_number(sheet, row, column, value, format);
 }
 
-// The figures that could not be written as numbers: per figure, the cycles whose value is not finite.
-using EmptyCells = std::map<int, std::vector<int>>;
-
 // Landscape A4, as wide as the page; `rows` repeats the heading row on every page.
 void setUpPages(lxw_worksheet* sheet, bool rows) {
     worksheet_set_paper(sheet, kA4);
@@ -119,7 +114,9 @@ void setUpPages(lxw_worksheet* sheet, bool rows) {
     if (rows) worksheet_repeat_rows(sheet, 0, 0);
 }
 
-EmptyCells writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) {
+// The analysis leaves a figure that is not finite empty and says so in Merknad; writeNumber keeps any
+// other out of the file.
+void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, kFiguresSheet);
     setUpPages(sheet, true);
     lxw_format* heading = workbook_add_format(book);
@@ -134,15 +131,12 @@ EmptyCells writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& fig
         ++headingColumn;
     }
     worksheet_freeze_panes(sheet, 1, 0);
-    EmptyCells empty;
     lxw_row_t row = 1;
     for (const CycleFigures& f : figures) {
         lxw_col_t column = 0;
         for (const FigureCell& cell : figureCells(f)) {
-            if (cell.number && !std::isfinite(*cell.number))
-                empty[column].push_back(f.cycle);
-            else if (cell.number)
-                worksheet_write_number(sheet, row, column, *cell.number, nullptr);
+            if (cell.number)
+                writeNumber(sheet, row, column, *cell.number, nullptr);
             else if (cell.time)
                 worksheet_write_number(sheet, row, column, serial(*cell.time), date);
             else if (!cell.text.isEmpty())
@@ -151,20 +145,9 @@ EmptyCells writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& fig
         }
         ++row;
     }
-    return empty;
 }
 
-// "1, 2, 3" for up to ten cycles, else the first ten and how many more.
-QString cycleList(const std::vector<int>& cycles) {
-    constexpr std::size_t kNamed = 10;
-    QStringList named;
-    for (std::size_t i = 0; i < cycles.size() && i < kNamed; ++i) named << QString::number(cycles[i]);
-    QString list = named.join(QStringLiteral(", "));
-    if (cycles.size() > kNamed) list += QStringLiteral(" og %1 til").arg(cycles.size() - kNamed);
-    return list;
-}
-
-void writeMethod(lxw_workbook* book, const SummaryFacts& facts, const EmptyCells& empty) {
+void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Metode");
     setUpPages(sheet, false);
     lxw_format* bold = workbook_add_format(book);
@@ -206,10 +189,6 @@ void writeMethod(lxw_workbook* book, const SummaryFacts& facts, const EmptyCells
     text(QStringLiteral("Programversjon"), facts.version);
     text(QStringLiteral("Logg"), facts.logName);
     number("Antall linjer", static_cast<double>(facts.lineCount));
-    for (const auto& [column, cycles] : empty)
-        text(QStringLiteral("Tomme celler: %1").arg(kFigures[column].heading()),
-             QStringLiteral("syklus %1: verdien er for stor eller for liten til å regnes ut")
-                 .arg(cycleList(cycles)));
 }
 
 // The chart's title names the column and the log.
@@ -389,8 +368,8 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
         if (!book.get()) {
             failure = ENOMEM;
         } else {
-            const EmptyCells empty = writeFigures(book.get(), figures);
-            writeMethod(book.get(), facts, empty);
+            writeFigures(book.get(), figures);
+            writeMethod(book.get(), facts);
             writeChart(book.get(), figures, facts);
             writeStability(book.get(), figures, facts);
             failure = book.close();

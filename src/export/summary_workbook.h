@@ -23,8 +23,8 @@ struct SummaryFacts {
 // Writes the summary workbook new at `path`: the sheet "Sammendrag" with one row per cycle under a
 // frozen heading row, "Metode" with every setting used, "Graf" with a chart of Relativ kapasitet
 // against Syklus, "Stabilitet" with the capacity's models over the cycles and a chart of the points,
-// the chosen fit and its 95 % band; each sheet set up to print landscape, as wide as the page. A
-// figure that is no finite number is an empty cell, named in "Metode". The file is put in place
+// the chosen fit and its 95 % band; each sheet set up to print landscape, as wide as the page. No
+// cell holds a number that is not finite. The file is put in place
 // whole, as writeFileAtomically does. Throws FileError (WriteError for a failed write, with the
 // writer library's own lines as its original).
 void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& figures,

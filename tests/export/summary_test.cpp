@@ -265,7 +265,7 @@ TEST(Summary, BatchPrintsTheTableByTheRegionalSettings) {
 }
 
 // The experiment's figures out of their range are refused; an uptake too large for a double is an
-// empty cell, and "Metode" says why. The workbook follows the user's file-creation mask.
+// empty cell, and Merknad says why. The workbook follows the user's file-creation mask.
 TEST(Summary, FiguresOutOfRangeAreRefusedAndInfiniteOnesAreEmptyCells) {
     SummaryProgram program;
     program.findCycles();
@@ -307,9 +307,13 @@ TEST(Summary, FiguresOutOfRangeAreRefusedAndInfiniteOnesAreEmptyCells) {
                         .toArray()[row]
                         .toArray()[figureColumn(&CycleFigures::uptake)]
                         .isNull());
-    EXPECT_TRUE(book[QStringLiteral("method")].toArray().contains(QJsonArray{
-        "Tomme celler: Opptak (mmol/g)", "syklus 1, 2: verdien er for stor eller for liten til å regnes ut"}))
-        << QJsonDocument(book[QStringLiteral("method")].toArray()).toJson().toStdString();
+    for (const int row : {1, 2}) {
+        const QString remark = book[QStringLiteral("rows")]
+                                   .toArray()[row]
+                                   .toArray()[figureColumn(&CycleFigures::remark)]
+                                   .toString();
+        EXPECT_TRUE(remark.contains(QStringLiteral("Opptak ikke endelig"))) << remark.toStdString();
+    }
 }
 
 // The real analyser log: Water (column E) dips below 3E-14 now and then, in runs of single lines.
