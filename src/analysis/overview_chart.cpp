@@ -289,6 +289,23 @@ QVector<ChartSeries> seriesOf(const LineTable& table, const QStringList& letters
     return series;
 }
 
+// A span of at most this many lines is walked line by line for the chart.
+constexpr qint64 kSpanLinesWalked = 8 * kMaxChartPoints;
+
+// Adds the lines a and b as points of the chart, in line order, once when they are one.
+void addPair(ChartPoints& points, const BlockLine& a, const BlockLine& b, std::int64_t firstId,
+             std::int64_t firstTime) {
+    const auto add = [&](const BlockLine& line) {
+        points.x.append(static_cast<double>(line.id - firstId + 1));
+        points.seconds.append(static_cast<double>(line.time - firstTime));
+        points.y.append(line.value);
+    };
+    const BlockLine& early = a.id <= b.id ? a : b;
+    const BlockLine& late = a.id <= b.id ? b : a;
+    add(early);
+    if (late.id != early.id) add(late);
+}
+
 // The chart from the blocks the import keeps: each block of the coarsest size that still gives the
 // chart more stretches than it shows points shows its smallest and its largest line, so that no
 // peak or dip is lost and no line is read. Only for tables that the blocks describe whole: one
@@ -338,9 +355,10 @@ class BlockReading {
             for (const LineBlock& b : blocks_[static_cast<std::size_t>(c)].blocks) {
                 s.nonPositive += b.nonPositive;
                 if (b.count == 0) continue;
-                addPair(s.points, b.smallest, b.largest);
+                addPair(s.points, b.smallest, b.largest, firstId_, firstTime_);
                 // A value above zero makes the largest one of them too.
-                if (b.smallestPositive) addPair(s.positive, *b.smallestPositive, b.largest);
+                if (b.smallestPositive)
+                    addPair(s.positive, *b.smallestPositive, b.largest, firstId_, firstTime_);
             }
             all.append(std::move(s));
         }
@@ -371,23 +389,63 @@ class BlockReading {
     }
 
   private:
-    void addPair(ChartPoints& points, const BlockLine& a, const BlockLine& b) const {
-        const BlockLine& early = a.id <= b.id ? a : b;
-        const BlockLine& late = a.id <= b.id ? b : a;
-        addPoint(points, early);
-        if (late.id != early.id) addPoint(points, late);
-    }
-    void addPoint(ChartPoints& points, const BlockLine& line) const {
-        points.x.append(static_cast<double>(line.id - firstId_ + 1));
-        points.seconds.append(static_cast<double>(line.time - firstTime_));
-        points.y.append(line.value);
-    }
-
     std::vector<KeptBlocks> blocks_;  // per letter, all of one size
     std::int64_t firstId_ = 0;
     qint64 lines_ = 0;
     std::int64_t firstTime_ = 0;
 };
+
+// The lines firstLine to lastLine (from 1) of a table the blocks describe whole, at the detail of a
+// chart of them alone: every line thinned as the whole chart thins them when there are few enough
+// to walk, else the finest blocks of which the chart still holds all.
+QVector<ChartSeries> spanSeries(Connection& db, const QStringList& letters,
+                                const QVector<ChartColumn>& columns, std::int64_t firstId,
+                                std::int64_t firstTime, qint64 firstLine, qint64 lastLine) {
+    const std::int64_t from = firstId + firstLine - 1, to = firstId + lastLine - 1;
+    QVector<ChartSeries> all;
+    if (lastLine - firstLine + 1 <= kSpanLinesWalked) {
+        QStringList walked{QStringLiteral("DatoTid")};
+        for (const QString& letter : letters) {
+            requireValueColumn(letter);
+            walked.append(letter);
+        }
+        LineTable table;
+        table.values.resize(letters.size());
+        walkLines(db, QStringLiteral("DataLinjer"), walked, WalkRange{from, to},
+                  [&](const WalkedLine& line, const WalkRange&) { table.append(line); });
+        all = seriesOf(table, letters, columns, firstTime);
+        for (ChartSeries& s : all)
+            for (ChartPoints* points : {&s.points, &s.positive})
+                for (double& x : points->x) x += static_cast<double>(table.firstId - firstId);
+        return all;
+    }
+    for (const QString& letter : letters) {
+        ChartSeries s;
+        s.letter = letter;
+        s.heading = headingFor(columns, letter);
+        for (int level = 0;; ++level) {
+            const std::optional<KeptBlocks> kept = keptLineBlocks(db, letter, level);
+            if (!kept)
+                throw DbError(QStringLiteral("Databasefeil: blokkene av kolonne %1 mangler.").arg(letter));
+            std::vector<LineBlock> inSpan;
+            for (const LineBlock& b : kept->blocks)
+                if (b.lastId >= from && b.firstId <= to) inSpan.push_back(b);
+            if (inSpan.size() > static_cast<std::size_t>(kMaxChartPoints / 2) &&
+                keptLineBlocks(db, letter, level + 1))
+                continue;
+            for (const LineBlock& b : inSpan) {
+                s.nonPositive += b.nonPositive;
+                if (b.count == 0) continue;
+                addPair(s.points, b.smallest, b.largest, firstId, firstTime);
+                if (b.smallestPositive)
+                    addPair(s.positive, *b.smallestPositive, b.largest, firstId, firstTime);
+            }
+            break;
+        }
+        all.append(std::move(s));
+    }
+    return all;
+}
 
 // The turning points of the file, each at the first line of its time with a value of `letter`,
 // found through the time-key index.
@@ -562,6 +620,11 @@ Outcome drawFromBlocks(Session& session, const QStringList& letters, const Block
     const qint64 lines = blocks.lineCount();
     chart.readColumns = [&session, columns, first, lines](const QStringList& more) {
         return furtherSeries(session, more, columns, first, lines);
+    };
+    const std::int64_t firstId = blocks.firstId();
+    chart.readSpan = [&session, columns, firstId, first](const QStringList& shown, qint64 firstLine,
+                                                         qint64 lastLine) {
+        return spanSeries(session.connection(), shown, columns, firstId, first, firstLine, lastLine);
     };
     window.showOverviewChart(chart);
     busy.clear();

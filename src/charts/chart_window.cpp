@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "core/system_text.h"
@@ -186,7 +188,14 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     connect(plot_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent*) {
         panning_ = false;
         plot_->setSelectionRectMode(QCP::srmZoom);
+        detailTimer_->start();
     });
+    // Once a zoom or a move has ended and the plot has taken it; wheel steps close together are one.
+    detailTimer_ = new QTimer(this);
+    detailTimer_->setSingleShot(true);
+    detailTimer_->setInterval(150);
+    connect(detailTimer_, &QTimer::timeout, this, &frm_Graph::showDetailOfView);
+    connect(plot_, &QCustomPlot::mouseWheel, this, [this](QWheelEvent*) { detailTimer_->start(); });
 }
 
 QSize frm_Graph::twipsSize(int width, int height) const {
@@ -240,6 +249,68 @@ void frm_Graph::columnToggled(int row) {
         }
     }
     view_.letters = letters;
+    redraw(true);
+}
+
+namespace {
+
+// The points of `into` outside the lines from..to, with `detail` in their place; the span widens to
+// the detail's own first and last line.
+void replaceSpan(ChartPoints& into, const ChartPoints& detail, double from, double to) {
+    if (!detail.isEmpty()) {
+        from = std::min(from, detail.x.front());
+        to = std::max(to, detail.x.back());
+    }
+    ChartPoints joined;
+    const auto take = [&joined](const ChartPoints& p, qsizetype k) {
+        joined.x.append(p.x.at(k));
+        joined.seconds.append(p.seconds.at(k));
+        joined.y.append(p.y.at(k));
+    };
+    qsizetype k = 0;
+    for (; k < into.size() && into.x.at(k) < from; ++k) take(into, k);
+    for (qsizetype d = 0; d < detail.size(); ++d) take(detail, d);
+    for (; k < into.size(); ++k)
+        if (into.x.at(k) > to) take(into, k);
+    into = std::move(joined);
+}
+
+}  // namespace
+
+void frm_Graph::showDetailOfView() {
+    if (!chart_.readSpan || chart_.series.isEmpty() || chart_.lineCount <= 0) return;
+    const QCPRange keys = plot_->xAxis->range();
+    // The view's keys as lines: on the time axes through the chosen column's points, which run in
+    // time order, one point wider on either side.
+    const auto lineAt = [this](double key, bool upper) -> double {
+        if (view_.axis == TimeAxis::Line) return upper ? std::ceil(key) : std::floor(key);
+        const ChartPoints& p = chart_.chosen().points;
+        qsizetype k = 0;
+        while (k < p.size() && timeAxisKey(chart_, view_.axis, p.seconds.at(k)) < key) ++k;
+        if (upper) return k < p.size() ? p.x.at(k) : static_cast<double>(chart_.lineCount);
+        return k > 0 ? p.x.at(k - 1) : 1.0;
+    };
+    const auto from = static_cast<qint64>(std::max(1.0, lineAt(keys.lower, false)));
+    const auto to =
+        static_cast<qint64>(std::min(static_cast<double>(chart_.lineCount), lineAt(keys.upper, true)));
+    if (to < from || (from <= 1 && to >= chart_.lineCount)) return;
+    QVector<ChartSeries> detail;
+    try {
+        WaitPointer wait;
+        detail = chart_.readSpan(view_.letters, from, to);
+    } catch (const std::exception& e) {
+        // No failure leaves the slot: Qt's event loop would end the program.
+        const auto* error = dynamic_cast<const Error*>(&e);
+        readOut_->setText(QStringLiteral("Utsnittet kan ikke leses: ") +
+                          (error != nullptr ? error->text() : failureDetails(e)));
+        return;
+    }
+    for (const ChartSeries& d : detail)
+        for (ChartSeries& s : chart_.series)
+            if (s.letter == d.letter) {
+                replaceSpan(s.points, d.points, static_cast<double>(from), static_cast<double>(to));
+                replaceSpan(s.positive, d.positive, static_cast<double>(from), static_cast<double>(to));
+            }
     redraw(true);
 }
 

@@ -17,6 +17,7 @@ class QLabel;
 class QListWidget;
 class QMouseEvent;
 class QPushButton;
+class QTimer;
 
 namespace bremlo {
 
@@ -50,6 +51,9 @@ class frm_Graph : public QDialog {
     bool savePicture(const QString& path, QSize size, QString* error);
     // The read-out for the point nearest to a position on the plot; empty when none is near.
     QString readOutAt(const QPointF& position) const;
+    // Reads the lines in view again in the detail of a chart of them alone, when the chart can and
+    // the view holds less than the whole log; done at the end of every zoom and pan.
+    void showDetailOfView();
 
   private:
     void redraw(bool keepTimeRange);
@@ -65,6 +69,7 @@ class frm_Graph : public QDialog {
     ChartView view_;
     QFrame* frame_;
     QCustomPlot* plot_;
+    QTimer* detailTimer_ = nullptr;
     QListWidget* columns_;
     QComboBox* axis_;
     QCheckBox* log_;

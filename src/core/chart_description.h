@@ -85,6 +85,11 @@ struct OverviewChart {
     Regional regional;
     // Reads further columns of the same lines, in one walk; empty when the chart cannot. Throws Error.
     std::function<QVector<ChartSeries>(const QStringList& letters)> readColumns;
+    // The series of `letters` over the lines firstLine to lastLine (from 1) in the detail of a chart
+    // of those lines alone, every dip and peak kept; unset when the chart has no more detail to
+    // give. The series' counts of values at or below zero are those of the span. Throws Error.
+    std::function<QVector<ChartSeries>(const QStringList& letters, qint64 firstLine, qint64 lastLine)>
+        readSpan;
 
     const ChartSeries& chosen() const { return series.front(); }
 };

@@ -491,6 +491,17 @@ TEST(OverviewChart, FromTheKeptBlocksEachBlockShowsItsDipAndPeakAsTheWalkFindsTh
     }
     const ChartSeries& series = kept.chosen();
     EXPECT_EQ(series.nonPositive, walked.chosen().nonPositive);
+    // A zoom into lines 4 901 to 5 300 reads each of them.
+    EXPECT_FALSE(walked.readSpan);
+    ASSERT_TRUE(kept.readSpan);
+    const QVector<ChartSeries> span = kept.readSpan({QStringLiteral("C")}, 4901, 5300);
+    ASSERT_EQ(span.size(), 1);
+    ASSERT_EQ(span[0].points.size(), 400);
+    for (qsizetype k = 0; k < 400; ++k) {
+        EXPECT_EQ(span[0].points.x[k], static_cast<double>(4901 + k));
+        EXPECT_EQ(span[0].points.seconds[k], static_cast<double>(4900 + k));
+        EXPECT_EQ(span[0].points.y[k], values[static_cast<std::size_t>(4900 + k)]);
+    }
     // Every point is its line as stored, in line order, and each block shows its smallest and
     // its largest line.
     const auto valueAt = [&](double x) { return values.at(static_cast<std::size_t>(x) - 1); };

@@ -380,3 +380,52 @@ TEST(FrmGraph, CycleWindowsShowOnRequest) {
     box->setChecked(false);
     EXPECT_EQ(plot->itemCount(), without);
 }
+
+TEST(FrmGraph, AZoomReadsTheLinesInViewInTheirOwnDetail) {
+    // The whole chart shows every tenth of 400 lines; the span read gives every line of it.
+    OverviewChart chart = sampleChart();
+    chart.lineCount = 400;
+    QList<QPair<qint64, qint64>> spans;
+    chart.readSpan = [&spans](const QStringList& letters, qint64 firstLine, qint64 lastLine) {
+        spans.append({firstLine, lastLine});
+        ChartSeries s;
+        s.letter = letters.value(0);
+        for (qint64 line = firstLine; line <= lastLine; ++line) {
+            s.points.x.append(static_cast<double>(line));
+            s.points.seconds.append(3.0 * static_cast<double>(line - 1));
+            s.points.y.append(2e-10);
+        }
+        s.positive = s.points;
+        return QVector<ChartSeries>{s};
+    };
+    for (ChartPoints* p : {&chart.series[0].points, &chart.series[0].positive})
+        for (qsizetype k = 0; k < p->size(); ++k) {
+            p->x[k] = 10.0 * static_cast<double>(k) + 1;
+            p->seconds[k] = 30.0 * static_cast<double>(k);
+        }
+    frm_Graph dialog(chart);
+    dialog.timeAxisBox()->setCurrentIndex(dialog.timeAxisBox()->findData(static_cast<int>(TimeAxis::Line)));
+    QCustomPlot* plot = dialog.MSChart();
+    QCPGraph* graph = graphNamed(plot, QStringLiteral("Masse 44"));
+    ASSERT_NE(graph, nullptr);
+
+    // The whole log in view: nothing to read.
+    dialog.wholeChartButton()->click();
+    dialog.showDetailOfView();
+    EXPECT_TRUE(spans.isEmpty());
+
+    plot->xAxis->setRange(100.5, 150.5);
+    dialog.showDetailOfView();
+    ASSERT_EQ(spans.size(), 1);
+    EXPECT_EQ(spans[0], qMakePair(qint64(100), qint64(151)));
+    graph = graphNamed(plot, QStringLiteral("Masse 44"));
+    const QVector<double> keys = keysOf(graph);
+    // Lines 1, 11, ..., 91 as before, every line 100 to 151, then 161, ... as before.
+    EXPECT_EQ(keys.size(), 10 + 52 + 24);
+    EXPECT_EQ(keys.at(9), 91.0);
+    EXPECT_EQ(keys.at(10), 100.0);
+    EXPECT_EQ(keys.at(61), 151.0);
+    EXPECT_EQ(keys.at(62), 161.0);
+    // The view stays where it was.
+    EXPECT_EQ(plot->xAxis->range().lower, 100.5);
+}
