@@ -7,6 +7,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "analysis/cycle_balance.h"
 #include "analysis/cycle_fits.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -404,7 +405,7 @@ CycleWindow cycleWindow(RunReader& reader, const std::vector<FoundRun>& runs, st
 }
 
 CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
-                       const AnalysisSettings& settings, int medianLines) {
+                       const AnalysisSettings& settings, int medianLines, std::int64_t gap) {
     const std::int64_t baselineSeconds = secondsOf(settings.baselineMinutes);
     const std::int64_t holdSeconds = secondsOf(settings.holdMinutes);
     const FoundRun& run = w.run;
@@ -513,6 +514,40 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
                                                 std::pow(tauByAfter * uAfter, 2));
     }
 
+    // The desorption peak: the first lines above b(t) + 3σ after Slutt, beginning within B minutes
+    // of it and before the next run, with the line that closes it on each side.
+    if (adsorption && w.noise && g - s0 > 0) {
+        const double band = kNoiseBand * *w.noise;
+        std::vector<ValueLine> peak;
+        std::vector<double> base;
+        ValueLine previous = w.end;
+        bool inPeak = false;
+        Statement& next = reader.forwardFrom(w.end.id, run.nextFirst.id);
+        while (next.step()) {
+            const ValueLine l = RunReader::lineOf(next);
+            const bool above = l.value > line.at(l.time) + band;
+            if (!inPeak) {
+                if (secondCount(w.end.time, l.time) > baselineSeconds) break;
+                if (above) {
+                    inPeak = true;
+                    if (secondCount(previous.time, l.time) <= gap) {
+                        peak.push_back(previous);
+                        base.push_back(line.at(previous.time));
+                    }
+                }
+            } else if (secondCount(previous.time, l.time) > gap) {
+                break;
+            }
+            if (inPeak) {
+                peak.push_back(l);
+                base.push_back(line.at(l.time));
+                if (!above) break;
+            }
+            previous = l;
+        }
+        if (inPeak) figures.desorptionTime = peakTime(peak, base, s0);
+    }
+
     // Breakthroughs: on the running median of θ from the turning point's line on, the first time
     // from which θ stays at the level for the hold time.
     std::optional<double> tau5;
@@ -602,6 +637,7 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
         if (figures.timeUncertainty) figures.uptakeUncertainty = perMinute * *figures.timeUncertainty;
         if (tau5) figures.dynamicCapacity = perMinute * (*tau5 - e.blank);
     }
+    balanceFigures(figures, settings);
     return figures;
 }
 
@@ -785,15 +821,21 @@ double molarVolume(const AnalysisSettings& settings) {
 
 void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>& included) {
     std::optional<double> reference;
+    std::optional<double> referenceUptake;
     for (std::size_t i = 0; i < figures.size() && !reference; ++i) {
         const CycleFigures& f = figures[i];
         if ((i >= included.size() || included[i]) && !f.isNoise() && f.stoichiometricTime &&
-            *f.stoichiometricTime != 0)
+            *f.stoichiometricTime != 0) {
             reference = *f.stoichiometricTime;
+            referenceUptake = f.uptake;
+        }
     }
     for (CycleFigures& f : figures) {
         f.relativeCapacity.reset();
+        f.regeneration.reset();
         if (reference && f.stoichiometricTime) f.relativeCapacity = *f.stoichiometricTime / *reference * 100;
+        if (referenceUptake && *referenceUptake != 0 && f.uptake)
+            f.regeneration = *f.uptake / *referenceUptake * 100;
     }
 }
 
@@ -828,7 +870,7 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
     for (std::size_t i = 0; i < timed.size();) {
         std::size_t next = i + 1;
         const CycleWindow w = cycleWindow(reader, timed, i, next, previousLastId, settings, gap, heldRuns);
-        result.figures.push_back(figuresOf(reader, w, adsorption, settings, medianLines));
+        result.figures.push_back(figuresOf(reader, w, adsorption, settings, medianLines, gap));
         emptyWhatIsNotFinite(result.figures.back());
         result.figures.back().cycle = static_cast<int>(result.figures.size());
         result.runs.push_back(w.run);

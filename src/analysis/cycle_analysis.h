@@ -109,6 +109,12 @@ struct CycleFigures {
     std::optional<double> bedUtilisation;
     std::optional<double> bohartK;
     std::optional<double> bohartN0;
+    // The desorption peak after the dip and the balance of the uptake with it (calibrated).
+    std::optional<double> desorptionTime;
+    std::optional<double> desorbed;
+    std::optional<double> residual;
+    std::optional<double> closure;
+    std::optional<double> regeneration;
     bool isNoise() const {
         return remark.split(QStringLiteral(", ")).contains(QString::fromUtf8(kNoiseRemark));
     }
@@ -213,6 +219,14 @@ inline constexpr Figure kFigures[] = {
     {"k Bohart–Adams", "mL/(mg·min)", &CycleFigures::bohartK, 16,
      "θ = 1 / (1 + e^(kBA · N0 · L / U0 − kBA · C0 · t)) tilpasset θ ≤ 0,15 før θ når 0,5"},
     {"N0 Bohart–Adams", "mg/mL", &CycleFigures::bohartN0, 14, "N0 i samme tilpasning"},
+    {"Desorpsjonstid", "min", &CycleFigures::desorptionTime, 14,
+     "τdes = Σ w · (v − b(t)) / (b(t) − S0) over toppen over b(t) + 3σ etter Slutt, før neste dypp"},
+    {"Desorbert", "mmol/g", &CycleFigures::desorbed, 14,
+     "ndes = Q · y0 · τdes / (Vm · m), arbeidskapasiteten"},
+    {"Rest", "mmol/g", &CycleFigures::residual, 12, "nads − ndes, nads = Opptak"},
+    {"Massebalanse", "%", &CycleFigures::closure, 14, "ndes / nads · 100, i Merknad utenfor 95–105 %"},
+    {"Regenerering", "%", &CycleFigures::regeneration, 14,
+     "nads / nads(første avkryssede syklus som ikke er støy) · 100"},
 };
 
 // The column of the figure kept in `field` among kFigures.
@@ -236,8 +250,9 @@ std::optional<double> median(std::vector<double>& values);
 // The trapezoid sum of (G - v) over consecutive lines, time in minutes; 0 for fewer than two lines.
 double areaBelow(const std::vector<ValueLine>& window, double baseline);
 
-// The relative capacity of every cycle against the first cycle left in (`included[i]`, all when
-// shorter) that is not noise and has a stoichiometric time other than 0; empty without one.
+// The relative capacity (and the regeneration, the uptake's share of the reference's) of every cycle against
+// the first cycle left in (`included[i]`, all when shorter) that is not noise and has a stoichiometric time
+// other than 0; empty without one.
 void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>& included = {});
 
 // How the figures read the lines of a time window: along the ID span that holds them, where the

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "analysis/analysis_settings.h"
+#include "analysis/cycle_balance.h"
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_data_file.h"
 #include "analysis/cycle_summary.h"
@@ -511,6 +512,33 @@ TEST(CycleAnalysis, DriftIsMeasuredBeforeAndAfterEachCycle) {
         const double after = scale(f.end.addSeconds(300));
         EXPECT_NEAR(*f.drift, (after - before) / before * 100, 0.2);
         EXPECT_NEAR(*f.stoichiometricTime, 20.0, 20.0 * 0.005);
+    }
+}
+
+TEST(CycleAnalysis, DesorptionPeaksThatHoldNinetyPercentOfTheDipCloseTheBalanceAtNinety) {
+    tools::LogShape shape = shapeOf(tools::DipShape::Rectangular);
+    shape.desorptionShare = 0.9;
+    GeneratedLog log(shape);
+    AnalysisSettings settings;
+    settings.experiment = Experiment{100, 0.1, 0.5, 0};
+    const CycleData data = log.find(log.facts.level / 10, settings);
+    ASSERT_EQ(data.figures.size(), 2u);
+    for (const CycleFigures& f : data.figures) {
+        SCOPED_TRACE(f.cycle);
+        ASSERT_TRUE(f.uptake && f.desorbed && f.residual && f.closure && f.regeneration);
+        EXPECT_NEAR(*f.stoichiometricTime, 20.0, 20.0 * 0.005);
+        EXPECT_NEAR(*f.desorptionTime, 0.9 * 20.0, 0.9 * 20.0 * 0.005);
+        EXPECT_NEAR(*f.closure, 90.0, 0.5);
+        EXPECT_NEAR(*f.residual, *f.uptake - *f.desorbed, 1e-12);
+        EXPECT_NEAR(*f.regeneration, 100.0, 0.5);
+        EXPECT_TRUE(f.remark.split(QStringLiteral(", ")).contains(QString::fromUtf8(kClosureRemark)));
+        EXPECT_FALSE(f.isNoise());
+    }
+    // Without peaks nothing is desorbed and nothing is flagged.
+    GeneratedLog plain(shapeOf(tools::DipShape::Rectangular));
+    for (const CycleFigures& f : plain.find(plain.facts.level / 10, settings).figures) {
+        EXPECT_FALSE(f.desorptionTime || f.closure);
+        EXPECT_TRUE(f.remark.isEmpty());
     }
 }
 

@@ -219,6 +219,19 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
     const std::int64_t stepLine =
         shape.sensitivityFromDip > 0 ? std::int64_t(shape.sensitivityFromDip) * facts.periodLines : -1;
 
+    // The desorption peak's height above the level: its share of the dip's gas over its length.
+    const std::int64_t peakDelay = std::llround(linesPerMinute);
+    const std::int64_t peakLines = std::llround(shape.desorptionMinutes * linesPerMinute);
+    double peakHeight = 0;
+    if (shape.desorptionShare > 0 && peakLines > 0 && facts.dips > 0 && shape.shape != DipShape::Front &&
+        shape.shape != DipShape::YoonNelson) {
+        double gasMinutes = 0;
+        for (int into = 0; into < facts.dipLines; ++into)
+            gasMinutes += 1 - gasFraction(facts.firstDipLine + into, facts, shape, shoulderLines);
+        gasMinutes /= linesPerMinute;
+        peakHeight = shape.desorptionShare * gasMinutes / (static_cast<double>(peakLines) / linesPerMinute);
+    }
+
     std::fputs("\"Tid\",\"ms\"", out);
     for (const char* name : kNames) std::fprintf(out, ",\"%s\"", name);
     std::fputs(",\r\n", out);
@@ -236,7 +249,13 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
         const std::int64_t seconds = line * shape.stepSeconds;
         p = writeTime(p, shape.start.addSeconds(seconds));
         p += std::snprintf(p, 24, ",%lld", static_cast<long long>(seconds * 1000));
-        const double gas = gasFraction(line, facts, shape, shoulderLines);
+        double gas = gasFraction(line, facts, shape, shoulderLines);
+        if (peakHeight > 0 && line >= facts.firstDipLine) {
+            const std::int64_t into =
+                (line - facts.firstDipLine) % facts.periodLines - facts.dipLines - peakDelay;
+            if ((line - facts.firstDipLine) / facts.periodLines < facts.dips && into >= 0 && into < peakLines)
+                gas += peakHeight;
+        }
         double scale = 1 + shape.driftPercentPerHour / 100 * static_cast<double>(seconds) / 3600;
         if (stepLine >= 0 && line >= stepLine) scale *= shape.sensitivity;
         for (int c = 0; c < kColumns; ++c) {

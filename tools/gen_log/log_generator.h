@@ -63,6 +63,10 @@ struct LogShape {
     double sensitivity = 1;      // the dip column's factor from the sensitivity step on
     int sensitivityFromDip = 0;  // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
     double driftPercentPerHour = 0;
+    // Steep, Rectangular and Sloped dips: a desorption peak after each dip, beginning a minute after
+    // its last line and flat over desorptionMinutes, holding this share of the dip's gas (0: none).
+    double desorptionShare = 0;
+    double desorptionMinutes = 2;
     DateTime start = *DateTime::fromCivil(2012, 12, 3, 10, 15, 30);
 };
 

@@ -36,6 +36,9 @@ constexpr char kUsage[] =
     "  --decay-rate R      R for --decay (i % per syklus for linear)\n"
     "  --decay-plateau P   P for --decay: q∞ eller X_r som andel av første dypps kapasitet\n"
     "  --shoulder-minutes M  lengden av hver skulder for sloped (0)\n"
+    "  --desorption-share A  en desorpsjonstopp ett minutt etter hvert dypp (ikke front), med\n"
+    "                      andelen A av dyppets gass (0: ingen)\n"
+    "  --desorption-minutes M  desorpsjonstoppens lengde (2)\n"
     "  --noise F           støy som andel av nivået (0.02)\n"
     "  --gaussian-noise    normalfordelt støy med standardavvik F x nivået, like stor i dyppene\n"
     "  --zero-fraction Z   nullnivået S0 som andel av kolonnens nivå (0)\n"
@@ -98,6 +101,10 @@ int main(int argc, char** argv) {
                 shape.depth = number(args, i);
             else if (a == QLatin1String("--shoulder-minutes"))
                 shape.shoulderMinutes = number(args, i);
+            else if (a == QLatin1String("--desorption-share"))
+                shape.desorptionShare = number(args, i);
+            else if (a == QLatin1String("--desorption-minutes"))
+                shape.desorptionMinutes = number(args, i);
             else if (a == QLatin1String("--front-t50"))
                 shape.frontT50Minutes = number(args, i);
             else if (a == QLatin1String("--front-width"))
