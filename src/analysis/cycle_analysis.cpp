@@ -760,6 +760,10 @@ double areaBelow(const std::vector<ValueLine>& window, double baseline) {
     return area;
 }
 
+std::int64_t suggestedRunGap(double intervalSeconds) {
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(3 * intervalSeconds)), 1, 86400);
+}
+
 int mergedRuns(const std::vector<CycleFigures>& figures) {
     int merged = 0;
     for (const CycleFigures& f : figures) merged += std::max(0, f.runs - 1);
@@ -771,8 +775,11 @@ QString mergeNote(std::optional<double> intervalSeconds, const std::vector<Cycle
     QStringList sentences;
     if (const int merged = mergedRuns(figures); merged > 0)
         sentences << QStringLiteral("%1 løp fra syklussøket er slått sammen med syklusen før.").arg(merged);
-    if (intervalSeconds && *intervalSeconds >= 10)
+    if (intervalSeconds && *intervalSeconds >= 10) {
         sentences << QStringLiteral("Loggens median prøveintervall er %1 s.").arg(intervalText);
+        sentences << QStringLiteral("Foreslått største opphold i et løp: %1 s.")
+                         .arg(suggestedRunGap(*intervalSeconds));
+    }
     return sentences.join(QLatin1Char(' '));
 }
 

@@ -298,8 +298,12 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
                                     const std::vector<CycleFigures>& figures);
 // How many of the finder's runs were merged into a cycle before them.
 int mergedRuns(const std::vector<CycleFigures>& figures);
-// "3 løp fra syklussøket er slått sammen med syklusen før. Loggens median prøveintervall er 30 s.",
-// each sentence only when it applies (an interval of 10 s or more); empty when neither does.
+// The largest gap inside a run the finder is offered for a log of this median sampling interval:
+// three intervals, whole seconds, so that a late scan or a missing one does not close a run.
+std::int64_t suggestedRunGap(double intervalSeconds);
+// "3 løp fra syklussøket er slått sammen med syklusen før. Loggens median prøveintervall er 30 s.
+// Foreslått største opphold i et løp: 90 s.", each sentence only when it applies (the last two for
+// an interval of 10 s or more); empty when none does.
 QString mergeNote(std::optional<double> intervalSeconds, const std::vector<CycleFigures>& figures,
                   const QString& intervalText);
 

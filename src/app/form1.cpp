@@ -30,7 +30,9 @@
 #include "app/column_list_delegate.h"
 #include "app/message_box.h"
 #include "core/config.h"
+#include "core/error.h"
 #include "core/system_text.h"
+#include "cycles/run_gap.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -233,6 +235,13 @@ void Form1::buildControls() {
         grid->addWidget(field(f), row, 1, Qt::AlignLeft);
         ++row;
     }
+    text7_ = lineEdit(QStringLiteral("Text7"), QString(), settings);
+    fitToDigits(text7_, kFieldCharacters);
+    grid->addWidget(
+        label(QStringLiteral("LabelText7"), QStringLiteral("Største opphold i et løp (s)"), settings), row,
+        0);
+    grid->addWidget(text7_, row, 1, Qt::AlignLeft);
+    ++row;
     field(Field::Text5)->setEnabled(false);
     field(Field::Text1)->setEnabled(false);
     grid->addWidget(
@@ -286,6 +295,8 @@ void Form1::buildControls() {
     chainTabOrder({command2, combo1_, command8, command7, option1_, option2_, command4, command5, command9,
                    command3, command11, field(Field::Text4), field(Field::Text6), field(Field::Text5),
                    field(Field::Text3), field(Field::Text1), field(Field::Text2), command10, command1});
+    setTabOrder(field(Field::Text2), text7_);
+    setTabOrder(text7_, command10);
 
     commandButtons_ = {command2, command8, command7,  command4,  command5,
                        command9, command3, command11, command10, command1};
@@ -318,6 +329,12 @@ const ButtonCommand* Form1::commandFor(const QString& button) const {
 void Form1::attach(Session& session, std::vector<ButtonCommand> commands) {
     session_ = &session;
     commands_ = std::move(commands);
+    // A line of Bremlo.ini that holds no gap leaves the field empty: the finder names the line.
+    try {
+        text7_->setText(QString::number(loadRunGap(session)));
+    } catch (const Error&) {
+        text7_->clear();
+    }
 }
 
 void Form1::centreOnScreen() {
@@ -377,6 +394,7 @@ void Form1::setControlsEnabled(bool enabled) {
     option2_->setEnabled(enabled);
     for (const Field f : {Field::Text1, Field::Text2, Field::Text3, Field::Text4, Field::Text6})
         field(f)->setEnabled(enabled && (f != Field::Text1 || option1_->isChecked()));
+    text7_->setEnabled(enabled);
 }
 
 void Form1::finish() {
@@ -492,6 +510,14 @@ void Form1::setBusy(bool busy, BusyScope scope) {
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
+}
+
+QString Form1::runGapText() const {
+    return text7_->text();
+}
+
+void Form1::setRunGapText(const QString& text) {
+    text7_->setText(text);
 }
 
 QString Form1::fieldText(Field f) const {

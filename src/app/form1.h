@@ -65,6 +65,8 @@ class Form1 : public QWidget, public WindowPort {
     void setBusy(bool busy, BusyScope scope) override;
     QString fieldText(Field field) const override;
     void setFieldText(Field field, const QString& text) override;
+    QString runGapText() const override;
+    void setRunGapText(const QString& text) override;
     QStringList columnEntries() const override;
     void setColumnEntries(const QStringList& entries, int selected) override;
     int selectedColumn() const override;
@@ -99,6 +101,7 @@ class Form1 : public QWidget, public WindowPort {
     std::vector<ButtonCommand> commands_;
     std::vector<QPushButton*> commandButtons_;
     QLineEdit* fields_[6] = {};
+    QLineEdit* text7_ = nullptr;  // the finder's largest gap inside a run
     QComboBox* combo1_ = nullptr;
     QRadioButton* option1_ = nullptr;
     QRadioButton* option2_ = nullptr;

@@ -64,6 +64,8 @@ class ScriptedWindow : public WindowPort {
     void setFieldText(Field field, const QString& text) override {
         fields_[static_cast<std::size_t>(field)] = text;
     }
+    QString runGapText() const override { return runGap_; }
+    void setRunGapText(const QString& text) override { runGap_ = text; }
     QStringList columnEntries() const override { return columns_; }
     void setColumnEntries(const QStringList& entries, int selected) override;
     int selectedColumn() const override { return selected_; }
@@ -90,6 +92,7 @@ class ScriptedWindow : public WindowPort {
     QString openFile_;
     std::function<void(const OverviewChart&)> chartHandler_;
     std::array<QString, 6> fields_;
+    QString runGap_;
     QStringList columns_;
     int selected_ = -1;
     bool adsorption_ = false;

@@ -47,6 +47,11 @@ class WindowPort {
 
     virtual QString fieldText(Field field) const = 0;
     virtual void setFieldText(Field field, const QString& text) = 0;
+    // The settings field of the cycle finder's largest gap inside a run, in seconds, kept in
+    // Bremlo.ini rather than Oppsett.txt; empty when the window has none (the finder then reads the
+    // file).
+    virtual QString runGapText() const = 0;
+    virtual void setRunGapText(const QString& text) = 0;
 
     // The column list: its entries and the selected one (-1 for none).
     virtual QStringList columnEntries() const = 0;

@@ -200,7 +200,21 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     WindowPort& window = session.window();
     Connection& db = session.connection();
     const Regional& regional = session.regional();
-    const std::int64_t gapSeconds = reading.runGapSeconds ? *reading.runGapSeconds : loadRunGap(session);
+    // The window's field, when it has one, is the gap of this search and is kept for the next.
+    std::int64_t gapSeconds = 0;
+    if (reading.runGapSeconds) {
+        gapSeconds = *reading.runGapSeconds;
+    } else if (const QString gapText = window.runGapText(); !gapText.trimmed().isEmpty()) {
+        const auto seconds = parseRunGap(gapText);
+        if (!seconds) {
+            window.showMessage(runGapRefusal(gapText));
+            return Outcome::Refused;
+        }
+        gapSeconds = *seconds;
+        saveRunGap(session, gapSeconds);
+    } else {
+        gapSeconds = loadRunGap(session);
+    }
 
     const auto offsetAnswer = window.inputBox(QStringLiteral("Start søking etter X minutter"),
                                               QStringLiteral("Start søking"), QStringLiteral("50"));

@@ -699,6 +699,10 @@ TEST(CycleAnalysis, OneDipIsOneCycleAndItsWholeAreaCounts) {
         EXPECT_EQ(note.contains(QStringLiteral("Loggens median prøveintervall er %1 s.").arg(c.stepSeconds)),
                   c.stepSeconds >= 10)
             << note.toStdString();
+        EXPECT_EQ(
+            note.contains(QStringLiteral("Foreslått største opphold i et løp: %1 s.").arg(3 * c.stepSeconds)),
+            c.stepSeconds >= 10)
+            << note.toStdString();
     }
 }
 

@@ -87,14 +87,14 @@ TEST(Form1Handling, TabGoesTopToBottomThroughTheStepsThenTheSettings) {
     // Text5 is never editable and Text1 not in desorption mode; the two mode buttons are one stop.
     EXPECT_EQ(visited, names({"Command2", "Combo1", "Command8", "Command7", "Option1", "Command4", "Command5",
                               "Command9", "Command3", "Command11", "Text4", "Text6", "Text3", "Text2",
-                              "Command10", "Command1", "Command2"}));
+                              "Text7", "Command10", "Command1", "Command2"}));
 }
 
 TEST(Form1Handling, FieldsKeepTheirWidthAndPlaceAtEverySize) {
     Form1Harness h;
     ASSERT_TRUE(h.start());
     const QSize start = h.window().size();
-    const QString fields[] = {"Text4", "Text6", "Text5", "Text3", "Text1", "Text2"};
+    const QString fields[] = {"Text4", "Text6", "Text5", "Text3", "Text1", "Text2", "Text7"};
     QList<QRect> first;
     for (const QSize size :
          {start, QSize(start.width() * 3 / 2, start.height() * 3 / 2), QSize(1800, 1000)}) {

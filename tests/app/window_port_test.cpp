@@ -134,6 +134,11 @@ TEST(Form1Port, FieldsColumnsAndChartGoThroughTheWindow) {
     port.setFieldText(Field::Text5, QStringLiteral("185"));
     EXPECT_EQ(h.find<QLineEdit>("Text5")->text(), QStringLiteral("185"));
     EXPECT_FALSE(h.find<QLineEdit>("Text5")->isEnabled());
+    // The finder's largest gap starts from Bremlo.ini (10 s unless set) and goes through the port.
+    EXPECT_EQ(port.runGapText(), QStringLiteral("10"));
+    h.find<QLineEdit>("Text7")->setText(QStringLiteral("150"));
+    EXPECT_EQ(port.runGapText(), QStringLiteral("150"));
+    EXPECT_EQ(h.find<QLabel>("LabelText7")->text(), QStringLiteral("Største opphold i et løp (s)"));
     port.setColumnEntries({QStringLiteral("A"), QStringLiteral("B")}, 1);
     EXPECT_EQ(port.currentColumnText(), QStringLiteral("B"));
     port.selectColumn(0);

@@ -594,31 +594,41 @@ TEST(CycleFinder, TheLargestGapInsideARunIsASetting) {
         const char* name;
         const char* kept;  // gapSeconds under [cycles] in Bremlo.ini; nullptr: none
         std::optional<std::int64_t> given;
-        const char* found;  // the start of the finder's question; nullptr: it fails
+        const char* field;      // the window's field; empty: the window has none
+        const char* found;      // the start of the finder's question; nullptr: it fails
+        const char* keptAfter;  // gapSeconds after the search; nullptr: none
+        bool refused = false;
     } cases[] = {
-        {"ten seconds unless set: every line a run of its own", nullptr, std::nullopt,
-         "Det ble funnet 7 sykluser."},
-        {"kept in Bremlo.ini", "60", std::nullopt, "Det ble funnet 1 sykluser."},
-        {"given for the run, over the kept one", "10", 60, "Det ble funnet 1 sykluser."},
-        {"a kept line that is no gap", "1.5", std::nullopt, nullptr},
+        {"ten seconds unless set: every line a run of its own", nullptr, std::nullopt, "",
+         "Det ble funnet 7 sykluser.", nullptr},
+        {"kept in Bremlo.ini", "60", std::nullopt, "", "Det ble funnet 1 sykluser.", "60"},
+        {"given for the run, over the kept one", "10", 60, "", "Det ble funnet 1 sykluser.", "10"},
+        {"the window's field, kept for the next search", "10", std::nullopt, " 60 ",
+         "Det ble funnet 1 sykluser.", "60"},
+        {"the window's field at the default removes the line", "60", std::nullopt, "10",
+         "Det ble funnet 7 sykluser.", nullptr},
+        {"a field that is no gap is refused", "60", std::nullopt, "1,5", "«1,5» er ikke et opphold i et løp",
+         "60", true},
+        {"a kept line that is no gap", "1.5", std::nullopt, "", nullptr, "1.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CycleProgram program(readings);
-        if (c.kept) {
-            QSettings ini(program.folder.file(QLatin1String(kConfigFile)), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("cycles/gapSeconds"), QLatin1String(c.kept));
-        }
+        const QString ini = program.folder.file(QLatin1String(kConfigFile));
+        if (c.kept)
+            QSettings(ini, QSettings::IniFormat)
+                .setValue(QStringLiteral("cycles/gapSeconds"), QLatin1String(c.kept));
         program.window.setQuestionAnswer(false);
         program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
         program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("1"));
+        program.window.setRunGapText(QLatin1String(c.field));
         FinderReading reading;
         reading.runGapSeconds = c.given;
         const Outcome outcome = countRuns(*program.session, reading);
         const QString transcript = program.window.transcript().join(QLatin1Char('\n'));
         if (c.found) {
-            EXPECT_EQ(outcome, Outcome::Done);
-            EXPECT_TRUE(transcript.contains(QLatin1String(c.found))) << transcript.toStdString();
+            EXPECT_EQ(outcome, c.refused ? Outcome::Refused : Outcome::Done);
+            EXPECT_TRUE(transcript.contains(QString::fromUtf8(c.found))) << transcript.toStdString();
         } else {
             EXPECT_EQ(outcome, Outcome::Failed);
             const QString details = program.window.details().join(QLatin1Char('\n'));
@@ -626,6 +636,9 @@ TEST(CycleFinder, TheLargestGapInsideARunIsASetting) {
                 << details.toStdString();
             EXPECT_FALSE(program.hasTurningPointFile());
         }
+        const QSettings after(ini, QSettings::IniFormat);
+        EXPECT_EQ(after.value(QStringLiteral("cycles/gapSeconds")).toString(),
+                  c.keptAfter ? QString::fromLatin1(c.keptAfter) : QString());
     }
     for (const auto& [text, seconds] :
          std::vector<std::pair<QString, std::optional<std::int64_t>>>{{"60", 60},
