@@ -32,6 +32,9 @@ const QString kBedLength = QStringLiteral("analysis/bedLength");
 const QString kVelocity = QStringLiteral("analysis/velocity");
 const QString kModel = QStringLiteral("analysis/stabilityModel");
 const QString kCyclesAhead = QStringLiteral("analysis/cyclesAhead");
+const QString kShape = QStringLiteral("analysis/shape");
+const QString kFeedMinutes = QStringLiteral("analysis/feedMinutes");
+const QString kCarrier = QStringLiteral("analysis/carrier");
 
 QString configFile(const Session& session) {
     return session.file(QLatin1String(kConfigFile));
@@ -54,6 +57,21 @@ std::optional<BaselineMethod> baselineMethodNamed(const QString& name) {
     if (name == baselineMethodName(BaselineMethod::Line)) return BaselineMethod::Line;
     if (name == baselineMethodName(BaselineMethod::Before)) return BaselineMethod::Before;
     return std::nullopt;
+}
+
+QString cycleShapeName(CycleShape shape) {
+    return shape == CycleShape::PurgedBed ? QStringLiteral("spylt") : QStringLiteral("dypp");
+}
+
+std::optional<CycleShape> cycleShapeNamed(const QString& name) {
+    if (name == cycleShapeName(CycleShape::Dip)) return CycleShape::Dip;
+    if (name == cycleShapeName(CycleShape::PurgedBed)) return CycleShape::PurgedBed;
+    return std::nullopt;
+}
+
+bool isCarrierLetter(const QString& letter) {
+    return letter.isEmpty() ||
+           (letter.size() == 1 && letter.at(0) >= QLatin1Char('C') && letter.at(0) <= QLatin1Char('L'));
 }
 
 bool isGasState(double celsius, double atmospheres) {
@@ -87,6 +105,11 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
     if (const auto v = number(settings, kNoiseDepth); v && *v >= 0) result.noiseDepth = *v;
     if (const auto v = number(settings, kNoiseLines); v && *v >= 1 && *v <= 1e6 && *v == std::floor(*v))
         result.noiseLines = static_cast<int>(*v);
+    if (const auto shape = cycleShapeNamed(settings.value(kShape).toString())) result.shape = *shape;
+    if (const auto v = number(settings, kFeedMinutes); v && isBaselineLength(*v)) result.feedMinutes = *v;
+    if (const QString carrier = settings.value(kCarrier).toString().trimmed().toUpper();
+        isCarrierLetter(carrier))
+        result.carrier = carrier;
     const auto celsius = number(settings, kCelsius);
     const auto atmospheres = number(settings, kAtmospheres);
     if (isGasState(celsius.value_or(result.gasCelsius), atmospheres.value_or(result.gasAtmospheres))) {
@@ -130,6 +153,12 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
         else
             settings.remove(key);
     }
+    settings.setValue(kShape, cycleShapeName(analysis.shape));
+    settings.setValue(kFeedMinutes, cNumber(analysis.feedMinutes));
+    if (analysis.carrier.isEmpty())
+        settings.remove(kCarrier);
+    else
+        settings.setValue(kCarrier, analysis.carrier);
     if (analysis.experiment) {
         settings.setValue(kFlow, cNumber(analysis.experiment->flow));
         settings.setValue(kFeed, cNumber(analysis.experiment->feed));

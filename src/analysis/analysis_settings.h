@@ -15,6 +15,12 @@ bool isBaselineLength(double minutes);
 // "linje" or "før", as Bremlo.ini, the window and the batch tool name the method.
 QString baselineMethodName(BaselineMethod method);
 std::optional<BaselineMethod> baselineMethodNamed(const QString& name);
+// "dypp" or "spylt", as Bremlo.ini and the batch tool name the shape.
+QString cycleShapeName(CycleShape shape);
+std::optional<CycleShape> cycleShapeNamed(const QString& name);
+// Whether `letter` is a column the carrier gas can be read from: C to L, or empty for none.
+bool isCarrierLetter(const QString& letter);
+
 // Whether the flow's gas temperature (°C) and pressure (atm) are a gas's: above absolute zero, above 0.
 bool isGasState(double celsius, double atmospheres);
 

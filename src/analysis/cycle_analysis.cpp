@@ -9,6 +9,7 @@
 
 #include "analysis/cycle_balance.h"
 #include "analysis/cycle_fits.h"
+#include "analysis/purged_bed.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -269,67 +270,6 @@ struct Baseline {
         return before + (after - before) * w;
     }
 };
-
-// The running median of width `width`, centred on each line; near the ends it narrows to the
-// lines that keep it centred.
-std::vector<double> runningMedian(const std::vector<double>& values, int width) {
-    const auto half = static_cast<std::ptrdiff_t>(std::max(width, 1) / 2);
-    const auto n = static_cast<std::ptrdiff_t>(values.size());
-    std::vector<double> result(values.size());
-    std::vector<double> part;
-    // The lines near the ends, each on the narrower window that keeps it centred.
-    const auto narrowed = [&](std::ptrdiff_t i) {
-        const std::ptrdiff_t h = std::min({half, i, n - 1 - i});
-        part.assign(values.begin() + (i - h), values.begin() + (i + h + 1));
-        result[static_cast<std::size_t>(i)] = *median(part);
-    };
-    if (n <= 2 * half + 1) {
-        for (std::ptrdiff_t i = 0; i < n; ++i) narrowed(i);
-        return result;
-    }
-    for (std::ptrdiff_t i = 0; i < half; ++i) {
-        narrowed(i);
-        narrowed(n - 1 - i);
-    }
-    // The full windows, slid along a sorted copy: one value out, one in.
-    std::vector<double> window(values.begin(), values.begin() + (2 * half + 1));
-    std::sort(window.begin(), window.end());
-    for (std::ptrdiff_t i = half;; ++i) {
-        result[static_cast<std::size_t>(i)] = window[static_cast<std::size_t>(half)];
-        if (i + half + 1 >= n) break;
-        const double out = values[static_cast<std::size_t>(i - half)];
-        // A value that is not a number leaves the copy unordered: the last one goes then.
-        const auto at = std::lower_bound(window.begin(), window.end(), out);
-        window.erase(at == window.end() ? at - 1 : at);
-        const double in = values[static_cast<std::size_t>(i + half + 1)];
-        window.insert(std::upper_bound(window.begin(), window.end(), in), in);
-    }
-    return result;
-}
-
-// The first time (seconds from the first line) from which the running median stays at or above
-// `level` for `holdSeconds`, interpolated between the two lines around the crossing; none when it
-// never holds so long before the lines end.
-std::optional<double> sustainedCrossing(const std::vector<ValueLine>& lines,
-                                        const std::vector<double>& medians, double level,
-                                        std::int64_t holdSeconds) {
-    std::optional<std::size_t> from;
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-        if (!(medians[j] >= level)) {
-            from.reset();
-            continue;
-        }
-        if (!from) from = j;
-        if (secondCount(lines[*from].time, lines[j].time) < holdSeconds) continue;
-        const std::size_t c = *from;
-        const double tc = static_cast<double>(secondCount(lines.front().time, lines[c].time));
-        if (c == 0) return tc;
-        const double tp = static_cast<double>(secondCount(lines.front().time, lines[c - 1].time));
-        const double share = (level - medians[c - 1]) / (medians[c] - medians[c - 1]);
-        return tp + std::clamp(share, 0.0, 1.0) * (tc - tp);
-    }
-    return std::nullopt;
-}
 
 // The lines after `from` up to `limitId` (exclusive) whose time lies within `seconds` of `from`'s.
 std::vector<ValueLine> linesAfter(RunReader& reader, const ValueLine& from, std::int64_t limitId,
@@ -760,6 +700,67 @@ double areaBelow(const std::vector<ValueLine>& window, double baseline) {
     return area;
 }
 
+// The running median of width `width`, centred on each line; near the ends it narrows to the
+// lines that keep it centred.
+std::vector<double> runningMedian(const std::vector<double>& values, int width) {
+    const auto half = static_cast<std::ptrdiff_t>(std::max(width, 1) / 2);
+    const auto n = static_cast<std::ptrdiff_t>(values.size());
+    std::vector<double> result(values.size());
+    std::vector<double> part;
+    // The lines near the ends, each on the narrower window that keeps it centred.
+    const auto narrowed = [&](std::ptrdiff_t i) {
+        const std::ptrdiff_t h = std::min({half, i, n - 1 - i});
+        part.assign(values.begin() + (i - h), values.begin() + (i + h + 1));
+        result[static_cast<std::size_t>(i)] = *median(part);
+    };
+    if (n <= 2 * half + 1) {
+        for (std::ptrdiff_t i = 0; i < n; ++i) narrowed(i);
+        return result;
+    }
+    for (std::ptrdiff_t i = 0; i < half; ++i) {
+        narrowed(i);
+        narrowed(n - 1 - i);
+    }
+    // The full windows, slid along a sorted copy: one value out, one in.
+    std::vector<double> window(values.begin(), values.begin() + (2 * half + 1));
+    std::sort(window.begin(), window.end());
+    for (std::ptrdiff_t i = half;; ++i) {
+        result[static_cast<std::size_t>(i)] = window[static_cast<std::size_t>(half)];
+        if (i + half + 1 >= n) break;
+        const double out = values[static_cast<std::size_t>(i - half)];
+        // A value that is not a number leaves the copy unordered: the last one goes then.
+        const auto at = std::lower_bound(window.begin(), window.end(), out);
+        window.erase(at == window.end() ? at - 1 : at);
+        const double in = values[static_cast<std::size_t>(i + half + 1)];
+        window.insert(std::upper_bound(window.begin(), window.end(), in), in);
+    }
+    return result;
+}
+
+// The first time (seconds from the first line) from which the running median stays at or above
+// `level` for `holdSeconds`, interpolated between the two lines around the crossing; none when it
+// never holds so long before the lines end.
+std::optional<double> sustainedCrossing(const std::vector<ValueLine>& lines,
+                                        const std::vector<double>& medians, double level,
+                                        std::int64_t holdSeconds) {
+    std::optional<std::size_t> from;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        if (!(medians[j] >= level)) {
+            from.reset();
+            continue;
+        }
+        if (!from) from = j;
+        if (secondCount(lines[*from].time, lines[j].time) < holdSeconds) continue;
+        const std::size_t c = *from;
+        const double tc = static_cast<double>(secondCount(lines.front().time, lines[c].time));
+        if (c == 0) return tc;
+        const double tp = static_cast<double>(secondCount(lines.front().time, lines[c - 1].time));
+        const double share = (level - medians[c - 1]) / (medians[c] - medians[c - 1]);
+        return tp + std::clamp(share, 0.0, 1.0) * (tc - tp);
+    }
+    return std::nullopt;
+}
+
 std::int64_t suggestedRunGap(double intervalSeconds) {
     return std::clamp<std::int64_t>(static_cast<std::int64_t>(std::ceil(3 * intervalSeconds)), 1, 86400);
 }
@@ -796,6 +797,17 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
          settings.baselineMethod == BaselineMethod::Line
              ? QStringLiteral("linje: rett linje fra nivået før til nivået etter dyppet")
              : QStringLiteral("før: nivået før dyppet, flatt"));
+    text(QStringLiteral("Form"),
+         settings.shape == CycleShape::PurgedBed
+             ? QStringLiteral("spylt seng: fra nullnivået under spylingen opp til fødenivået")
+             : QStringLiteral("dypp: fra platået ned og tilbake"));
+    if (settings.shape == CycleShape::PurgedBed)
+        number("Fødenivå (minutter før neste løp)", settings.feedMinutes);
+    text(QStringLiteral("Utløpsstrøm"),
+         settings.carrier.isEmpty() || settings.shape != CycleShape::PurgedBed
+             ? QStringLiteral("konstant: lik innløpets (fortynnet føde)")
+             : QStringLiteral("fra bæregassens balanse, kolonne %1: Fut · (1 − y) = Finn · (1 − y0)")
+                   .arg(settings.carrier));
     number("Holdetid for gjennombrudd (min)", settings.holdMinutes);
     number("Løpende median (min)", settings.medianMinutes);
     number("Støy: dybde under platået (× σ)", settings.noiseDepth);
@@ -875,10 +887,23 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
             : 1;
     std::int64_t previousLastId = std::numeric_limits<std::int64_t>::min();
     for (std::size_t i = 0; i < timed.size();) {
+        if (settings.shape == CycleShape::PurgedBed) {
+            // Each run is the bed before its front; the front and the feed come after it.
+            result.figures.push_back(
+                purgedBedFigures(connection, letter, timed[i], previousLastId, settings, medianLines));
+            emptyWhatIsNotFinite(result.figures.back());
+            result.figures.back().cycle = static_cast<int>(result.figures.size());
+            result.runs.push_back(timed[i]);
+            previousLastId = timed[i].last.id;
+            ++i;
+            continue;
+        }
         std::size_t next = i + 1;
         const CycleWindow w = cycleWindow(reader, timed, i, next, previousLastId, settings, gap, heldRuns);
         result.figures.push_back(figuresOf(reader, w, adsorption, settings, medianLines, gap));
         emptyWhatIsNotFinite(result.figures.back());
+        result.figures.back().shape = QString::fromUtf8(kDipShape);
+        result.figures.back().zeroLevel = settings.zero;
         result.figures.back().cycle = static_cast<int>(result.figures.size());
         result.runs.push_back(w.run);
         previousLastId = w.run.last.id;

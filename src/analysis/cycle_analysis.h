@@ -38,6 +38,11 @@ enum class BaselineMethod {
     Before,  // the level before, flat; the level after from the B minutes after Slutt
 };
 
+// What a cycle looks like in the column: a dip from a feed plateau and back (the feed flows
+// before the run), or the purged bed's breakthrough, from the zero level of the purge up to the
+// feed level, with no plateau before it.
+enum class CycleShape { Dip, PurgedBed };
+
 struct AnalysisSettings {
     double baselineMinutes = 10;  // B
     double zero = 0;              // S0, the reading that means none of the gas
@@ -54,10 +59,17 @@ struct AnalysisSettings {
     std::optional<double> velocity;   // U0 in cm/min, with L: the Bohart–Adams fit
     ModelChoice stabilityModel = ModelChoice::Best;  // the capacity's model over the cycles
     int cyclesAhead = kDefaultCyclesAhead;           // the retention after this many cycles
+    CycleShape shape = CycleShape::Dip;
+    double feedMinutes = 10;  // the purged bed's feed level: the last this many minutes before the next run
+    QString carrier;          // the carrier gas's column letter; empty: the outlet flow is taken as constant
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.
 double molarVolume(const AnalysisSettings& settings);
+
+// The shape a cycle was read as, as the tables and Bremlo.ini name it.
+inline constexpr char kDipShape[] = "dypp";
+inline constexpr char kPurgedBedShape[] = "spylt seng";
 
 // The remark of a cycle the analysis takes for noise.
 inline constexpr char kNoiseRemark[] = "støy";
@@ -88,6 +100,8 @@ struct CycleFigures {
     std::optional<double> areaUncertainty;
     std::optional<double> timeUncertainty;
     std::optional<double> uptakeUncertainty;
+    QString shape;                    // the shape the cycle was read as: kDipShape or kPurgedBedShape
+    std::optional<double> zeroLevel;  // S0, or the purged bed's Z
     // kNoiseRemark and the reason of each figure left empty because it was not finite, joined by ", ".
     QString remark;
     // The Yoon–Nelson fit of θ from Start until θ ≥ 0.99 holds (adsorption), its Thomas form with the
@@ -198,6 +212,9 @@ inline constexpr Figure kFigures[] = {
      "som u(Areal), med vektene w / (b − S0) og w · (v − S0) / (b − S0)²"},
     {"u(Opptak)", "mmol/g", &CycleFigures::uptakeUncertainty, 16, "Q · y0 · u(τ) / (Vm · m)"},
     {"Løp", "", &CycleFigures::runs, 8, "antall løp fra syklussøket i syklusen"},
+    {"Form", "", &CycleFigures::shape, 12,
+     "dypp: fra platået ned og tilbake; spylt seng: fra nullnivået opp til fødenivået"},
+    {"Nullnivå", "", &CycleFigures::zeroLevel, 14, "S0; spylt seng: Z = median v over B minutter før Start"},
     {"Merknad", "", &CycleFigures::remark, 10, "støy: færre enn N linjer, eller P − minste v < k · σ"},
     {"k Yoon–Nelson", "1/min", &CycleFigures::fitK, 14,
      "θ(t) = 1 / (1 + e^(k · (τ − t))) tilpasset θ fra Start til θ ≥ 0,99 holder (GSL)"},
@@ -246,6 +263,16 @@ std::vector<FigureCell> figureCells(const CycleFigures& figures);
 // The median; the mean of the two middle values for an even count; empty for no value. Reorders
 // `values`.
 std::optional<double> median(std::vector<double>& values);
+
+// The running median of width `width` lines, centred on each line; near the ends it narrows to the
+// lines that keep it centred.
+std::vector<double> runningMedian(const std::vector<double>& values, int width);
+// The first time (seconds from the first line) from which the running median stays at or above
+// `level` for `holdSeconds`, interpolated between the two lines around the crossing; none when it
+// never holds so long before the lines end.
+std::optional<double> sustainedCrossing(const std::vector<ValueLine>& lines,
+                                        const std::vector<double>& medians, double level,
+                                        std::int64_t holdSeconds);
 
 // The trapezoid sum of (G - v) over consecutive lines, time in minutes; 0 for fewer than two lines.
 double areaBelow(const std::vector<ValueLine>& window, double baseline);

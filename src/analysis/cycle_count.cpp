@@ -22,7 +22,10 @@ Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>
             const AnalysisSettings settings = settingsOf();
             const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
                                      found.offsetMinutes, settings.baselineMinutes, settings.zero};
-            AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, found.runs, settings);
+            // The purged bed's last front rises after the last run: the log's end closes it.
+            std::vector<FoundRun> runs = found.runs;
+            if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
+            AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, runs, settings);
             std::vector<MethodLine> methods = methodLines(settings, cycles.intervalSeconds, cycles.figures);
             const CycleData data{search, std::move(cycles.runs), std::move(cycles.figures),
                                  cycles.intervalSeconds, std::move(methods)};

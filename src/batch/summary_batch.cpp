@@ -34,6 +34,9 @@ struct BaselineOptions {
     std::optional<int> noiseLines;
     std::optional<double> gasCelsius;
     std::optional<double> gasAtmospheres;
+    std::optional<CycleShape> shape;
+    std::optional<double> feedMinutes;
+    std::optional<QString> carrier;
 
     AnalysisSettings over(AnalysisSettings settings) const {
         if (baselineMinutes) settings.baselineMinutes = *baselineMinutes;
@@ -45,6 +48,9 @@ struct BaselineOptions {
         if (noiseLines) settings.noiseLines = *noiseLines;
         if (gasCelsius) settings.gasCelsius = *gasCelsius;
         if (gasAtmospheres) settings.gasAtmospheres = *gasAtmospheres;
+        if (shape) settings.shape = *shape;
+        if (feedMinutes) settings.feedMinutes = *feedMinutes;
+        if (carrier) settings.carrier = *carrier;
         return settings;
     }
 };
@@ -83,6 +89,21 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
     options.gasAtmospheres = numberOption(context, QStringLiteral("--gas-atm"));
     if (!isGasState(options.gasCelsius.value_or(0), options.gasAtmospheres.value_or(1)))
         throw UsageError(QStringLiteral("--gas-celsius må være over -273,15 og --gas-atm større enn 0"));
+    if (const auto shape = context.takeOption(QStringLiteral("--shape"))) {
+        options.shape = cycleShapeNamed(*shape);
+        if (!options.shape)
+            throw UsageError(QStringLiteral("--shape må være dypp eller spylt, ikke %1").arg(*shape));
+    }
+    options.feedMinutes = numberOption(context, QStringLiteral("--feed-minutes"));
+    if (options.feedMinutes && !isBaselineLength(*options.feedMinutes))
+        throw UsageError(
+            QStringLiteral("--feed-minutes må være større enn 0 og høyst %1").arg(kLongestBaselineMinutes));
+    if (const auto carrier = context.takeOption(QStringLiteral("--carrier"))) {
+        options.carrier = carrier->trimmed().toUpper();
+        if (!isCarrierLetter(*options.carrier))
+            throw UsageError(
+                QStringLiteral("--carrier må være en kolonnebokstav fra C til L, ikke %1").arg(*carrier));
+    }
     return options;
 }
 
@@ -123,6 +144,15 @@ int runSummary(BatchContext& context) {
     if (search) {
         settings.baselineMinutes = search->baselineMinutes;
         settings.zero = search->zero;
+    }
+    // The shape and its settings as Bremlo.ini keeps them, so that the cycles read as they were found.
+    try {
+        const AnalysisSettings kept = loadAnalysisSettings(session);
+        settings.shape = kept.shape;
+        settings.feedMinutes = kept.feedMinutes;
+        settings.carrier = kept.carrier;
+    } catch (const Error&) {
+        // The baseline line the file holds is named by the finder and the window; the defaults serve here.
     }
     settings = takeBaselineOptions(context).over(settings);
     const auto flow = numberOption(context, QStringLiteral("--flow"));

@@ -88,7 +88,8 @@ struct ScanResult {
     qint32 interval = 0;
     QString turningPoints;  // each point led by "!"
     DateTime firstFound;
-    std::vector<FoundRun> runs;  // the closed runs
+    std::vector<FoundRun> runs;    // the closed runs
+    std::optional<FoundRun> open;  // the last run, which the log's end closes
 };
 
 // Why the column holds no value after the search start; a table whose time runs backwards in ID
@@ -167,7 +168,16 @@ class RunCutter {
         progress_.set(secondCount(searchStart_, t));
     }
 
-    ScanResult take() { return std::move(result_); }
+    // The result; the open run ends before `endId` (the table's last ID + 1).
+    ScanResult take(std::int64_t endId) {
+        if (started_) {
+            FoundRun run{runFirst_, previous_, ValueLine{endId, DateTime(), 0}, DateTime(), std::nullopt};
+            run.turningLine = turningLine_(runFirst_.time, previous_.time);
+            if (run.turningLine) run.turningPoint = run.turningLine->time;
+            result_.open = std::move(run);
+        }
+        return std::move(result_);
+    }
 
   private:
     const Regional& regional_;
@@ -234,6 +244,8 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     RecordSet lastLine = db.openRecordSet(
         QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Max(ID) from Datalinjer)"));
     const DateTime lastLineTime = lastLine.field(QStringLiteral("DatoTid")).toDateTime();
+    Statement lastId(db, QStringLiteral("Select Max(ID) from Datalinjer"));
+    const std::int64_t endId = lastId.step() ? lastId.columnInteger(0) + 1 : 1;
 
     const QString letter = HentKode(window.currentColumnText());
     requireValueColumn(letter);
@@ -302,7 +314,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
                 regional, searchStart, gapSeconds, progress,
                 [&](DateTime from, DateTime before) { return blocks->extremeIn(from, before, adsorption); });
             blocks->forEachBelow(engineThreshold, [&](const ValueLine& line) { cutter.add(line); });
-            scan = cutter.take();
+            scan = cutter.take(endId);
         } else {
             RunCutter cutter(regional, searchStart, gapSeconds, progress,
                              [&](DateTime from, DateTime before) {
@@ -313,7 +325,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
             const int valueColumn = found->columnIndex(QStringLiteral("Verdi"));
             for (; !found->eof(); found->moveNext())
                 cutter.add(foundLine(*found, idColumn, timeColumn, valueColumn));
-            scan = cutter.take();
+            scan = cutter.take(endId);
         }
     }
 
@@ -332,8 +344,12 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         window.setFieldText(Field::Text3, QString::number(minutesAfterStart - 15));
         window.setFieldText(Field::Text5, QString::number(scan.interval));
     }
-    const FoundCycles foundCycles{letter, window.isAdsorption(), queryThreshold.toDouble(),
-                                  shortestDouble(offset), std::move(scan.runs)};
+    const FoundCycles foundCycles{letter,
+                                  window.isAdsorption(),
+                                  queryThreshold.toDouble(),
+                                  shortestDouble(offset),
+                                  std::move(scan.runs),
+                                  std::move(scan.open)};
     SkrivTilFil(fileName, scan.turningPoints.mid(1));
     // The figures come after the turning points, so what the finder found never depends on them.
     try {

@@ -31,6 +31,7 @@ struct FoundCycles {
     double threshold = 0;
     double offsetMinutes = 0;
     std::vector<FoundRun> runs;
+    std::optional<FoundRun> openRun;  // the last run, closed by the log's end (none without a found line)
 };
 
 // The text of the cycle data file (kCycleDataFile) for what the finder found; the layer of the
