@@ -142,8 +142,10 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         EXPECT_EQ(loadAnalysisSettings(h.session()).baselineMethod, BaselineMethod::Before);
         EXPECT_EQ(loadAnalysisSettings(h.session()).noiseLines, 4);
         typeSetting(window, 9, QStringLiteral("3"));
-        // Logged every 10 s: the window says so.
-        EXPECT_EQ(window->mergeLabel()->text(), QStringLiteral("Loggens median prøveintervall er 10 s."));
+        // Logged every 10 s: the window says so, and offers the finder a gap of three intervals.
+        EXPECT_EQ(window->mergeLabel()->text(),
+                  QStringLiteral(
+                      "Loggens median prøveintervall er 10 s. Foreslått største opphold i et løp: 30 s."));
 
         const QString copied = window->copyText();
         EXPECT_TRUE(copied.startsWith(QStringLiteral("Syklus\tStart\tSlutt\t"))) << copied.toStdString();
