@@ -84,8 +84,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QTextStream err(stderr);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
-        err << "bruk: bremlo-screenshots PROGRAMMAPPE UTMAPPE\n";
+    // With "analyse", only the window Syklusanalyse of the folder's cycles, saved as UTMAPPE/FIL.
+    const bool analysisOnly = args.size() == 5 && args.at(3) == QLatin1String("analyse");
+    if (args.size() != 3 && !analysisOnly) {
+        err << "bruk: bremlo-screenshots PROGRAMMAPPE UTMAPPE [analyse FIL]\n";
         return 2;
     }
     const QString out = args.at(2);
@@ -108,6 +110,17 @@ int main(int argc, char** argv) {
         bremlo::GuiProgram::start(args.at(1), QLocale(QLocale::NorwegianBokmal, QLocale::Norway), opener);
     if (!program) return 1;
     bremlo::Form1& window = program->window();
+    if (analysisOnly) {
+        bremlo::Session& session = program->session();
+        const bremlo::AnalysisSettings settings = bremlo::loadAnalysisSettings(session);
+        auto data = bremlo::figuresAnew(session, settings);
+        if (!data) return 1;
+        bremlo::CycleAnalysisWindow analysis(session, std::move(*data), settings, &window);
+        analysis.resize(1500, 800);
+        analysis.show();
+        settle();
+        return framed(analysis).save(out + QLatin1Char('/') + args.at(4)) ? 0 : 1;
+    }
     window.show();
     settle();
     if (!framed(window).save(out + QStringLiteral("/main-window.png"))) {
