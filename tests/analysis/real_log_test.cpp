@@ -2,7 +2,9 @@
 #include <QFileInfo>
 
 #include "analysis/cycle_count.h"
+#include "analysis/cycle_data_file.h"
 #include "analysis/overview_chart.h"
+#include "core/program_files.h"
 #include "core/textfiles.h"
 #include "store/import_command.h"
 #include "support/test_program.h"
@@ -57,4 +59,39 @@ TEST(RealLog, ChartAndCycleFinderOnAnImportedAnalyserLog) {
     EXPECT_EQ(program.window.transcript().last(),
               QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (-7,147551E-13)"));
     EXPECT_FALSE(program.window.busy());
+}
+
+// A real purged bed read directly from the residual gas analyser's export: one front, its feed
+// level, the purge's background as the zero level, and the uptake of 1 % CO2 at 10 mL/min on 0.25 g.
+TEST(RealLog, ThePurgedBedOfTheLewatitRunIsOneCycle) {
+    const QString file =
+        QStringLiteral(BREMLO_SHARED_TESTDATA "/real-rig/Lewatit_Dry_25C_1%CO220230502133217.csv");
+    if (!QFileInfo::exists(file)) GTEST_SKIP() << "no shared test data";
+    TestProgram program;
+    program.start();
+    program.window.setOpenFileAnswer(file);
+    ASSERT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
+    program.window.selectColumn(columnOf(program.window, QStringLiteral("G")));  // CO2 44.00
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setRunGapText(QStringLiteral("150"));
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("119"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("2,5E-10"));
+    AnalysisSettings settings;
+    settings.shape = CycleShape::PurgedBed;
+    settings.experiment = Experiment{10, 0.01, 0.25, 0};
+    ASSERT_EQ(findCyclesWith(*program.session, settings), Outcome::Done);
+    const auto data = parseCycleData(program.folder.readFile(QLatin1String(kCycleDataFile)));
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->figures.size(), 1u);
+    const CycleFigures& f = data->figures[0];
+    EXPECT_EQ(f.shape, QString::fromUtf8(kPurgedBedShape));
+    // The background is about a tenth of the feed level.
+    EXPECT_NEAR(*f.zeroLevel / *f.baseline, 0.1, 0.02);
+    EXPECT_NEAR(*f.stoichiometricTime, 137, 1);
+    EXPECT_NEAR(*f.breakthrough5, 108, 1);
+    EXPECT_NEAR(*f.breakthrough50, 140, 1);
+    EXPECT_NEAR(*f.uptake, 2.445, 0.01);
+    ASSERT_TRUE(data->intervalSeconds);
+    EXPECT_NEAR(*data->intervalSeconds, 50, 5);
 }
