@@ -59,8 +59,11 @@ class LineReader {
     std::int64_t start_;
 };
 
-// Ends the first walk at a line that only the engine's own queries answer exactly.
-struct OddLine {};
+// Ends the first walk at a line that only the engine's own queries answer exactly; caught by read().
+class OddLine : public Error {
+  public:
+    OddLine() : Error(QStringLiteral("En linje må leses av databasen selv.")) {}
+};
 
 QStringList columnsOf(const QString& letter) {
     requireValueColumn(letter);

@@ -373,7 +373,7 @@ void Connection::openFile(bool create) {
         if (sqlite3_create_function_v2(db_, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        formatFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
             throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
-        registerLineWalk(db_);
+        if (!registerLineWalk(db_)) throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
         sqlite3_busy_timeout(db_, 2000);
         // Reading the schema proves the key.
         Statement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "store/database.h"
@@ -28,8 +29,8 @@ class WalkedLine {
     Mem** values_;  // the engine's sqlite3_value
 };
 
-// The table's line IDs as a walk meets them: the first and the last ID of the whole table, for a
-// progress by ID.
+// The line IDs a walk meets: its first line's ID (the table's first, or the first in a walk of a
+// span) and the whole table's last ID, for a progress by ID.
 struct WalkRange {
     std::int64_t firstId = 0;
     std::int64_t lastId = 0;
@@ -52,21 +53,28 @@ struct WalkParts {
     int most = 1;                     // parts at most
     std::int64_t leastIds = 1;        // IDs of a part at least
     std::int64_t firstHeadStart = 0;  // IDs the first part walks more than the others, while they open
+    bool machineBound = true;         // and no more parts than the machine runs threads at once
 };
+
+// Starts the thread that runs `work` for part `part`, or throws std::system_error when no thread can
+// be had (as std::thread does). Empty: a std::thread.
+using StartPartThread = std::function<std::thread(int part, std::function<void()> work)>;
 
 // Hands every line of `table` to `visit` as walkLines does, but walks consecutive ID spans of the
 // table at the same time: the first span on `db` by the calling thread, each further one on a
 // connection of its own (opened from db's connection text) by a thread of its own; a span whose
-// thread or connection cannot be had is walked on `db` after the others. `begin` is called
-// once on the calling thread before any line, with the spans in ID order (one when the table is too
+// thread (started by `startThread`) or connection cannot be had is walked on `db` after the others. `begin`
+// is called once on the calling thread before any line, with the spans in ID order (one when the table is too
 // small to split). visit(part, line) is called on the part's thread, each part's lines in ID order.
 // A failure of any part ends the others and is thrown on the calling thread once all have ended.
 void walkLinesInParts(Connection& db, const QString& table, const QStringList& columns,
                       const WalkParts& parts,
                       const std::function<void(const std::vector<WalkRange>& spans)>& begin,
-                      const std::function<void(int part, const WalkedLine& line)>& visit);
+                      const std::function<void(int part, const WalkedLine& line)>& visit,
+                      const StartPartThread& startThread = {});
 
-// Makes walkLines available on a newly opened connection (Connection::open does this).
-void registerLineWalk(sqlite3* db);
+// Makes walkLines available on a newly opened connection (Connection::open does this); false when
+// the engine refused it (its error text tells why).
+[[nodiscard]] bool registerLineWalk(sqlite3* db);
 
 }  // namespace bremlo

@@ -531,7 +531,7 @@ TEST(CycleFinderBlocks, GivesWhatTheQueriesGive) {
     };
     // Blocks of one to a few lines, the cache too small or none; and a first walk in two parts.
     const BlockLimits limits[] = {
-        {1, 0, {1, 1, 0}, false}, {2, 3, {1, 1, 0}, false}, {3, 0, {2, 2, 1}, false}, {}};
+        {1, 0, {1, 1, 0}, false}, {2, 3, {1, 1, 0}, false}, {3, 0, {2, 2, 1, false}, false}, {}};
     // Kept blocks of one to a few lines at three levels, and of two levels.
     const BlockSizes keptSizes[] = {{1, 4, 3}, {3, 16, 2}};
     for (const FinderCase& c : cases) {

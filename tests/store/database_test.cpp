@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <system_error>
 #include <thread>
 
 #include "core/civil_time.h"
@@ -19,12 +20,18 @@ void openData(const TestFolder& folder, const QString& password = QStringLiteral
     connection.open();
 }
 
-// Lines 1 to 40, a second apart, with 0.5 x (ID - 1) in column C.
-void insertFortyLines(Connection& db) {
+// Lines 1 to `count`, a second apart, with 0.5 x (ID - 1) in column C.
+void insertFortyLines(Connection& db, int count = 40) {
     const DateTime t = at(2012, 1, 1, 0, 0, 0);
     std::vector<Line> lines;
-    for (int i = 0; i < 40; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
+    for (int i = 0; i < count; ++i) lines.push_back({t.addSeconds(i), {0.5 * i}, {}});
     insertLines(db, lines);
+}
+
+std::vector<std::int64_t> idsUpTo(std::int64_t last) {
+    std::vector<std::int64_t> ids;
+    for (std::int64_t id = 1; id <= last; ++id) ids.push_back(id);
+    return ids;
 }
 
 }  // namespace
@@ -161,8 +168,37 @@ TEST(LineWalk, HandsEveryLineInIdOrderAndPassesAFailureOn) {
     EXPECT_THROW(walkLines(db, QStringLiteral("DataLinjer"), {QStringLiteral("X")}, count), DbError);
     walkLines(db, QStringLiteral("DataLinjer"), columns, count);
     EXPECT_EQ(calls, 5);
-    // The walk's function is no query text of its own.
-    EXPECT_THROW(db.openRecordSet(QStringLiteral("Select bremlo_line_walk(1, ID) from DataLinjer")), DbError);
+}
+
+// The walk's function answers only the walk that names itself with the process's tag: a query text
+// that calls it, alone or while a walk runs, is refused and reaches no walk.
+TEST(LineWalk, TheWalksFunctionIsNoQueryTextOfItsOwn) {
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    insertFortyLines(db, 3);
+    const char* calls[] = {
+        "bremlo_line_walk()",
+        "bremlo_line_walk(1, ID)",
+        "bremlo_line_walk(ID, ID, ID, ID)",
+        "bremlo_line_walk(1, 'bremlo', 3, ID, C)",
+        "bremlo_line_walk(1, x'00112233', 3, ID, C)",
+        "bremlo_line_walk(null, null, null, ID, C)",
+    };
+    for (const char* call : calls) {
+        const QString query = QStringLiteral("Select %1 from DataLinjer").arg(QLatin1String(call));
+        SCOPED_TRACE(call);
+        EXPECT_THROW(db.openRecordSet(query), DbError);
+        std::vector<std::int64_t> seen;
+        walkLines(db, QStringLiteral("DataLinjer"), {QStringLiteral("C")},
+                  [&](const WalkedLine& line, const WalkRange&) {
+                      seen.push_back(line.id());
+                      if (seen.size() == 1) {
+                          EXPECT_THROW(program.session->connection().openRecordSet(query), DbError);
+                      }
+                  });
+        EXPECT_EQ(seen, idsUpTo(3));
+    }
 }
 
 TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
@@ -172,7 +208,7 @@ TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
     insertFortyLines(db);
     db.execute(QStringLiteral("Update DataLinjer set ID = -ID"));
     db.execute(QStringLiteral("Update DataLinjer set ID = -3 * ID"));  // IDs 3 to 120, with gaps
-    const WalkParts parts{3, 10, 5};
+    const WalkParts parts{3, 10, 5, false};
     std::vector<WalkRange> spans;
     std::vector<std::vector<std::int64_t>> seen(3);
     std::vector<std::thread::id> threads(3);
@@ -185,8 +221,8 @@ TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
             threads[k] = std::this_thread::get_id();
             EXPECT_EQ(line.real(0), 0.5 * static_cast<double>(line.id() / 3 - 1));
         });
-    // As many parts as the machine runs threads, up to three; the first one longer by its head start.
-    ASSERT_GE(spans.size(), 1U);
+    // Three parts, the first one longer by its head start.
+    ASSERT_EQ(spans.size(), 3U);
     EXPECT_EQ(spans.front().firstId, 3);
     EXPECT_EQ(spans.back().lastId, 120);
     std::vector<std::int64_t> all;
@@ -201,9 +237,7 @@ TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
         }
         all.insert(all.end(), seen[k].cbegin(), seen[k].cend());
     }
-    if (spans.size() > 1) {
-        EXPECT_GT(spans[0].lastId - spans[0].firstId, spans[1].lastId - spans[1].firstId);
-    }
+    EXPECT_GT(spans[0].lastId - spans[0].firstId, spans[1].lastId - spans[1].firstId);
     std::vector<std::int64_t> expected;
     for (int i = 1; i <= 40; ++i) expected.push_back(3 * i);
     EXPECT_EQ(all, expected);
@@ -218,23 +252,49 @@ TEST(LineWalk, PartsWalkedAtOnceCoverTheTableInIdOrder) {
                  FileError);
 }
 
-TEST(LineWalk, PartsWhoseConnectionWillNotOpenAreWalkedOnTheFirst) {
-    TestProgram program;
-    program.start();
-    Connection& db = program.session->connection();
-    insertFortyLines(db);
-    // The open connection keeps reading the removed file; no other connection can open it.
-    ASSERT_TRUE(QFile::remove(program.folder.file(QStringLiteral("\\Data.mdb"))));
-    std::vector<std::vector<std::int64_t>> seen(3);
-    walkLinesInParts(
-        db, QStringLiteral("DataLinjer"), {QStringLiteral("C")}, WalkParts{3, 10, 5},
-        [](const std::vector<WalkRange>&) {},
-        [&](int part, const WalkedLine& line) { seen[static_cast<std::size_t>(part)].push_back(line.id()); });
-    std::vector<std::int64_t> all;
-    for (const auto& part : seen) all.insert(all.end(), part.cbegin(), part.cend());
-    std::vector<std::int64_t> expected;
-    for (int i = 1; i <= 40; ++i) expected.push_back(i);
-    EXPECT_EQ(all, expected);
+// Parts without a thread or a connection of their own are walked on the first connection, each line
+// once, whichever of them the others' threads meet at the same time.
+TEST(LineWalk, PartsWithoutAThreadOrConnectionAreWalkedOnTheFirst) {
+    struct Case {
+        const char* name;
+        bool connectionsFail;
+        bool (*threadStarts)(int part);
+    };
+    const Case cases[] = {
+        {"connections fail", true, [](int) { return true; }},
+        {"no thread starts", false, [](int) { return false; }},
+        {"every other thread fails to start", false, [](int part) { return part % 2 == 1; }},
+        {"threads fail to start while connections fail", true, [](int part) { return part % 2 == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram program;
+        program.start();
+        Connection& db = program.session->connection();
+        insertFortyLines(db, 400);
+        // The open connection keeps reading the removed file; no other connection can open it.
+        if (c.connectionsFail) {
+            ASSERT_TRUE(QFile::remove(program.folder.file(QStringLiteral("\\Data.mdb"))));
+        }
+        const StartPartThread start = [&c](int part, std::function<void()> work) {
+            if (!c.threadStarts(part))
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(work));
+        };
+        for (int round = 0; round < (c.connectionsFail ? 200 : 1); ++round) {
+            std::vector<std::vector<std::int64_t>> seen(16);
+            walkLinesInParts(
+                db, QStringLiteral("DataLinjer"), {QStringLiteral("C")}, WalkParts{16, 10, 0, false},
+                [](const std::vector<WalkRange>& spans) { ASSERT_EQ(spans.size(), 16U); },
+                [&](int part, const WalkedLine& line) {
+                    seen[static_cast<std::size_t>(part)].push_back(line.id());
+                },
+                start);
+            std::vector<std::int64_t> all;
+            for (const auto& part : seen) all.insert(all.end(), part.cbegin(), part.cend());
+            ASSERT_EQ(all, idsUpTo(400)) << "round " << round;
+        }
+    }
 }
 
 TEST(RecordSet, FirstLineQueryOnAnEmptyTableIsAtItsEnd) {
