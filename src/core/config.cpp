@@ -34,13 +34,18 @@ Config Config::loadOrCreate(const QString& programFolder) {
     const QString fileName = configFile(programFolder);
     Config config;
     if (QFile::exists(fileName)) {
+        // It holds the database key: never a link to a file others may read or keep.
+        try {
+            makePrivateFile(fileName);
+        } catch (const WriteError& e) {
+            throw unreadable(fileName, e.reason());
+        }
         const int probe = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
         if (probe < 0) throw unreadable(fileName, readFailureReason(errno));
         ::close(probe);
         QSettings settings(fileName, QSettings::IniFormat);
         if (settings.status() != QSettings::NoError)
             throw unreadable(fileName, QStringLiteral("fila kan ikke tolkes."));
-        makeOwnerOnly(fileName);  // it holds the database key
         config.password = settings.value(QStringLiteral("database/password"), config.password).toString();
         config.author = settings.value(QStringLiteral("about/author"), config.author).toString();
         config.organisation =
@@ -64,8 +69,16 @@ QString keptLogFolder(const QString& programFolder) {
 void keepLogFolder(const QString& programFolder, const QString& logFile) {
     const QString fileName = configFile(programFolder);
     if (!QFile::exists(fileName)) return;
-    QSettings settings(fileName, QSettings::IniFormat);
-    settings.setValue(kLogFolderKey, QFileInfo(logFile).absolutePath());
+    try {
+        makePrivateFile(fileName);
+    } catch (const Error&) {
+        return;
+    }
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        settings.setValue(kLogFolderKey, QFileInfo(logFile).absolutePath());
+    }
+    makeOwnerOnly(fileName);
 }
 
 }  // namespace bremlo

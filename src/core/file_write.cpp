@@ -1,15 +1,20 @@
 #include "core/file_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 
+#include "core/program_files.h"
 #include "core/textfiles.h"
 
 namespace bremlo {
@@ -36,16 +41,30 @@ bool writeAll(int fd, const QByteArray& content) {
     throw WriteError(fileErrorText(QStringLiteral("skrive til"), fileName, reason), reason);
 }
 
+// What ends the name of every temporary file of a save: ".<name>.<random>" and this.
+constexpr char kTemporaryEnd[] = ".bremlo-tmp";
+
+// When this process started, near enough: a save's temporary file older than this is no save of ours.
+const std::chrono::system_clock::time_point processStart = std::chrono::system_clock::now();
+
 // Creates a new file of a free name beside fileName; the creation mask applies to `mode`.
 int createTemporary(const QString& fileName, mode_t mode, QByteArray& temporary) {
     const QFileInfo info(fileName);
+    removeLeftTemporaries(info.absolutePath());
     const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+        temporary = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36) +
+                                      QLatin1String(kTemporaryEnd));
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+std::chrono::system_clock::time_point modificationTime(const struct stat& info) {
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
 }
 
 }  // namespace
@@ -156,6 +175,57 @@ void copyFile(const QString& from, const QString& to, FileAccess access) {
         throw WriteError(fileErrorText(QStringLiteral("lese"), from, reason), reason);
     }
     ::close(source);
+}
+
+bool isTemporaryName(const QString& name) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.[0-9a-z]{1,7}%1$")
+            .arg(QRegularExpression::escape(QLatin1String(kTemporaryEnd))));
+    return pattern.match(name).hasMatch();
+}
+
+QString reserveTemporaryBeside(const QString& fileName, FileAccess access) {
+    QByteArray temporary;
+    const int fd = createTemporary(fileName, access == FileAccess::OwnerOnly ? 0600 : 0666, temporary);
+    if (fd < 0) fail(fileName, errno);
+    ::close(fd);
+    return QFile::decodeName(temporary);
+}
+
+void removeLeftTemporaries(const QString& folder) {
+    const QString path = QDir(folder).absolutePath();
+    const QByteArray name = QFile::encodeName(path);
+    const int dirFd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (dir == nullptr) {
+        ::close(dirFd);
+        return;
+    }
+    // A live holder of the folder's lock may be saving: what it began after it took the lock stays.
+    auto before = processStart;
+    struct stat lock {};
+    const QByteArray lockName = QString(plainFileName(kLockFile)).toUtf8();
+    if (::fstatat(dirFd, lockName.constData(), &lock, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(lock.st_mode))
+        before = std::min(before, modificationTime(lock));
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(QFile::decodeName(entry->d_name))) continue;
+        struct stat info {};
+        if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+            modificationTime(info) < before)
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+void makePrivateFile(const QString& fileName) {
+    const QByteArray name = QFile::encodeName(fileName);
+    struct stat link {};
+    struct stat target {};
+    if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        ::stat(name.constData(), &target) == 0 && S_ISREG(target.st_mode))
+        copyFile(fileName, fileName, FileAccess::OwnerOnly);
+    makeOwnerOnly(fileName);
 }
 
 void makeOwnerOnly(const QString& fileName) {

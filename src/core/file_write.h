@@ -42,6 +42,24 @@ void writeFileAtomically(const QString& fileName, const QByteArray& content,
 // The same with a copy of the file `from` as the content.
 void copyFile(const QString& from, const QString& to, FileAccess access = FileAccess::Shared);
 
+// A new empty file beside fileName under a free name of the program's temporary files, for a writer
+// that needs a name of its own to write to before it renames the file. Throws WriteError.
+QString reserveTemporaryBeside(const QString& fileName, FileAccess access = FileAccess::Shared);
+
+// True for a name the program gives the temporary files of its saves (".<name>.<random>.bremlo-tmp").
+bool isTemporaryName(const QString& name);
+
+// Removes from `folder` the temporary files a save left when it was ended before its rename (a killed
+// process): regular files of the temporary files' names, never followed through a link, last changed
+// before this process started and before the folder's instance lock was taken. Nothing else is
+// removed. Every save calls it for its folder.
+void removeLeftTemporaries(const QString& folder);
+
+// Makes fileName a regular file of its owner's alone: a symbolic link there to a regular file is
+// replaced by a copy of that file (the file itself is left as it is), and the rights of group and
+// others are taken away. Throws WriteError when the copy cannot be made.
+void makePrivateFile(const QString& fileName);
+
 // Takes the rights of group and others away from an existing regular file; does nothing to
 // anything else, or when it cannot.
 void makeOwnerOnly(const QString& fileName);

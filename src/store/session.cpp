@@ -68,8 +68,11 @@ DbError unusableDatabase(const DbError& e, const ProgramFolder& folder, const QS
 }  // namespace
 
 void Session::startUp() {
+    // What a killed save left behind goes before anything is saved again.
+    removeLeftTemporaries(folder_.path());
+    removeLeftTemporaries(file(QLatin1String(kOutputFolderName)));
     // The measurements are stored under a key others may know: only their owner reads them.
-    makeOwnerOnly(file(QLatin1String(kDatabaseFile)));
+    makePrivateFile(file(QLatin1String(kDatabaseFile)));
     try {
         connection_.setConnectionText(connectionText());
         connection_.open();

@@ -1,9 +1,11 @@
 // The text-file helpers and file names of the program folder, on real files.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
 #include <QDir>
 
 #include "core/error.h"
+#include "core/file_write.h"
 #include "core/program_folder.h"
 #include "core/textfiles.h"
 #include "support/test_program.h"
@@ -84,6 +86,82 @@ TEST(SkrivTilFil, WritesOneLineWithCrLfAndReplaces) {
     EXPECT_EQ(folder.readFile(QStringLiteral("\\Oppsett.txt")), QByteArray("\xc3\xa6\r\nb\r\n"));
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.txt*")}, QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Oppsett.txt")});  // no temporary file left behind
+}
+
+namespace {
+
+// Sets the file's (never a link's target's) last change `minutes` before now.
+void ageBy(const QString& path, int minutes) {
+    struct timeval now {};
+    ::gettimeofday(&now, nullptr);
+    now.tv_sec -= minutes * 60;
+    const struct timeval times[2] = {now, now};
+    ASSERT_EQ(::lutimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
+}
+
+}  // namespace
+
+// The temporary files a killed save left are removed by the next save into their folder: only
+// regular files of the saves' own names, older than this process and the folder's lock.
+TEST(SkrivTilFil, RemovesWhatAKilledSaveLeftAndNothingElse) {
+    const TestFolder folder;
+    const TestFolder outside;
+    const QString reserved = reserveTemporaryBeside(outside.file(QStringLiteral("\\a_12.xlsx")));
+    EXPECT_TRUE(isTemporaryName(QFileInfo(reserved).fileName())) << reserved.toStdString();
+    enum Kind { File, Link, Folder };
+    struct Entry {
+        const char* name;
+        Kind kind;
+        int minutesOld;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {".a_12.xlsx.yo4p1t.bremlo-tmp", File, 60, true},
+        {".Syklusdata.txt.1jqa39u.bremlo-tmp", File, 60, true},
+        {".Bremlo.ini.z.bremlo-tmp", File, 20, true},
+        {".Oppsett.txt.42okjd.bremlo-tmp", File, 0, false},  // a save that may be running
+        {".b.xlsx.abc.bremlo-tmp", Link, 60, false},         // neither the link nor what it points to
+        {".c.xlsx.abc.bremlo-tmp", Folder, 60, false},
+        {"d.xlsx.abc.bremlo-tmp", File, 60, false},
+        {".e.xlsx.ABC.bremlo-tmp", File, 60, false},
+        {".f.xlsx.12345678.bremlo-tmp", File, 60, false},
+        {".notater.txt.backup", File, 60, false},
+        {".bremlo-tmp", File, 60, false},
+        {"Syklusdata.txt", File, 60, false},
+    };
+    const QString target = outside.file(QStringLiteral("\\mål.xlsx"));
+    outside.writeFile(QStringLiteral("\\mål.xlsx"), "ikke røres");
+    ageBy(target, 60);
+    for (const Entry& entry : entries) {
+        const QString path = folder.path() + QLatin1Char('/') + QLatin1String(entry.name);
+        if (entry.kind == File) folder.writeFile(QLatin1Char('\\') + QLatin1String(entry.name), "x");
+        if (entry.kind == Link) {
+            ASSERT_TRUE(QFile::link(target, path));
+        }
+        if (entry.kind == Folder) {
+            ASSERT_TRUE(QDir().mkdir(path));
+        }
+        if (entry.minutesOld > 0) ageBy(path, entry.minutesOld);
+    }
+    SkrivTilFil(folder.file(QStringLiteral("\\Oppsett.txt")), QStringLiteral("1!30!200!230!10!120"));
+    const QStringList left =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const Entry& entry : entries)
+        EXPECT_EQ(left.contains(QLatin1String(entry.name)), !entry.removed) << entry.name;
+    EXPECT_EQ(outside.readFile(QStringLiteral("\\mål.xlsx")), "ikke røres");
+
+    // A live holder of the folder's lock that took it half an hour ago may be saving what is younger.
+    const TestFolder locked;
+    locked.writeFile(QStringLiteral("\\.bremlo.lock"), "pid=1\n");
+    ageBy(locked.file(QStringLiteral("\\.bremlo.lock")), 30);
+    for (const auto& [name, minutes] :
+         {std::pair{"\\.g.xlsx.a.bremlo-tmp", 60}, std::pair{"\\.h.xlsx.b.bremlo-tmp", 20}}) {
+        locked.writeFile(QLatin1String(name), "x");
+        ageBy(locked.file(QLatin1String(name)), minutes);
+    }
+    removeLeftTemporaries(locked.path());
+    EXPECT_EQ(QDir(locked.path()).entryList({QStringLiteral(".*.bremlo-tmp")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral(".h.xlsx.b.bremlo-tmp")});
 }
 
 TEST(SkrivTilFil, AppendCreatesTheFile) {

@@ -799,3 +799,60 @@ TEST(Faults, CombinedRunLongerThanTheChartReachesIsRefused) {
     EXPECT_TRUE(
         QDir(program.folder.path() + QStringLiteral("/Data_Bearbeidet")).entryList(QDir::Files).isEmpty());
 }
+
+// A save killed before its rename (here by the file-size limit's signal) leaves its temporary
+// file; the next start removes it, in the program folder and the output folder, and nothing else.
+TEST(Faults, TemporaryFilesOfKilledSavesGoAtTheNextStart) {
+    Prepared folder;
+    const QString output = folder.path(QStringLiteral("Data_Bearbeidet"));
+    ASSERT_TRUE(QDir().mkdir(output));
+    folder.program.folder.writeFile(QStringLiteral("\\.notater.txt.backup"), "brukerens");
+    const ChildSetup killed{QStringLiteral("nb_NO.UTF-8"),
+                            {QStringLiteral("prlimit"), QStringLiteral("--fsize=100000")},
+                            {},
+                            {},
+                            true};
+    const auto hidden = [](const QString& path) {
+        return QDir(path).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+    };
+    EXPECT_NE(folder.batch({"export-single", "--name", "a"}, killed).status, 0);
+    EXPECT_NE(folder.batch({"title-single", "--title", "Drept"}, killed).status, 0);
+    ASSERT_EQ(hidden(output).size(), 1) << hidden(output).join(' ').toStdString();
+    ASSERT_EQ(hidden(folder.program.folder.path()).size(), 2)
+        << hidden(folder.program.folder.path()).join(' ').toStdString();
+
+    EXPECT_EQ(folder.batch({QStringLiteral("status")}).status, 0);
+    EXPECT_EQ(hidden(output), QStringList());
+    EXPECT_EQ(hidden(folder.program.folder.path()), QStringList{QStringLiteral(".notater.txt.backup")});
+    EXPECT_EQ(folder.snapshot(), folder.kept);
+}
+
+// "Bremlo.ini" and "Data.mdb" as links to files others can read: each is replaced by an owner-only
+// copy at the start, and the files they pointed to are never written or changed.
+TEST(Faults, ConfigurationAndDatabaseLinksAreReplacedByOwnerOnlyCopies) {
+    Prepared folder;
+    const QString before = folder.caption();
+    TestFolder outside;
+    for (const char* name : {"Bremlo.ini", "Data.mdb"}) {
+        SCOPED_TRACE(name);
+        const QString link = folder.path(QLatin1String(name));
+        const QString target = outside.path() + QLatin1Char('/') + QLatin1String(name);
+        ASSERT_TRUE(QFile::rename(link, target));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+        ASSERT_TRUE(QFile::link(target, link));
+        const QByteArray content = digest(target);
+
+        EXPECT_EQ(folder.caption(), before);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(permissionsOf(link), kOwnerOnly);
+        EXPECT_EQ(digest(link), content);
+        EXPECT_EQ(folder.batch({QStringLiteral("import"), folder.path(QStringLiteral("first.csv"))}).status,
+                  0);
+        EXPECT_EQ(digest(target), content) << "never written through";
+        EXPECT_EQ(permissionsOf(target), QFileInfo(target).permissions());
+        EXPECT_EQ(::access(QFile::encodeName(target).constData(), R_OK), 0);
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0644U);
+    }
+}
