@@ -41,8 +41,10 @@ bool writeAll(int fd, const QByteArray& content) {
     throw WriteError(fileErrorText(QStringLiteral("skrive til"), fileName, reason), reason);
 }
 
-// What ends the name of every temporary file of a save: ".<name>.<random>" and this.
-constexpr char kTemporaryEnd[] = ".bremlo-tmp";
+// The temporary file of a save is named ".<name>.bremlo-<five random letters or digits>": 14 bytes
+// more than the name.
+constexpr char kTemporaryMark[] = ".bremlo-";
+constexpr int kRandomLetters = 5;
 
 // When this process started, near enough: a save's temporary file older than this is no save of ours.
 const std::chrono::system_clock::time_point processStart = std::chrono::system_clock::now();
@@ -51,10 +53,13 @@ const std::chrono::system_clock::time_point processStart = std::chrono::system_c
 int createTemporary(const QString& fileName, mode_t mode, QByteArray& temporary) {
     const QFileInfo info(fileName);
     removeLeftTemporaries(info.absolutePath());
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    const QString stem =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1String(kTemporaryMark);
+    constexpr quint32 kNames = 36 * 36 * 36 * 36 * 36;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = QFile::encodeName(stem + QString::number(QRandomGenerator::global()->generate(), 36) +
-                                      QLatin1String(kTemporaryEnd));
+        temporary =
+            QFile::encodeName(stem + QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(kNames),
+                                                              kRandomLetters, 36, QLatin1Char('0')));
         const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -179,8 +184,9 @@ void copyFile(const QString& from, const QString& to, FileAccess access) {
 
 bool isTemporaryName(const QString& name) {
     static const QRegularExpression pattern(
-        QStringLiteral("^\\..+\\.[0-9a-z]{1,7}%1$")
-            .arg(QRegularExpression::escape(QLatin1String(kTemporaryEnd))));
+        QStringLiteral("^\\..+%1[0-9a-z]{%2}$")
+            .arg(QRegularExpression::escape(QLatin1String(kTemporaryMark)))
+            .arg(kRandomLetters));
     return pattern.match(name).hasMatch();
 }
 

@@ -46,7 +46,8 @@ void copyFile(const QString& from, const QString& to, FileAccess access = FileAc
 // that needs a name of its own to write to before it renames the file. Throws WriteError.
 QString reserveTemporaryBeside(const QString& fileName, FileAccess access = FileAccess::Shared);
 
-// True for a name the program gives the temporary files of its saves (".<name>.<random>.bremlo-tmp").
+// True for a name the program gives the temporary files of its saves (".<name>.bremlo-<5 random letters or
+// digits>").
 bool isTemporaryName(const QString& name);
 
 // Removes from `folder` the temporary files a save left when it was ended before its rename (a killed

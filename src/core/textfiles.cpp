@@ -64,6 +64,17 @@ int AntallLinjer(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw fileError(QStringLiteral("åpne"), fileName, file.errorString());
+    char mark[2];
+    if (file.peek(mark, 2) == 2 &&
+        ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'))) {
+        // UTF-16: its lines as the reader gives them.
+        file.close();
+        LineReader reader(fileName);
+        qint64 lines = 0;
+        QByteArray line;
+        while (reader.next(line)) ++lines;
+        return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
+    }
     // Every CR ends a line, a LF only when no CR stands before it, and characters after the last
     // break make one more line. Counted a block at a time with the library's byte searches.
     qint64 lines = 0;
@@ -117,6 +128,42 @@ QString decodeLine(const QByteArray& bytes) {
 LineReader::LineReader(const QString& fileName) : file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
         throw fileError(QStringLiteral("åpne"), fileName, file_.errorString());
+    char mark[2];
+    if (file_.peek(mark, 2) == 2) {
+        if (mark[0] == '\xFF' && mark[1] == '\xFE') encoding_ = Encoding::Utf16Le;
+        if (mark[0] == '\xFE' && mark[1] == '\xFF') encoding_ = Encoding::Utf16Be;
+        if (encoding_ != Encoding::Bytes) {
+            file_.skip(2);
+            fileRead_ = 2;
+        }
+    }
+}
+
+qint64 LineReader::position() const {
+    if (encoding_ == Encoding::Bytes) return consumed_;
+    if (transcoded_ == 0 || consumed_ >= transcoded_) return fileRead_;
+    return fileRead_ * consumed_ / transcoded_;
+}
+
+void LineReader::appendUtf16(const QByteArray& raw, bool atEnd) {
+    QByteArray units = waiting_ + raw;
+    waiting_.clear();
+    qsizetype whole = units.size() & ~qsizetype(1);
+    if (!atEnd && whole >= 2) {
+        // The first half of a surrogate pair waits for its second.
+        const auto high =
+            static_cast<unsigned char>(units.at(whole - (encoding_ == Encoding::Utf16Le ? 1 : 2)));
+        if (high >= 0xD8 && high <= 0xDB) whole -= 2;
+    }
+    if (!atEnd) {
+        waiting_ = units.mid(whole);
+        units.truncate(whole);
+    }
+    QStringDecoder decoder(encoding_ == Encoding::Utf16Le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
+    const QByteArray text = QString(decoder.decode(units)).toUtf8();
+    buffer_.append(text);
+    transcoded_ += text.size();
 }
 
 LineReader::~LineReader() = default;
@@ -134,6 +181,18 @@ bool LineReader::fill() {
     if (start_ > 0) {
         buffer_.remove(0, start_);
         start_ = 0;
+    }
+    if (encoding_ != Encoding::Bytes) {
+        const qsizetype old = buffer_.size();
+        QByteArray raw(kBlockSize, Qt::Uninitialized);
+        while (buffer_.size() == old && !eof_) {
+            const qint64 n = file_.read(raw.data(), kBlockSize);
+            if (n < 0) throw fileError(QStringLiteral("lese"), file_.fileName(), file_.errorString());
+            fileRead_ += n;
+            appendUtf16(QByteArray::fromRawData(raw.constData(), n), n == 0);
+            if (n == 0) eof_ = true;
+        }
+        return buffer_.size() > old;
     }
     const qsizetype old = buffer_.size();
     buffer_.resize(old + kBlockSize);

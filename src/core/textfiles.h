@@ -10,7 +10,9 @@
 namespace bremlo {
 
 // Text files of the program: lines end at CR, CR LF or a lone LF when read, and with CR LF when
-// written. Text is read as UTF-8 when valid, otherwise as Windows-1252, and written as UTF-8.
+// written. Text is read as UTF-8 when valid, otherwise as Windows-1252, and written as UTF-8. A file
+// that begins with the byte-order mark of UTF-16 (little- or big-endian) is read as that text: its
+// lines come as UTF-8.
 // Every helper opens, uses and closes its file within the call; failures throw FileError.
 
 bool FilFinnes(const QString& fileName);
@@ -34,13 +36,14 @@ class LineReader {
 
     // The next line without its break; false at the end of the file. Throws FileError on a read error.
     bool next(QByteArray& line);
-    // Bytes consumed so far, for progress.
-    qint64 position() const { return consumed_; }
+    // Bytes of the file consumed so far, for progress.
+    qint64 position() const;
     qint64 size() const;
     void close();
 
   private:
     bool fill();
+    void appendUtf16(const QByteArray& raw, bool atEnd);
 
     QFile file_;
     QByteArray buffer_;
@@ -49,6 +52,12 @@ class LineReader {
     qint64 consumed_ = 0;
     bool eof_ = false;
     bool pendingCr_ = false;
+    // A UTF-16 file: its byte order, the bytes read from it, the UTF-8 bytes they gave, and the end
+    // of a block that waits for the next one (an odd byte, the first half of a surrogate pair).
+    enum class Encoding { Bytes, Utf16Le, Utf16Be } encoding_ = Encoding::Bytes;
+    qint64 fileRead_ = 0;
+    qint64 transcoded_ = 0;
+    QByteArray waiting_;
 };
 
 // Ends a line as the program writes it.

@@ -144,6 +144,15 @@ Outcome chooseAndImportLog(Session& session) {
                                                     window.processEvents();
                                                 });
         window.setProgress(0, 0);
+        if (summary.stored == 0 && summary.skipped.total() > 0) {
+            // A log of which not one line could be stored is no log to replace the working one with.
+            files.discardTemporaries();
+            busy.clear();
+            return fail(
+                session,
+                QStringLiteral("ingen av linjene i fila kunne lagres. ") + skippedLinesText(summary.skipped),
+                true);
+        }
         replaceWorkingDatabase(session, files, summary.columnsWritten, replaced);
         rememberImportedLog(session.folder(), fileName);
         QString staleCycles;

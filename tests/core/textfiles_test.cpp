@@ -116,17 +116,17 @@ TEST(SkrivTilFil, RemovesWhatAKilledSaveLeftAndNothingElse) {
         bool removed;
     };
     const Entry entries[] = {
-        {".a_12.xlsx.yo4p1t.bremlo-tmp", File, 60, true},
-        {".Syklusdata.txt.1jqa39u.bremlo-tmp", File, 60, true},
-        {".Bremlo.ini.z.bremlo-tmp", File, 20, true},
-        {".Oppsett.txt.42okjd.bremlo-tmp", File, 0, false},  // a save that may be running
-        {".b.xlsx.abc.bremlo-tmp", Link, 60, false},         // neither the link nor what it points to
-        {".c.xlsx.abc.bremlo-tmp", Folder, 60, false},
-        {"d.xlsx.abc.bremlo-tmp", File, 60, false},
-        {".e.xlsx.ABC.bremlo-tmp", File, 60, false},
-        {".f.xlsx.12345678.bremlo-tmp", File, 60, false},
+        {".a_12.xlsx.bremlo-yo4p1", File, 60, true},
+        {".Syklusdata.txt.bremlo-1jqa3", File, 60, true},
+        {".Bremlo.ini.bremlo-0000z", File, 20, true},
+        {".Oppsett.txt.bremlo-42okj", File, 0, false},  // a save that may be running
+        {".b.xlsx.bremlo-abcde", Link, 60, false},      // neither the link nor what it points to
+        {".c.xlsx.bremlo-abcde", Folder, 60, false},
+        {"d.xlsx.bremlo-abcde", File, 60, false},
+        {".e.xlsx.bremlo-ABCDE", File, 60, false},
+        {".f.xlsx.bremlo-123456", File, 60, false},
         {".notater.txt.backup", File, 60, false},
-        {".bremlo-tmp", File, 60, false},
+        {".bremlo-abcde", File, 60, false},
         {"Syklusdata.txt", File, 60, false},
     };
     const QString target = outside.file(QStringLiteral("\\mål.xlsx"));
@@ -155,13 +155,13 @@ TEST(SkrivTilFil, RemovesWhatAKilledSaveLeftAndNothingElse) {
     locked.writeFile(QStringLiteral("\\.bremlo.lock"), "pid=1\n");
     ageBy(locked.file(QStringLiteral("\\.bremlo.lock")), 30);
     for (const auto& [name, minutes] :
-         {std::pair{"\\.g.xlsx.a.bremlo-tmp", 60}, std::pair{"\\.h.xlsx.b.bremlo-tmp", 20}}) {
+         {std::pair{"\\.g.xlsx.bremlo-aaaaa", 60}, std::pair{"\\.h.xlsx.bremlo-bbbbb", 20}}) {
         locked.writeFile(QLatin1String(name), "x");
         ageBy(locked.file(QLatin1String(name)), minutes);
     }
     removeLeftTemporaries(locked.path());
-    EXPECT_EQ(QDir(locked.path()).entryList({QStringLiteral(".*.bremlo-tmp")}, QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral(".h.xlsx.b.bremlo-tmp")});
+    EXPECT_EQ(QDir(locked.path()).entryList({QStringLiteral(".*.bremlo-*")}, QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral(".h.xlsx.bremlo-bbbbb")});
 }
 
 TEST(SkrivTilFil, AppendCreatesTheFile) {

@@ -1,5 +1,6 @@
 // The text-file line reader: the lines it gives are the bytes between breaks (CR, CR LF or a lone LF),
-// their count is the line count of the file, and decoding keeps every character.
+// of the file's UTF-8 form when it begins with a UTF-16 byte-order mark; their count is the line count
+// of the file, and decoding keeps every character.
 //
 // An input whose first byte is odd is moved to the end of the reader's first block, behind a long
 // line, so that breaks (a CR LF above all) fall across the block's edge.
@@ -33,6 +34,15 @@ QList<QByteArray> expectedLines(const QByteArray& bytes) {
     return lines;
 }
 
+// The bytes the reader reads its lines from: a UTF-16 file with its byte-order mark as UTF-8.
+QByteArray readerText(const QByteArray& bytes) {
+    const bool little = bytes.startsWith("\xFF\xFE"), big = bytes.startsWith("\xFE\xFF");
+    if (!little && !big) return bytes;
+    QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                         QStringDecoder::Flag::Stateless);
+    return QString(utf16.decode(bytes.mid(2))).toUtf8();
+}
+
 bool isValidUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(bytes);  // decoding happens on conversion
@@ -59,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(reader.position() == reader.size(),
                    QStringLiteral("consumed %1 of %2 bytes").arg(reader.position()).arg(reader.size()));
     }
-    const QList<QByteArray> expected = expectedLines(bytes);
+    const QList<QByteArray> expected = expectedLines(readerText(bytes));
     FUZZ_CHECK(lines == expected,
                QStringLiteral("%1 lines read, %2 expected").arg(lines.size()).arg(expected.size()));
     FUZZ_CHECK(

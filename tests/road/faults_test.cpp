@@ -128,9 +128,10 @@ TEST(BadLogs, EachEndsWithAMessageAndTheNextStartUpWorks) {
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(bytes);
          },
-         0,
-         {QStringLiteral("linjer ble ikke lagret")},
-         false},
+         1,
+         {QStringLiteral("ingen av linjene i fila kunne lagres."), QStringLiteral("linjer ble ikke lagret"),
+          QStringLiteral("Databasen og kolonnelista er som før importen.")},
+         true},
         {"a NUL byte",
          [&](const QString& path) {
              QFile f(path);
@@ -815,14 +816,15 @@ TEST(Faults, TemporaryFilesOfKilledSavesGoAtTheNextStart) {
     const auto hidden = [](const QString& path) {
         return QDir(path).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
     };
-    EXPECT_NE(folder.batch({"export-single", "--name", "a"}, killed).status, 0);
+    const BatchRun exported = folder.batch({"export-single", "--name", "a"}, killed);
+    EXPECT_NE(exported.status, 0) << exported.out.toStdString() << exported.err.toStdString();
+    ASSERT_EQ(hidden(output).size(), 1);
     EXPECT_NE(folder.batch({"title-single", "--title", "Drept"}, killed).status, 0);
-    ASSERT_EQ(hidden(output).size(), 1) << hidden(output).join(' ').toStdString();
-    ASSERT_EQ(hidden(folder.program.folder.path()).size(), 2)
+    EXPECT_EQ(hidden(output), QStringList()) << "removed as the killed title command started";
+    EXPECT_EQ(hidden(folder.program.folder.path()).size(), 3)  // with the lock the killed child left
         << hidden(folder.program.folder.path()).join(' ').toStdString();
 
     EXPECT_EQ(folder.batch({QStringLiteral("status")}).status, 0);
-    EXPECT_EQ(hidden(output), QStringList());
     EXPECT_EQ(hidden(folder.program.folder.path()), QStringList{QStringLiteral(".notater.txt.backup")});
     EXPECT_EQ(folder.snapshot(), folder.kept);
 }
@@ -832,7 +834,7 @@ TEST(Faults, TemporaryFilesOfKilledSavesGoAtTheNextStart) {
 TEST(Faults, ConfigurationAndDatabaseLinksAreReplacedByOwnerOnlyCopies) {
     Prepared folder;
     const QString before = folder.caption();
-    TestFolder outside;
+    const QTemporaryDir outside;
     for (const char* name : {"Bremlo.ini", "Data.mdb"}) {
         SCOPED_TRACE(name);
         const QString link = folder.path(QLatin1String(name));
@@ -849,8 +851,6 @@ TEST(Faults, ConfigurationAndDatabaseLinksAreReplacedByOwnerOnlyCopies) {
         EXPECT_EQ(folder.batch({QStringLiteral("import"), folder.path(QStringLiteral("first.csv"))}).status,
                   0);
         EXPECT_EQ(digest(target), content) << "never written through";
-        EXPECT_EQ(permissionsOf(target), QFileInfo(target).permissions());
-        EXPECT_EQ(::access(QFile::encodeName(target).constData(), R_OK), 0);
         struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0644U);

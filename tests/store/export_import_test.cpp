@@ -161,6 +161,18 @@ QByteArray handConvertedRigExport(const QString& file) {
     return out;
 }
 
+// The text of `utf8` as UTF-16 with its byte-order mark, in either byte order.
+QByteArray utf16(const QByteArray& utf8, bool bigEndian) {
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        const auto unit = c.unicode();
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 TEST_F(Import, RealRigExportsGiveWhatTheirHandConvertedLogsGive) {
@@ -232,5 +244,45 @@ TEST_F(Import, CraftedRigExportWithItsFaults) {
         EXPECT_TRUE(program.window.transcript().join('\n').contains(QString::fromUtf8(c.cause)))
             << program.window.transcript().join('\n').toStdString();
         EXPECT_EQ(rows().size(), 3u);
+    }
+}
+
+// A log or an export saved as UTF-16 (with its byte-order mark, either byte order) is read as the
+// text it is: the same rows, column file and line count as the same text in UTF-8.
+TEST_F(Import, Utf16LogsAndExportsGiveWhatTheirUtf8Gives) {
+    std::vector<std::pair<std::string, QByteArray>> texts{
+        {"log",
+         "Tid,ms,H\xE2\x82\x82,CO\xF0\x9D\x9F\x9A,\r\n2012/12/03 10:15:30,5,1,2,\r\n2012/12/03 "
+         "10:15:33,5,3,4,"},
+        {"export",
+         "Sourcefile\tprove.qmp\n\n\t\tH2\t\t\tCO2\t\nTime\tTime Relative [s]\tPartial Pressure "
+         "[mbar]\tTime\tTime Relative [s]\tIon Current [A]\t\n28/11/2022 13:51:12\t0.000\t1.5e-011\t28/"
+         "11/2022 13:51:12\t0.222\t2.5e-012\n"},
+    };
+    for (const char* shared : {"/real-analyser/tga-ms-log.csv", "/real-analyser/tga-ms-export.asc"}) {
+        QFile file(QStringLiteral(BREMLO_SHARED_TESTDATA) + QLatin1String(shared));
+        if (file.open(QIODevice::ReadOnly)) texts.emplace_back(shared, file.readAll());
+    }
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        const QString plain = writeLog(text, QStringLiteral("\\utf8.asc"));
+        ASSERT_EQ(run(plain), Outcome::Done);
+        const std::vector<StoredRow> expected = rows();
+        const QByteArray columns = columnFile();
+        ASSERT_FALSE(expected.empty());
+        for (const bool bigEndian : {false, true}) {
+            SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+            const QString wide = writeLog(utf16(text, bigEndian), QStringLiteral("\\utf16.asc"));
+            EXPECT_EQ(AntallLinjer(wide), AntallLinjer(plain));
+            ASSERT_EQ(run(wide), Outcome::Done) << program.window.transcript().join('\n').toStdString();
+            const std::vector<StoredRow> stored = rows();
+            ASSERT_EQ(stored.size(), expected.size());
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                ASSERT_EQ(stored[i].time, expected[i].time) << "row " << i;
+                ASSERT_EQ(stored[i].text, expected[i].text) << "row " << i;
+                ASSERT_EQ(stored[i].values, expected[i].values) << "row " << i;
+            }
+            EXPECT_EQ(columnFile(), columns);
+        }
     }
 }

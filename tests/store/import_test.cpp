@@ -185,6 +185,8 @@ TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
     const QString headless =
         writeLog("Sourcefile\tx.qmp\r\n\t\tH2\r\n28/11/2022 13:51:12\t0.000\t1.5e-011\r\n",
                  QStringLiteral("\\uten-kolonnenavn.asc"));
+    const QString notOne = writeLog("Tid,ms,H2,\r\n2012/12/03 10:15:30\r\n2012/13/45 10:15:30,5,1,\r\n",
+                                    QStringLiteral("\\ingen-gode.csv"));
     const struct {
         const char* name;
         QString file;
@@ -195,6 +197,10 @@ TEST_F(Import, FailuresLeaveTheWorkingDatabaseAsItWas) {
          "Kan ikke åpne fila"},
         {"line too long", broken, [] {}, "en linje er lengre enn 64 MB"},
         {"export without its column names", headless, [] {}, "linja med kolonnenavn"},
+        {"not one line could be stored", notOne, [] {},
+         "ingen av linjene i fila kunne lagres. 2 linjer ble ikke lagret: 1 med feil antall felt (en "
+         "datalinje skal ha fra 4 til 13 felt) og 1 med dato og tid som ikke kan leses. Den første av dem er "
+         "linje 2 i fila."},
         {"missing template", good,
          [this] { QFile::remove(program.folder.file(QStringLiteral("\\Template.mdb"))); },
          "Kan ikke kopiere malen"},
