@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/program_files.h"
 #include "core/textfiles.h"
+#include "store/schema.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -29,6 +30,7 @@ const QString kCelsius = QStringLiteral("analysis/gasCelsius");
 const QString kAtmospheres = QStringLiteral("analysis/gasAtmospheres");
 const QString kMolarMass = QStringLiteral("analysis/molarMass");
 const QString kBedLength = QStringLiteral("analysis/bedLength");
+const QString kRatioColumn = QStringLiteral("analysis/ratioColumn");
 const QString kVelocity = QStringLiteral("analysis/velocity");
 const QString kModel = QStringLiteral("analysis/stabilityModel");
 const QString kCyclesAhead = QStringLiteral("analysis/cyclesAhead");
@@ -123,6 +125,9 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
         result.stabilityModel = *model;
     if (const auto v = number(settings, kCyclesAhead); v && *v >= 1 && *v <= 1e9 && *v == std::floor(*v))
         result.cyclesAhead = static_cast<int>(*v);
+    if (const QString ratio = settings.value(kRatioColumn).toString().trimmed().toUpper();
+        isValueColumn(ratio))
+        result.ratioColumn = ratio;
     const auto flow = number(settings, kFlow);
     const auto feed = number(settings, kFeed);
     const auto mass = number(settings, kMass);
@@ -146,6 +151,10 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
     settings.setValue(kMolarMass, cNumber(analysis.molarMass));
     settings.setValue(kModel, modelChoiceName(analysis.stabilityModel));
     settings.setValue(kCyclesAhead, QString::number(analysis.cyclesAhead));
+    if (analysis.ratioColumn.isEmpty())
+        settings.remove(kRatioColumn);
+    else
+        settings.setValue(kRatioColumn, analysis.ratioColumn);
     for (const auto& [key, value] :
          {std::pair{kBedLength, analysis.bedLength}, std::pair{kVelocity, analysis.velocity}}) {
         if (value)

@@ -808,6 +808,8 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
              ? QStringLiteral("konstant: lik innløpets (fortynnet føde)")
              : QStringLiteral("fra bæregassens balanse, kolonne %1: Fut · (1 − y) = Finn · (1 − y0)")
                    .arg(settings.carrier));
+    if (!settings.ratioColumn.isEmpty())
+        text(QStringLiteral("Delt linje for linje på kolonne"), settings.ratioColumn);
     number("Holdetid for gjennombrudd (min)", settings.holdMinutes);
     number("Løpende median (min)", settings.medianMinutes);
     number("Støy: dybde under platået (× σ)", settings.noiseDepth);
@@ -862,10 +864,32 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
                              const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
                              const std::vector<int>& heldRuns, WindowReading reading) {
     requireValueColumn(letter);
-    RunReader reader(connection, letter, reading);
+    if (!settings.ratioColumn.isEmpty()) requireValueColumn(settings.ratioColumn);
+    const QString column =
+        settings.ratioColumn.isEmpty()
+            ? letter
+            : QStringLiteral("(%1 * 1.0 / nullif(%2, 0))").arg(letter, settings.ratioColumn);
+    RunReader reader(connection, column, reading);
     AnalysedCycles result;
     // A run read back from a file without the next found line's time takes it from the table.
     std::vector<FoundRun> timed = runs;
+    if (!settings.ratioColumn.isEmpty()) {
+        // The finder's lines carry the column's own values: the analysis reads the ratio there.
+        Statement ratioOf(connection, QStringLiteral("Select %1 from DataLinjer where ID = ?1").arg(column));
+        const auto reread = [&](ValueLine& line) {
+            ratioOf.reset();
+            ratioOf.bind(1, line.id);
+            line.value = ratioOf.step() && ratioOf.columnType(0) != ValueType::Null
+                             ? ratioOf.columnDouble(0)
+                             : std::numeric_limits<double>::quiet_NaN();
+        };
+        for (FoundRun& run : timed) {
+            reread(run.first);
+            reread(run.last);
+            reread(run.nextFirst);
+            if (run.turningLine) reread(*run.turningLine);
+        }
+    }
     Statement timeOf(connection, QStringLiteral("Select DatoTid from DataLinjer where ID = ?1"));
     for (FoundRun& run : timed) {
         if (run.nextFirst.time != DateTime()) continue;

@@ -62,6 +62,7 @@ struct AnalysisSettings {
     CycleShape shape = CycleShape::Dip;
     double feedMinutes = 10;  // the purged bed's feed level: the last this many minutes before the next run
     QString carrier;          // the carrier gas's column letter; empty: the outlet flow is taken as constant
+    QString ratioColumn;  // the letter of a column the analysed one is divided by, line by line; empty: none
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.

@@ -7,6 +7,7 @@
 #include "batch/command_list.h"
 #include "cycles/run_gap.h"
 #include "export/summary_export.h"
+#include "store/schema.h"
 
 namespace bremlo::batch {
 namespace {
@@ -37,6 +38,7 @@ struct BaselineOptions {
     std::optional<CycleShape> shape;
     std::optional<double> feedMinutes;
     std::optional<QString> carrier;
+    std::optional<QString> ratioColumn;
 
     AnalysisSettings over(AnalysisSettings settings) const {
         if (baselineMinutes) settings.baselineMinutes = *baselineMinutes;
@@ -51,6 +53,7 @@ struct BaselineOptions {
         if (shape) settings.shape = *shape;
         if (feedMinutes) settings.feedMinutes = *feedMinutes;
         if (carrier) settings.carrier = *carrier;
+        if (ratioColumn) settings.ratioColumn = *ratioColumn;
         return settings;
     }
 };
@@ -84,6 +87,12 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
         if (*lines < 1 || *lines > 1e6 || *lines != std::floor(*lines))
             throw UsageError(QStringLiteral("--noise-lines må være et helt tall, minst 1"));
         options.noiseLines = static_cast<int>(*lines);
+    }
+    if (const auto ratio = context.takeOption(QStringLiteral("--ratio-column"))) {
+        const QString letter = ratio->trimmed().toUpper();
+        if (!isValueColumn(letter))
+            throw UsageError(QStringLiteral("--ratio-column må være en kolonnebokstav, ikke %1").arg(*ratio));
+        options.ratioColumn = letter;
     }
     options.gasCelsius = numberOption(context, QStringLiteral("--gas-celsius"));
     options.gasAtmospheres = numberOption(context, QStringLiteral("--gas-atm"));

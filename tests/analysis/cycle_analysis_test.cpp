@@ -542,6 +542,32 @@ TEST(CycleAnalysis, DesorptionPeaksThatHoldNinetyPercentOfTheDipCloseTheBalanceA
     }
 }
 
+TEST(CycleAnalysis, TheRatioToAnInertColumnTakesOutASensitivityDriftOfBoth) {
+    // 12 cycles over 13 hours, the analyser's sensitivity 10 % higher at the end in every column.
+    tools::LogShape shape = shapeOf(tools::DipShape::Rectangular);
+    shape.stepSeconds = 6;
+    shape.lines = 7800;
+    shape.cycles = 12;
+    shape.dipMinutes = 10;
+    shape.driftPercentPerHour = 10.0 / 13;
+    shape.driftEveryColumn = true;
+    GeneratedLog log(shape, true);
+    AnalysisSettings settings;
+    settings.ratioColumn = QStringLiteral("H");  // Ar
+    const CycleData data = log.find(log.facts.level / 10, settings);
+    ASSERT_EQ(data.figures.size(), 12u);
+    for (const CycleFigures& f : data.figures) {
+        SCOPED_TRACE(f.cycle);
+        EXPECT_NEAR(*f.relativeCapacity, 100.0, 0.5);
+    }
+    // The ratio's area stays; the column's own follows the sensitivity.
+    EXPECT_NEAR(*data.figures.back().area / *data.figures.front().area, 1.0, 0.005);
+    settings.ratioColumn.clear();
+    const CycleData raw = log.find(log.facts.level / 10, settings);
+    ASSERT_EQ(raw.figures.size(), 12u);
+    EXPECT_GT(*raw.figures.back().area / *raw.figures.front().area, 1.07);
+}
+
 TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
     // Two dips between long plateaus; the cases make the table odd. Late lines with early times make
     // the ID span of their windows long, so those windows are read through the key index.

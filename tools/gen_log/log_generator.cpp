@@ -268,6 +268,8 @@ LogFacts writeLog(const LogShape& shape, std::FILE* out) {
                 value = kLevels[c] * (1.0 + shape.noise * random.symmetric());
                 if (c == facts.column && (gas != 1 || scale != 1 || facts.zero != 0))
                     value = facts.zero + (value * scale - facts.zero) * gas;
+                else if (c != facts.column && shape.driftEveryColumn)
+                    value *= scale;
             }
             *p++ = ',';
             p = writeValue(p, value, letter);

@@ -63,6 +63,7 @@ struct LogShape {
     double sensitivity = 1;      // the dip column's factor from the sensitivity step on
     int sensitivityFromDip = 0;  // n: the step lies halfway between dip n and dip n + 1, from 1 (0: none)
     double driftPercentPerHour = 0;
+    bool driftEveryColumn = false;  // the drift is the analyser's: every column follows it
     // Steep, Rectangular and Sloped dips: a desorption peak after each dip, beginning a minute after
     // its last line and flat over desorptionMinutes, holding this share of the dip's gas (0: none).
     double desorptionShare = 0;
