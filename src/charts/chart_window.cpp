@@ -246,6 +246,11 @@ void frm_Graph::columnToggled(int row) {
             readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: ") +
                               (error != nullptr ? error->text() : failureDetails(e)));
             return;
+        } catch (...) {
+            const QSignalBlocker block(columns_);
+            item->setCheckState(Qt::Unchecked);
+            readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: en ukjent feil."));
+            return;
         }
     }
     view_.letters = letters;

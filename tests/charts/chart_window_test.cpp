@@ -266,6 +266,12 @@ TEST(FrmGraph, CheckedColumnsAreSeriesReadOnlyWhenFirstChecked) {
     EXPECT_EQ(shortOfMemory.columnList()->item(0)->checkState(), Qt::Unchecked);
     EXPECT_EQ(shortOfMemory.readOut()->text(),
               QStringLiteral("Kolonnen kan ikke leses: Det er ikke nok minne."));
+    // Nor one of no exception class at all.
+    chart.readColumns = [](const QStringList&) -> QVector<ChartSeries> { throw 42; };
+    frm_Graph odd(chart);
+    odd.columnList()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(odd.columnList()->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(odd.readOut()->text(), QStringLiteral("Kolonnen kan ikke leses: en ukjent feil."));
 }
 
 TEST(FrmGraph, TheReadOutNamesThePointUnderThePointerWithoutAWholeReplot) {
