@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 
+#include "analysis/cycle_curves.h"
 #include "analysis/cycle_data_file.h"
 #include "core/textfiles.h"
 #include "cycles/turning_point_file.h"
@@ -225,6 +226,9 @@ LineTable readLines(Connection& db, WindowPort& window, const QStringList& lette
     return table;
 }
 
+// The minutes before the turning point of the combined export's zero point when Text1 holds no number.
+constexpr double kMinutesBeforeUnset = 10;
+
 // Where the chart shows the line `id`: its line number and its seconds after the first line's time.
 using LinePlace = std::function<std::optional<std::pair<double, double>>(std::int64_t id)>;
 
@@ -236,7 +240,7 @@ std::optional<CyclePicture> cyclePictureOf(Session& session, const QStringList& 
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const auto data = parseCycleData(file.readAll());
     if (!data || !letters.contains(data->search.letter)) return std::nullopt;
-    CyclePicture picture{data->search.letter, data->search.threshold, {}, {}};
+    CyclePicture picture{data->search.letter, data->search.threshold, {}, {}, {}, data->search.zero};
     for (const FoundRun& run : data->runs) {
         const auto a = place(run.first.id);
         const auto b = place(run.last.id);
@@ -245,6 +249,10 @@ std::optional<CyclePicture> cyclePictureOf(Session& session, const QStringList& 
     }
     for (const CycleFigures& f : data->figures)
         if (f.baseline) picture.windows.append({f.start, f.end, *f.baseline, QString()});
+    const double minutesBefore = session.regional()
+                                     .parseNumber(session.window().fieldText(Field::Text1))
+                                     .value_or(kMinutesBeforeUnset);
+    picture.curves = readCycleCurves(session.connection(), *data, minutesBefore);
     return picture;
 }
 
@@ -554,11 +562,11 @@ class StretchExtremes {
 
 }  // namespace
 
-ThinnedLines thinnedBoth(const QVector<double>& values) {
+ThinnedLines thinnedBoth(const QVector<double>& values, qsizetype most) {
     const qsizetype n = values.size();
     const double* v = values.constData();
     ThinnedLines thinned;
-    if (n <= kMaxChartPoints) {
+    if (n <= most) {
         thinned.shown.reserve(n);
         thinned.positive.reserve(n);
         for (qsizetype i = 0; i < n; ++i) {
@@ -569,9 +577,9 @@ ThinnedLines thinnedBoth(const QVector<double>& values) {
         }
         return thinned;
     }
-    const qsizetype stretches = kMaxChartPoints / 2;
-    thinned.shown.reserve(kMaxChartPoints);
-    thinned.positive.reserve(kMaxChartPoints);
+    const qsizetype stretches = most / 2;
+    thinned.shown.reserve(most);
+    thinned.positive.reserve(most);
     StretchExtremes shown;
     StretchExtremes positive;
     for (qsizetype s = 0; s < stretches; ++s) {

@@ -20,13 +20,17 @@ inline constexpr int kMaxChartPoints = 30000;
 // `positiveOnly` neither is a value at or below zero.
 QVector<qsizetype> thinnedLines(const QVector<double>& values, bool positiveOnly = false);
 
+// The most points the chart holds per cycle laid over the others.
+inline constexpr int kMaxCurvePoints = 2000;
+
 // Both thinnings of `values` from one pass, and the count of values at or below zero.
 struct ThinnedLines {
     QVector<qsizetype> shown;     // thinnedLines(values)
     QVector<qsizetype> positive;  // thinnedLines(values, true)
     qint64 nonPositive = 0;
 };
-ThinnedLines thinnedBoth(const QVector<double>& values);
+// Both thinnings to at most `most` points each (an even count).
+ThinnedLines thinnedBoth(const QVector<double>& values, qsizetype most = kMaxChartPoints);
 
 // "3.  Graf (viser hele fila)": reads the chosen column of every line and shows the overview chart.
 Outcome openOverviewChart(Session& session);

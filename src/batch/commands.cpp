@@ -31,7 +31,8 @@ const BatchCommand kCommands[] = {
     {"import", "import FIL [--no]", runImport},
     {"graph",
      "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
-     "[--size BxH] [--points FIL]",
+     "[--size BxH] [--points FIL] [--overlay [--cycles 1,5,10-30|first-last|every:N] "
+     "[--align start|turning|zero] [--normalised]]",
      runGraph},
     {"cycles",
      "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--baseline-minutes N] [--zero V] "

@@ -6,6 +6,7 @@
 #include "analysis/overview_chart.h"
 #include "batch/command_list.h"
 #include "charts/chart_window.h"
+#include "charts/overlay_plot.h"
 #include "charts/overview_plot.h"
 #include "core/file_write.h"
 #include "core/textfiles.h"
@@ -58,6 +59,34 @@ QStringList columnsOption(const std::optional<QString>& text, const QStringList&
     return letters;
 }
 
+OverlayAlign alignOption(const std::optional<QString>& text) {
+    if (!text || *text == QLatin1String("start")) return OverlayAlign::Start;
+    if (*text == QLatin1String("turning")) return OverlayAlign::Turning;
+    if (*text == QLatin1String("zero")) return OverlayAlign::Zero;
+    throw UsageError(QStringLiteral("--align tar start, turning eller zero"));
+}
+
+// "--cycles 1,5,10-30", "--cycles first-last" or "--cycles every:N"; all cycles without it.
+CycleChoice cyclesOption(const std::optional<QString>& text) {
+    CycleChoice choice;
+    if (!text || *text == QLatin1String("all")) return choice;
+    if (*text == QLatin1String("first-last")) {
+        choice.kind = CycleChoice::Kind::FirstAndLast;
+        return choice;
+    }
+    if (text->startsWith(QLatin1String("every:"))) {
+        bool ok = false;
+        choice.step = QLocale::c().toInt(text->mid(6), &ok);
+        choice.kind = CycleChoice::Kind::EveryNth;
+        if (ok && choice.step >= 1) return choice;
+    } else if (const auto list = parseCycleList(*text)) {
+        choice.kind = CycleChoice::Kind::List;
+        choice.list = *list;
+        return choice;
+    }
+    throw UsageError(QStringLiteral("--cycles tar all, first-last, every:N eller en liste som 1,5,10-30"));
+}
+
 }  // namespace
 
 int runGraph(BatchContext& context) {
@@ -71,6 +100,11 @@ int runGraph(BatchContext& context) {
         if (const auto file = context.takeOption(QLatin1String(name))) pictures.append(*file);
     const QSize size = sizeOption(context.takeOption(QStringLiteral("--size")));
     const auto points = context.takeOption(QStringLiteral("--points"));
+    const bool overlay = context.takeFlag(QStringLiteral("--overlay"));
+    OverlayView overlayView;
+    overlayView.align = alignOption(context.takeOption(QStringLiteral("--align")));
+    overlayView.choice = cyclesOption(context.takeOption(QStringLiteral("--cycles")));
+    overlayView.normalised = context.takeFlag(QStringLiteral("--normalised"));
     context.finish();
     view.letters = letters;
     QStringList problems;
@@ -87,9 +121,21 @@ int runGraph(BatchContext& context) {
             }
         }
         view.locale = chart.regional.locale();
+        overlayView.locale = view.locale;
+        if (overlay) {
+            const qsizetype shown =
+                chart.cycles ? chosenCurves(chart.cycles->curves, overlayView.choice).size() : 0;
+            QTextStream(stdout) << QStringLiteral("Overlegg: %1 sykluser\n").arg(shown);
+            if (shown == 0)
+                problems.append(
+                    QStringLiteral("Ingen sykluser å legge over hverandre: kjør «cycles» på kolonnen først, "
+                                   "eller velg andre sykluser."));
+        }
         for (const QString& file : pictures) {
             QString error;
-            if (!renderOverviewChart(chart, view, file, size, &error)) problems.append(error);
+            const bool saved = overlay ? renderOverlayChart(chart, overlayView, file, size, &error)
+                                       : renderOverviewChart(chart, view, file, size, &error);
+            if (!saved) problems.append(error);
         }
     });
     const Outcome outcome = showOverviewChart(context.session(), letters);

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,6 +59,13 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
       axis_(new QComboBox(this)),
       log_(new QCheckBox(QStringLiteral("Logaritmisk verdiakse"), this)),
       windows_(new QCheckBox(QStringLiteral("Vis integrasjonsvinduer og grunnlinjer"), this)),
+      overlay_(new QCheckBox(QStringLiteral("Overlegg sykluser"), this)),
+      overlayPanel_(new QWidget(this)),
+      align_(new QComboBox(overlayPanel_)),
+      normalised_(new QCheckBox(QStringLiteral("Normalisert (C/C0)"), overlayPanel_)),
+      choice_(new QComboBox(overlayPanel_)),
+      step_(new QSpinBox(overlayPanel_)),
+      list_(new QLineEdit(overlayPanel_)),
       leftOut_(new QLabel(this)),
       readOut_(new QLabel(this)),
       save_(new QPushButton(QStringLiteral("Lagre bilde…"), this)),
@@ -69,6 +77,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     view_.locale = regional_.locale();
+    overlayView_.locale = view_.locale;
     if (!chart_.series.isEmpty())
         for (const ChartSeries& s : chart_.series) view_.letters.append(s.letter);
 
@@ -108,6 +117,39 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     windows_->setToolTip(
         QStringLiteral("Viser hver syklus' integrasjonsvindu og grunnlinje fra syklusanalysen"));
     windows_->setVisible(chart_.cycles && !chart_.cycles->windows.isEmpty());
+    overlay_->setObjectName(QStringLiteral("Overlegg"));
+    overlay_->setToolTip(QStringLiteral("Legger syklusene over hverandre, farget etter syklusnummer"));
+    overlay_->setVisible(chart_.cycles && !chart_.cycles->curves.isEmpty());
+    align_->setObjectName(QStringLiteral("TidFra"));
+    align_->addItem(QStringLiteral("Start"), static_cast<int>(OverlayAlign::Start));
+    align_->addItem(QStringLiteral("Snupunkt"), static_cast<int>(OverlayAlign::Turning));
+    align_->addItem(QStringLiteral("Nullpunkt"), static_cast<int>(OverlayAlign::Zero));
+    align_->setToolTip(QStringLiteral(
+        "Tiden regnes fra integrasjonsvinduets start, fra snupunktet eller fra samlegrafens nullpunkt"));
+    normalised_->setObjectName(QStringLiteral("Normalisert"));
+    normalised_->setToolTip(QStringLiteral("C/C0 = (verdi − S0) / (grunnlinje − S0) for hver syklus"));
+    choice_->setObjectName(QStringLiteral("Sykluser"));
+    choice_->addItem(QStringLiteral("Alle"), static_cast<int>(CycleChoice::Kind::All));
+    choice_->addItem(QStringLiteral("Hver n-te"), static_cast<int>(CycleChoice::Kind::EveryNth));
+    choice_->addItem(QStringLiteral("Første og siste"), static_cast<int>(CycleChoice::Kind::FirstAndLast));
+    choice_->addItem(QStringLiteral("Liste"), static_cast<int>(CycleChoice::Kind::List));
+    step_->setObjectName(QStringLiteral("HverNte"));
+    step_->setRange(1, 10000);
+    step_->setValue(overlayView_.choice.step);
+    step_->setPrefix(QStringLiteral("n = "));
+    list_->setObjectName(QStringLiteral("SyklusListe"));
+    list_->setPlaceholderText(QStringLiteral("1,5,10-30"));
+    list_->setToolTip(QStringLiteral("Syklusnumre og intervaller skilt med komma, for eksempel 1,5,10-30"));
+    auto* overlayForm = new QFormLayout(overlayPanel_);
+    overlayForm->setContentsMargins(16, 0, 0, 0);
+    overlayForm->addRow(QStringLiteral("Tid fra"), align_);
+    overlayForm->addRow(normalised_);
+    overlayForm->addRow(QStringLiteral("Sykluser"), choice_);
+    overlayForm->addRow(step_);
+    overlayForm->addRow(list_);
+    overlayPanel_->setVisible(false);
+    step_->setVisible(false);
+    list_->setVisible(false);
     leftOut_->setWordWrap(true);
     readOut_->setObjectName(QStringLiteral("Avlesning"));
     readOut_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -125,6 +167,8 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     side->addWidget(axis_);
     side->addWidget(log_);
     side->addWidget(windows_);
+    side->addWidget(overlay_);
+    side->addWidget(overlayPanel_);
     side->addWidget(leftOut_);
     auto* sideWidget = new QWidget(this);
     sideWidget->setLayout(side);
@@ -156,10 +200,15 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     redraw(false);
 
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(whole_, &QPushButton::clicked, this, [this] { showWholeChart(*plot_, chart_, view_); });
+    connect(whole_, &QPushButton::clicked, this, &frm_Graph::showWhole);
     connect(save_, &QPushButton::clicked, this, &frm_Graph::askAndSavePicture);
-    connect(plot_, &QCustomPlot::mouseDoubleClick, this,
-            [this](QMouseEvent*) { showWholeChart(*plot_, chart_, view_); });
+    connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { showWhole(); });
+    connect(overlay_, &QCheckBox::toggled, this, &frm_Graph::overlayChanged);
+    connect(align_, &QComboBox::currentIndexChanged, this, &frm_Graph::overlayChanged);
+    connect(normalised_, &QCheckBox::toggled, this, &frm_Graph::overlayChanged);
+    connect(choice_, &QComboBox::currentIndexChanged, this, &frm_Graph::overlayChanged);
+    connect(step_, &QSpinBox::valueChanged, this, &frm_Graph::overlayChanged);
+    connect(list_, &QLineEdit::textChanged, this, &frm_Graph::overlayChanged);
     connect(axis_, &QComboBox::currentIndexChanged, this, [this](int index) {
         view_.axis = static_cast<TimeAxis>(axis_->itemData(index).toInt());
         redraw(false);
@@ -203,9 +252,41 @@ QSize frm_Graph::twipsSize(int width, int height) const {
     return QSize(px(width, logicalDpiX()), px(height, logicalDpiY()));
 }
 
+void frm_Graph::showWhole() {
+    if (overlayShown_)
+        redraw(false);
+    else
+        showWholeChart(*plot_, chart_, view_);
+}
+
+void frm_Graph::overlayChanged() {
+    overlayShown_ = overlay_->isChecked() && !overlay_->isHidden();
+    overlayPanel_->setVisible(overlayShown_);
+    for (QWidget* w : {static_cast<QWidget*>(columns_), static_cast<QWidget*>(axis_),
+                       static_cast<QWidget*>(log_), static_cast<QWidget*>(windows_)})
+        w->setEnabled(!overlayShown_);
+    overlayView_.align = static_cast<OverlayAlign>(align_->currentData().toInt());
+    overlayView_.normalised = normalised_->isChecked();
+    overlayView_.choice.kind = static_cast<CycleChoice::Kind>(choice_->currentData().toInt());
+    overlayView_.choice.step = step_->value();
+    step_->setVisible(overlayView_.choice.kind == CycleChoice::Kind::EveryNth);
+    list_->setVisible(overlayView_.choice.kind == CycleChoice::Kind::List);
+    if (overlayView_.choice.kind == CycleChoice::Kind::List) {
+        const auto cycles = parseCycleList(list_->text());
+        list_->setStyleSheet(cycles || list_->text().trimmed().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("QLineEdit { background: #fde2e2; }"));
+        overlayView_.choice.list = cycles.value_or(QVector<int>());
+    }
+    redraw(false);
+}
+
 void frm_Graph::redraw(bool keepTimeRange) {
     const QCPRange keys = plot_->xAxis->range();
-    fillOverviewPlot(*plot_, chart_, view_);
+    if (overlayShown_)
+        fillOverlayPlot(*plot_, chart_, overlayView_);
+    else
+        fillOverviewPlot(*plot_, chart_, view_);
     tracer_ = new QCPItemTracer(plot_);
     tracer_->setLayer(QStringLiteral("overlay"));
     tracer_->setStyle(QCPItemTracer::tsCircle);
@@ -216,7 +297,7 @@ void frm_Graph::redraw(bool keepTimeRange) {
         plot_->xAxis->setRange(keys);
         plot_->replot();
     }
-    const qint64 leftOut = pointsLeftOut(chart_, view_);
+    const qint64 leftOut = overlayShown_ ? 0 : pointsLeftOut(chart_, view_);
     leftOut_->setText(leftOut == 0
                           ? QString()
                           : QStringLiteral("%1 %2 med verdi 0 eller lavere vises ikke på logaritmisk akse.")
@@ -320,6 +401,14 @@ void frm_Graph::showDetailOfView() {
 }
 
 QString frm_Graph::readOutAt(const QPointF& position) const {
+    if (overlayShown_) {
+        const auto point = nearestOverlayPoint(*plot_, chart_, overlayView_, position, kReadOutRadius);
+        if (!point) return QString();
+        const QLocale& locale = regional_.locale();
+        return QStringLiteral("Syklus %1   %2 minutter   %3: %4")
+            .arg(QString::number(point->cycle), locale.toString(point->minutes, 'f', 2),
+                 overlayValueTitle(chart_, overlayView_), regional_.numberText(point->value, 7));
+    }
     const auto point = nearestPoint(*plot_, chart_, view_, position, kReadOutRadius);
     if (!point) return QString();
     const ChartPoints& points = view_.logarithmic ? point->series->positive : point->series->points;
@@ -333,13 +422,20 @@ QString frm_Graph::readOutAt(const QPointF& position) const {
 }
 
 void frm_Graph::moveReadOut(QMouseEvent* event) {
-    const auto point = nearestPoint(*plot_, chart_, view_, event->position(), kReadOutRadius);
+    std::optional<QPointF> at;
+    if (overlayShown_) {
+        if (const auto point =
+                nearestOverlayPoint(*plot_, chart_, overlayView_, event->position(), kReadOutRadius))
+            at = QPointF(point->minutes, point->value);
+    } else if (const auto point = nearestPoint(*plot_, chart_, view_, event->position(), kReadOutRadius)) {
+        at = QPointF(point->key, point->value);
+    }
     if (tracer_ != nullptr) {
-        tracer_->setVisible(point.has_value());
-        if (point) tracer_->position->setCoords(point->key, point->value);
+        tracer_->setVisible(at.has_value());
+        if (at) tracer_->position->setCoords(at->x(), at->y());
         plot_->layer(QStringLiteral("overlay"))->replot();
     }
-    readOut_->setText(point ? readOutAt(event->position()) : QString());
+    readOut_->setText(at ? readOutAt(event->position()) : QString());
 }
 
 void frm_Graph::pan(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "analysis/overview_chart.h"
+#include "charts/overlay_plot.h"
 #include "charts/overview_plot.h"
 #include "core/regional.h"
 
@@ -14,7 +15,9 @@ class QCPItemTracer;
 class QCustomPlot;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QSpinBox;
 class QMouseEvent;
 class QPushButton;
 class QTimer;
@@ -42,7 +45,17 @@ class frm_Graph : public QDialog {
     QLabel* leftOutNote() const { return leftOut_; }
     // Shows each cycle's integration window and baseline; there only when the chart has them.
     QCheckBox* cycleWindowsBox() const { return windows_; }
+    // "Overlegg sykluser": the cycles laid over each other; there only when the chart has cycles
+    // with figures. Its settings: where the time counts from, C/C0, and which cycles.
+    QCheckBox* overlayBox() const { return overlay_; }
+    QComboBox* alignBox() const { return align_; }
+    QCheckBox* normalisedBox() const { return normalised_; }
+    QComboBox* cycleChoiceBox() const { return choice_; }
+    QSpinBox* cycleStepBox() const { return step_; }
+    QLineEdit* cycleListEdit() const { return list_; }
     const ChartView& view() const { return view_; }
+    const OverlayView& overlayView() const { return overlayView_; }
+    bool showsOverlay() const { return overlayShown_; }
 
     // Marks laid over the chart (time spans, with a level across each when given), kept through
     // every change of axis and column until replaced; an empty list takes them away.
@@ -57,6 +70,8 @@ class frm_Graph : public QDialog {
 
   private:
     void redraw(bool keepTimeRange);
+    void showWhole();
+    void overlayChanged();
     void columnToggled(int row);
     void moveReadOut(QMouseEvent* event);
     void pan(QMouseEvent* event);
@@ -67,6 +82,8 @@ class frm_Graph : public QDialog {
     OverviewChart chart_;
     const Regional& regional_;
     ChartView view_;
+    OverlayView overlayView_;
+    bool overlayShown_ = false;
     QFrame* frame_;
     QCustomPlot* plot_;
     QTimer* detailTimer_ = nullptr;
@@ -74,6 +91,13 @@ class frm_Graph : public QDialog {
     QComboBox* axis_;
     QCheckBox* log_;
     QCheckBox* windows_;
+    QCheckBox* overlay_;
+    QWidget* overlayPanel_;
+    QComboBox* align_;
+    QCheckBox* normalised_;
+    QComboBox* choice_;
+    QSpinBox* step_;
+    QLineEdit* list_;
     QLabel* leftOut_;
     QLabel* readOut_;
     QPushButton* save_;

@@ -12,6 +12,7 @@
 
 #include "analysis/overview_chart.h"
 #include "charts/chart_tickers.h"
+#include "charts/overlay_plot.h"
 #include "core/file_write.h"
 
 namespace bremlo {
@@ -255,6 +256,7 @@ std::optional<NearestPoint> nearestPoint(const QCustomPlot& plot, const Overview
 void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
     plot.clearGraphs();
     plot.clearItems();
+    removeColourBar(plot);
     plot.setLocale(view.locale);
     const QVector<const ChartSeries*> shown = shownSeries(chart, view);
     for (const ChartSeries* s : shown) {

@@ -56,6 +56,18 @@ struct ChartMark {
     QString label;
 };
 
+// One cycle's lines for laying the cycles over each other: from its integration window's start to
+// the window's end plus the baseline minutes, never into the next cycle's window; thinned like a
+// series.
+struct CycleCurve {
+    int cycle = 0;
+    QVector<double> minutes;  // after the integration window's start
+    QVector<double> values;
+    double turningMinutes = 0;          // the turning point, after the start
+    std::optional<double> zeroMinutes;  // the combined export's zero point, after the start
+    std::optional<double> baseline;     // G, the level before the cycle
+};
+
 // The cycle search of the cycle data file as the chart draws it, when its column is among the series.
 struct CyclePicture {
     QString letter;
@@ -63,6 +75,9 @@ struct CyclePicture {
     QVector<RunSpan> runs;
     // Each cycle's integration window with its baseline, for the window to show on request.
     QVector<ChartMark> windows;
+    // Each cycle with figures, in cycle order, and S0, the reading that means none of the gas.
+    QVector<CycleCurve> curves;
+    double zero = 0;
 };
 
 // A heading of the column list, with its letter.

@@ -535,3 +535,41 @@ TEST(OverviewChart, FromTheKeptBlocksEachBlockShowsItsDipAndPeakAsTheWalkFindsTh
         EXPECT_TRUE(shown(low) && shown(high)) << "block from line " << from + 1;
     }
 }
+
+TEST(OverviewChart, CarriesEachCycleCurveFromItsWindowToTheNextCycle) {
+    // Lines 1 s apart: level 1.0 with a peak of 1.5 at line 5, dips of three lines at lines 16 and 34.
+    std::vector<double> values(15, 1.0);
+    values[4] = 1.5;
+    for (int dip = 0; dip < 2; ++dip) {
+        values.insert(values.end(), {0.2, 0.0, 0.2});
+        values.insert(values.end(), 15, 1.0);
+    }
+    values.push_back(0.1);
+    ChartProgram program(columnC(values), {QStringLiteral("CO2")});
+    program.window.setAdsorption(true);
+    program.window.setFieldText(Field::Text1, QStringLiteral("2"));
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+    ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    ASSERT_TRUE(program.chart.cycles.has_value());
+    const QVector<CycleCurve>& curves = program.chart.cycles->curves;
+    ASSERT_EQ(curves.size(), 2);
+    const CycleCurve& first = curves[0];
+    EXPECT_EQ(first.cycle, 1);
+    EXPECT_EQ(first.baseline, 1.0);
+    // From the window's start (line 16) up to the line before the next window (line 33).
+    ASSERT_EQ(first.minutes.size(), 18);
+    EXPECT_EQ(first.minutes.front(), 0.0);
+    EXPECT_DOUBLE_EQ(first.minutes.back(), 17.0 / 60);
+    EXPECT_EQ(first.values[1], 0.0);
+    EXPECT_DOUBLE_EQ(first.turningMinutes, 1.0 / 60);
+    // The combined export's zero point: the first largest value in the 30 minutes before the
+    // turning point (line 5, at 4 s) less Text1's 2 minutes, after the window's start at 15 s.
+    ASSERT_TRUE(first.zeroMinutes.has_value());
+    EXPECT_DOUBLE_EQ(*first.zeroMinutes, (4.0 - 15.0) / 60 - 2);
+    // The last cycle runs on to the log's end, within the baseline minutes after its window.
+    EXPECT_EQ(curves[1].minutes.size(), 19);
+    EXPECT_EQ(program.chart.cycles->zero, 0.0);
+}

@@ -7,11 +7,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "charts/chart_tickers.h"
@@ -69,8 +71,36 @@ OverviewChart sampleChart() {
                      {QStringLiteral("D"), QStringLiteral("Masse 44 (CO2)")},
                      {QStringLiteral("E"), QStringLiteral("O2")}};
     chart.turningPoints = {{1, 10, 270, 1e-10}, {2, 20, 570, 1e-10}};
-    chart.cycles = CyclePicture{QStringLiteral("D"), 2e-10, {{9, 11, 240, 300}, {19, 21, 540, 600}}, {}};
+    chart.cycles =
+        CyclePicture{QStringLiteral("D"), 2e-10, {{9, 11, 240, 300}, {19, 21, 540, 600}}, {}, {}, 0};
     return chart;
+}
+
+// The sample chart with n cycles of four lines each: level G = 2 + k / 10 for cycle k, a dip to
+// S0 + 0 at its second line; each cycle's turning point one minute and zero point two minutes
+// before its start; cycle 2 has no baseline.
+OverviewChart overlayChart(int n) {
+    OverviewChart chart = sampleChart();
+    chart.cycles->zero = 1;
+    for (int k = 1; k <= n; ++k) {
+        CycleCurve c;
+        c.cycle = k;
+        const double g = 2 + k / 10.0;
+        c.minutes = {0, 1, 2, 3};
+        c.values = {g, 1, (1 + g) / 2, g};
+        c.turningMinutes = 1;
+        c.zeroMinutes = -2;
+        if (k != 2) c.baseline = g;
+        chart.cycles->curves.append(c);
+    }
+    return chart;
+}
+
+QVector<double> valuesOf(QCPGraph* graph) {
+    QVector<double> values;
+    for (auto it = graph->data()->constBegin(); it != graph->data()->constEnd(); ++it)
+        values.append(it->value);
+    return values;
 }
 
 int twips(int value, int dpi) {
@@ -434,4 +464,84 @@ TEST(FrmGraph, AZoomReadsTheLinesInViewInTheirOwnDetail) {
     EXPECT_EQ(keys.at(62), 161.0);
     // The view stays where it was.
     EXPECT_EQ(plot->xAxis->range().lower, 100.5);
+}
+
+TEST(Overlay, CycleListsReadNumbersAndRanges) {
+    const struct {
+        const char* text;
+        std::optional<QVector<int>> cycles;
+    } cases[] = {
+        {"1,5,10-12", QVector<int>{1, 5, 10, 11, 12}},
+        {" 3 , 1-2 ,3", QVector<int>{1, 2, 3}},
+        {"7", QVector<int>{7}},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"5-2", std::nullopt},
+        {"1,x", std::nullopt},
+        {"-3", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseCycleList(QString::fromUtf8(c.text)), c.cycles) << c.text;
+}
+
+TEST(Overlay, TheWindowLaysTheChosenCyclesOverEachOtherColouredByNumber) {
+    frm_Graph plain(sampleChart());
+    EXPECT_TRUE(plain.overlayBox()->isHidden());  // no cycle with figures
+
+    frm_Graph dialog(overlayChart(30));
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    ASSERT_FALSE(dialog.overlayBox()->isHidden());
+    EXPECT_EQ(dialog.overlayBox()->text(), QStringLiteral("Overlegg sykluser"));
+    dialog.overlayBox()->setChecked(true);
+    ASSERT_TRUE(dialog.showsOverlay());
+    ASSERT_EQ(plot->graphCount(), 30);
+    EXPECT_EQ(plot->xAxis->label(), QStringLiteral("Tid (min)"));
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("Masse 44 (CO2)"));
+    EXPECT_FALSE(dialog.columnList()->isEnabled());
+    // Dark for the first cycle, light for the last, told apart in between; a colour bar names them.
+    EXPECT_EQ(plot->graph(0)->pen().color(), cycleColour(1, 1, 30));
+    EXPECT_LT(plot->graph(0)->pen().color().lightness(), plot->graph(29)->pen().color().lightness());
+    EXPECT_NE(plot->graph(14)->pen().color(), plot->graph(15)->pen().color());
+    QCPColorScale* bar = nullptr;
+    for (int i = 0; i < plot->plotLayout()->elementCount(); ++i)
+        if (auto* scale = qobject_cast<QCPColorScale*>(plot->plotLayout()->elementAt(i))) bar = scale;
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->axis()->label(), QStringLiteral("Syklus"));
+    EXPECT_EQ(bar->dataRange(), QCPRange(1, 30));
+
+    // Which cycles: every n-th, the first and the last, a list.
+    dialog.cycleChoiceBox()->setCurrentIndex(1);
+    dialog.cycleStepBox()->setValue(10);
+    ASSERT_EQ(plot->graphCount(), 3);
+    EXPECT_EQ(plot->graph(1)->name(), QStringLiteral("Syklus 11"));
+    dialog.cycleChoiceBox()->setCurrentIndex(2);
+    ASSERT_EQ(plot->graphCount(), 2);
+    EXPECT_EQ(plot->graph(1)->name(), QStringLiteral("Syklus 30"));
+    dialog.cycleChoiceBox()->setCurrentIndex(3);
+    dialog.cycleListEdit()->setText(QStringLiteral("1-3,5"));
+    ASSERT_EQ(plot->graphCount(), 4);
+
+    // Normalised: θ = (v − S0) / (G − S0), each cycle by its own baseline; one without is left out.
+    dialog.normalisedBox()->setChecked(true);
+    ASSERT_EQ(plot->graphCount(), 3);
+    EXPECT_EQ(plot->yAxis->label(), QStringLiteral("C/C0"));
+    EXPECT_EQ(valuesOf(plot->graph(0)), (QVector<double>{1, 0, 0.5, 1}));
+    EXPECT_EQ(keysOf(plot->graph(0)), (QVector<double>{0, 1, 2, 3}));
+    // Time from the turning point, or from the combined export's zero point.
+    dialog.alignBox()->setCurrentIndex(1);
+    EXPECT_EQ(keysOf(plot->graph(0)), (QVector<double>{-1, 0, 1, 2}));
+    dialog.alignBox()->setCurrentIndex(2);
+    EXPECT_EQ(keysOf(plot->graph(0)), (QVector<double>{2, 3, 4, 5}));
+
+    // The read-out names the cycle under the pointer: of curves lying on each other, the one drawn
+    // on top.
+    const QPointF at(plot->xAxis->coordToPixel(3), plot->yAxis->coordToPixel(0));
+    EXPECT_EQ(dialog.readOutAt(at), QStringLiteral("Syklus 5   3,00 minutter   C/C0: 0"));
+
+    // Back to the overview: its series and no colour bar.
+    dialog.overlayBox()->setChecked(false);
+    EXPECT_EQ(plot->graph(0)->name(), QStringLiteral("Masse 44 (CO2)"));
+    for (int i = 0; i < plot->plotLayout()->elementCount(); ++i)
+        EXPECT_EQ(qobject_cast<QCPColorScale*>(plot->plotLayout()->elementAt(i)), nullptr);
+    EXPECT_TRUE(dialog.columnList()->isEnabled());
 }

@@ -173,3 +173,51 @@ TEST(CyclesBatch, GraphDrawsTheChosenAxisAndColumnsIntoEachFormat) {
         EXPECT_TRUE(bad.err.contains(QString::fromUtf8(c.error))) << bad.err.toStdString();
     }
 }
+
+TEST(CyclesBatch, GraphOverlayNeedsTheCyclesAndTakesItsOptions) {
+    BatchFolder folder;
+    const QString png = folder.program.folder.file(QStringLiteral("\\overlegg.png"));
+    const BatchRun none =
+        runBatch(folder.program.folder.path(),
+                 {QStringLiteral("graph"), QStringLiteral("--overlay"), QStringLiteral("--png"), png});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_TRUE(none.out.contains(QStringLiteral("Overlegg: 0 sykluser"))) << none.out.toStdString();
+    EXPECT_TRUE(none.err.contains(QStringLiteral("Ingen sykluser å legge over hverandre")))
+        << none.err.toStdString();
+
+    ASSERT_EQ(runBatch(folder.program.folder.path(),
+                       {QStringLiteral("--mode"), QStringLiteral("adsorpsjon"), QStringLiteral("cycles"),
+                        QStringLiteral("--offset"), QStringLiteral("0.5"), QStringLiteral("--threshold"),
+                        QStringLiteral("0.75"), QStringLiteral("--baseline-minutes"), QStringLiteral("1")})
+                  .status,
+              0);
+    const QString svg = folder.program.folder.file(QStringLiteral("\\overlegg.svg"));
+    const BatchRun run = runBatch(
+        folder.program.folder.path(),
+        {QStringLiteral("graph"), QStringLiteral("--overlay"), QStringLiteral("--cycles"),
+         QStringLiteral("1"), QStringLiteral("--align"), QStringLiteral("turning"),
+         QStringLiteral("--normalised"), QStringLiteral("--png"), png, QStringLiteral("--svg"), svg});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Overlegg: 1 sykluser"))) << run.out.toStdString();
+    EXPECT_TRUE(folder.program.folder.readFile(QStringLiteral("\\overlegg.png")).startsWith("\x89PNG"));
+    const QByteArray text = folder.program.folder.readFile(QStringLiteral("\\overlegg.svg"));
+    EXPECT_TRUE(text.contains(">C/C0<"));
+    EXPECT_TRUE(text.contains(">Tid (min)<"));
+    EXPECT_TRUE(text.contains(">Syklus<"));
+
+    const struct {
+        QStringList args;
+        const char* error;
+    } refused[] = {
+        {{QStringLiteral("--align"), QStringLiteral("midt")}, "--align tar start, turning eller zero"},
+        {{QStringLiteral("--cycles"), QStringLiteral("3-1")}, "--cycles tar all, first-last, every:N"},
+        {{QStringLiteral("--cycles"), QStringLiteral("every:0")}, "--cycles tar all, first-last, every:N"},
+    };
+    for (const auto& c : refused) {
+        const BatchRun bad =
+            runBatch(folder.program.folder.path(),
+                     QStringList{QStringLiteral("graph"), QStringLiteral("--overlay")} + c.args);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_TRUE(bad.err.contains(QString::fromUtf8(c.error))) << bad.err.toStdString();
+    }
+}

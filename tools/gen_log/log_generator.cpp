@@ -88,9 +88,11 @@ double frontFraction(std::int64_t line, const LogFacts& facts, const LogShape& s
     if (index >= facts.dips) return 1;
     const double minutes = static_cast<double>((line - first) % facts.periodLines) * shape.stepSeconds / 60.0;
     const double tau = shape.frontT50Minutes * capacityFactor(shape, static_cast<int>(index) + 1);
-    const double rise = shape.shape == DipShape::YoonNelson
-                            ? 1 / (1 + std::exp(shape.frontRatePerMinute * (tau - minutes)))
-                            : normalFraction((minutes - tau) / shape.frontWidthMinutes);
+    const double rise =
+        shape.shape == DipShape::YoonNelson
+            ? 1 / (1 + std::exp(shape.frontRatePerMinute * (tau - minutes)))
+            : normalFraction((minutes - tau) / (shape.frontWidthMinutes +
+                                                static_cast<double>(index) * shape.frontWidenMinutes));
     return 1 / shape.depth + (1 - 1 / shape.depth) * rise;
 }
 

@@ -55,6 +55,7 @@ struct LogShape {
     bool gaussianNoise = false;
     double frontT50Minutes = 12;            // Front: the time of half the feed, from the dip's first line
     double frontWidthMinutes = 2;           // Front: the standard deviation of the front
+    double frontWidenMinutes = 0;           // Front: the standard deviation grows this much a dip
     double frontRatePerMinute = 10.0 / 12;  // YoonNelson: k, so that k·τ = 10 for τ = 12 min
     CapacityDecay decay = CapacityDecay::None;
     double decayRate = 0;

@@ -29,6 +29,7 @@ constexpr char kUsage[] =
     "--front-t50)\n"
     "  --front-t50 M       front: minutter fra dyppets start til halve fôret er tilbake (12)\n"
     "  --front-width M     front: frontens standardavvik i minutter (2)\n"
+    "  --front-widen M     front: standardavviket vokser M minutter fra dypp til dypp (0)\n"
     "  --front-k K         yoon-nelson: k i 1/min (0.8333, så k·τ = 10 når τ er 12)\n"
     "  --decay MODELL      front og yoon-nelson: kapasiteten, frontens τ, i dypp n (fra 1) ganges med\n"
     "                      linear: 1 - R n / 100; exponential: P + (1 - P) e^(-R (n - 1));\n"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
                 shape.frontT50Minutes = number(args, i);
             else if (a == QLatin1String("--front-width"))
                 shape.frontWidthMinutes = number(args, i);
+            else if (a == QLatin1String("--front-widen"))
+                shape.frontWidenMinutes = number(args, i);
             else if (a == QLatin1String("--front-k"))
                 shape.frontRatePerMinute = number(args, i);
             else if (a == QLatin1String("--decay-rate"))

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -83,15 +84,42 @@ int main(int argc, char** argv) {
     bremlo::useCNumbers();
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QTextStream err(stderr);
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    // With --overlay: only the chart window with the cycles laid over each other, raw and normalised.
+    const bool overlayOnly = args.removeAll(QStringLiteral("--overlay")) > 0;
     // With "analyse", only the window Syklusanalyse of the folder's cycles, saved as UTMAPPE/FIL.
     const bool analysisOnly = args.size() == 5 && args.at(3) == QLatin1String("analyse");
     if (args.size() != 3 && !analysisOnly) {
-        err << "bruk: bremlo-screenshots PROGRAMMAPPE UTMAPPE [analyse FIL]\n";
-        return 2;
+        err << "bruk: bremlo-screenshots [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]
+               ";
+            return 2;
     }
     const QString out = args.at(2);
     bool chartSaved = false;
+    auto overlayOpener = [&](const bremlo::OverviewChart& chart, QWidget* parent) {
+        bremlo::frm_Graph window(chart, parent);
+        window.resize(1100, 640);
+        window.overlayBox()->setChecked(true);
+        window.show();
+        settle();
+        chartSaved = framed(window).save(out + QStringLiteral("/chart-overlay.png"));
+        window.normalisedBox()->setChecked(true);
+        window.cycleChoiceBox()->setCurrentIndex(1);
+        window.cycleStepBox()->setValue(3);
+        settle();
+        chartSaved = chartSaved && framed(window).save(out + QStringLiteral("/chart-overlay-normalised.png"));
+    };
+    if (overlayOnly) {
+        std::unique_ptr<bremlo::GuiProgram> program = bremlo::GuiProgram::start(
+            args.at(1), QLocale(QLocale::NorwegianBokmal, QLocale::Norway), overlayOpener);
+        if (!program) return 1;
+        program->window().show();
+        settle();
+        program->window().findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+        program->window().findChild<QPushButton*>(QStringLiteral("Command8"))->click();
+        if (!chartSaved) err << "kan ikke lagre overleggsbildene i " << out << "\n";
+        return chartSaved ? 0 : 1;
+    }
     auto opener = [&](const bremlo::OverviewChart& chart, QWidget* parent) {
         bremlo::frm_Graph window(chart, parent);
         // The view a scientist starts from: minutes, a logarithmic value axis, a second column.
