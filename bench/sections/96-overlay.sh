@@ -18,8 +18,8 @@ batch=("$BUILD/Bremlo/bremlo-batch" --folder "$folder")
 if [ ! -f "$folder/Syklusdata.txt" ]; then
   echo "making $folder (10M lines, 1000 cycles, the cycles found)"
   rm -rf "$folder" && mkdir -p "$folder" && "$BUILD/tools-bin/bremlo-make-db" "$folder" >/dev/null
-  "$BUILD/tools-bin/bremlo-gen-log" --lines 10000000 --cycles 1000 --dip-minutes 60 \
-    --capacity-decay 0.05 --front-widen 0.02 "$OUT/log-10M-1000.csv" >/dev/null
+  "$BUILD/tools-bin/bremlo-gen-log" --lines 10000000 --cycles 1000 --shape front --front-t50 60 \
+    --front-width 2 --front-widen 0.005 --decay exponential --decay-rate 0.003 --decay-plateau 0.4 "$OUT/log-10M-1000.csv" >/dev/null
   "${batch[@]}" import "$OUT/log-10M-1000.csv" >/dev/null 2>"$OUT/overlay-import.err" ||
     { cat "$OUT/overlay-import.err" >&2; exit 1; }
   rm -f "$OUT/log-10M-1000.csv"

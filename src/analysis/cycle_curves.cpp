@@ -16,6 +16,10 @@ constexpr std::int64_t kZeroSearchSeconds = 30 * 60;
 constexpr std::int64_t kSecondSearchFromSeconds = 60 * 60;
 constexpr std::int64_t kProposedPeriodSeconds = 140 * 60;
 constexpr std::int64_t kZeroBeforeSecondMaximumSeconds = 10 * 60;
+// The points of all curves together, so that a thousand cycles draw as fast as a few: each curve
+// keeps its share, between these bounds.
+constexpr qsizetype kCurvePointsInAll = 200'000;
+constexpr qsizetype kLeastCurvePoints = 200;
 
 struct TimedValue {
     std::int64_t seconds;
@@ -88,6 +92,9 @@ QVector<CycleCurve> readCycleCurves(Connection& connection, const CycleData& dat
     QVector<CycleCurve> curves;
     SpanReader reader(connection, data.search.letter);
     const std::int64_t after = std::llround(data.search.baselineMinutes * 60);
+    const qsizetype most = std::clamp<qsizetype>(
+        kCurvePointsInAll / std::max<qsizetype>(1, static_cast<qsizetype>(data.figures.size())),
+        kLeastCurvePoints, kMaxCurvePoints);
     for (std::size_t k = 0; k < data.figures.size(); ++k) {
         const CycleFigures& f = data.figures[k];
         if (f.start == DateTime()) continue;
@@ -120,7 +127,7 @@ QVector<CycleCurve> readCycleCurves(Connection& connection, const CycleData& dat
             values.append(line.value);
             seconds.append(line.seconds);
         }
-        const ThinnedLines thinned = thinnedBoth(values, kMaxCurvePoints);
+        const ThinnedLines thinned = thinnedBoth(values, most);
         curve.minutes.reserve(thinned.shown.size());
         curve.values.reserve(thinned.shown.size());
         for (const qsizetype i : thinned.shown) {

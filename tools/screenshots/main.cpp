@@ -90,9 +90,8 @@ int main(int argc, char** argv) {
     // With "analyse", only the window Syklusanalyse of the folder's cycles, saved as UTMAPPE/FIL.
     const bool analysisOnly = args.size() == 5 && args.at(3) == QLatin1String("analyse");
     if (args.size() != 3 && !analysisOnly) {
-        err << "bruk: bremlo-screenshots [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]
-               ";
-            return 2;
+        err << "bruk: bremlo-screenshots [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]\n";
+        return 2;
     }
     const QString out = args.at(2);
     bool chartSaved = false;
