@@ -12,6 +12,7 @@ int runTitleSingle(BatchContext& context);
 
 // cycles_batch.cpp
 int runGraph(BatchContext& context);
+int runFigure(BatchContext& context);
 
 // summary_batch.cpp
 int runCycles(BatchContext& context);

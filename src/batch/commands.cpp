@@ -34,6 +34,11 @@ const BatchCommand kCommands[] = {
      "[--size BxH] [--points FIL] [--overlay [--cycles 1,5,10-30|first-last|every:N] "
      "[--align start|turning|zero] [--normalised]]",
      runGraph},
+    {"figure",
+     "figure [--pdf FIL] [--svg FIL] [--png FIL] [--width MM|one-column|two-column] [--height MM] [--font "
+     "PT] "
+     "[--dpi N] [grafens valg]",
+     runFigure},
     {"cycles",
      "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--baseline-minutes N] [--zero V] "
      "[ANALYSEVALG]",

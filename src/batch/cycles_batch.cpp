@@ -1,4 +1,6 @@
 // The cycle finder and the overview chart without a window.
+#include <qcustomplot.h>
+
 #include <QByteArray>
 #include <QTextStream>
 
@@ -6,6 +8,7 @@
 #include "analysis/overview_chart.h"
 #include "batch/command_list.h"
 #include "charts/chart_window.h"
+#include "charts/figure_export.h"
 #include "charts/overlay_plot.h"
 #include "charts/overview_plot.h"
 #include "core/file_write.h"
@@ -87,32 +90,127 @@ CycleChoice cyclesOption(const std::optional<QString>& text) {
     throw UsageError(QStringLiteral("--cycles tar all, first-last, every:N eller en liste som 1,5,10-30"));
 }
 
+double positiveOption(BatchContext& context, const QString& name, double fallback, const QString& rule) {
+    const auto text = context.takeOption(name);
+    if (!text) return fallback;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(*text, &ok);
+    if (!ok || !(value > 0)) throw UsageError(rule);
+    return value;
+}
+
+// "--width 85|one-column|two-column", "--height MM", "--font PT", "--dpi N".
+FigureSize figureOptions(BatchContext& context) {
+    FigureSize size;
+    const QString widthRule =
+        QStringLiteral("--width tar millimeter, one-column (85) eller two-column (180)");
+    if (const auto width = context.takeOption(QStringLiteral("--width"))) {
+        bool ok = true;
+        size.widthMm = *width == QLatin1String("one-column")   ? kOneColumnMm
+                       : *width == QLatin1String("two-column") ? kTwoColumnsMm
+                                                               : QLocale::c().toDouble(*width, &ok);
+        if (!ok || !(size.widthMm > 0)) throw UsageError(widthRule);
+    }
+    size.heightMm =
+        positiveOption(context, QStringLiteral("--height"), size.widthMm == kTwoColumnsMm ? 110 : 60,
+                       QStringLiteral("--height tar millimeter"));
+    size.fontPoints = positiveOption(context, QStringLiteral("--font"), size.fontPoints,
+                                     QStringLiteral("--font tar punkter"));
+    size.dpi = static_cast<int>(std::lround(positiveOption(context, QStringLiteral("--dpi"), size.dpi,
+                                                           QStringLiteral("--dpi tar et helt tall"))));
+    return size;
+}
+
+// What graph and figure draw: the overview chart or the cycles laid over each other.
+struct GraphRequest {
+    ChartView view;
+    OverlayView overlayView;
+    bool overlay = false;
+    QStringList letters;
+    QStringList pictures;
+};
+
+GraphRequest graphRequest(BatchContext& context) {
+    GraphRequest request;
+    request.view.axis = timeAxisOption(context.takeOption(QStringLiteral("--x")));
+    request.view.logarithmic = context.takeFlag(QStringLiteral("--log"));
+    request.letters =
+        columnsOption(context.takeOption(QStringLiteral("--columns")), context.window().columnEntries());
+    request.view.letters = request.letters;
+    for (const char* name : {"--png", "--svg", "--pdf"})
+        if (const auto file = context.takeOption(QLatin1String(name))) request.pictures.append(*file);
+    request.overlay = context.takeFlag(QStringLiteral("--overlay"));
+    request.overlayView.align = alignOption(context.takeOption(QStringLiteral("--align")));
+    request.overlayView.choice = cyclesOption(context.takeOption(QStringLiteral("--cycles")));
+    request.overlayView.normalised = context.takeFlag(QStringLiteral("--normalised"));
+    return request;
+}
+
+// Prints the chart's line and, for the overlay, its cycles; false (with the problem) when the
+// overlay has none to draw.
+bool announce(const OverviewChart& chart, const GraphRequest& request, QStringList& problems) {
+    QTextStream(stdout) << QStringLiteral("Graf: %1 punkter for %2 linjer, %3 snupunkter\n")
+                               .arg(chart.chosen().points.size())
+                               .arg(chart.lineCount)
+                               .arg(chart.turningPoints.size());
+    if (!request.overlay) return true;
+    const qsizetype shown =
+        chart.cycles ? chosenCurves(chart.cycles->curves, request.overlayView.choice).size() : 0;
+    QTextStream(stdout) << QStringLiteral("Overlegg: %1 sykluser\n").arg(shown);
+    if (shown > 0) return true;
+    problems.append(
+        QStringLiteral("Ingen sykluser å legge over hverandre: kjør «cycles» på kolonnen først, eller velg "
+                       "andre sykluser."));
+    return false;
+}
+
+int finishGraph(Outcome outcome, const QStringList& problems) {
+    if (!problems.isEmpty()) {
+        QTextStream(stderr) << problems.join(QLatin1Char('\n')) << '\n';
+        return kExitFailed;
+    }
+    return exitStatus(outcome);
+}
+
 }  // namespace
 
-int runGraph(BatchContext& context) {
-    ChartView view;
-    view.axis = timeAxisOption(context.takeOption(QStringLiteral("--x")));
-    view.logarithmic = context.takeFlag(QStringLiteral("--log"));
-    const QStringList letters =
-        columnsOption(context.takeOption(QStringLiteral("--columns")), context.window().columnEntries());
-    QStringList pictures;
-    for (const char* name : {"--png", "--svg", "--pdf"})
-        if (const auto file = context.takeOption(QLatin1String(name))) pictures.append(*file);
-    const QSize size = sizeOption(context.takeOption(QStringLiteral("--size")));
-    const auto points = context.takeOption(QStringLiteral("--points"));
-    const bool overlay = context.takeFlag(QStringLiteral("--overlay"));
-    OverlayView overlayView;
-    overlayView.align = alignOption(context.takeOption(QStringLiteral("--align")));
-    overlayView.choice = cyclesOption(context.takeOption(QStringLiteral("--cycles")));
-    overlayView.normalised = context.takeFlag(QStringLiteral("--normalised"));
+int runFigure(BatchContext& context) {
+    GraphRequest request = graphRequest(context);
+    const FigureSize size = figureOptions(context);
     context.finish();
-    view.letters = letters;
+    if (request.pictures.isEmpty())
+        throw UsageError(QStringLiteral("figure trenger --pdf, --svg eller --png"));
     QStringList problems;
     context.window().setChartHandler([&](const OverviewChart& chart) {
-        QTextStream(stdout) << QStringLiteral("Graf: %1 punkter for %2 linjer, %3 snupunkter\n")
-                                   .arg(chart.chosen().points.size())
-                                   .arg(chart.lineCount)
-                                   .arg(chart.turningPoints.size());
+        if (!announce(chart, request, problems)) return;
+        request.view.locale = chart.regional.locale();
+        request.overlayView.locale = request.view.locale;
+        QCustomPlot plot;
+        plot.resize(pixelsAt(size.widthMm, 96), pixelsAt(size.heightMm, 96));
+        if (request.overlay)
+            fillOverlayPlot(plot, chart, request.overlayView);
+        else
+            fillOverviewPlot(plot, chart, request.view);
+        const QString timeTitle =
+            !request.overlay && request.view.axis == TimeAxis::Minutes ? overlayTimeTitle() : QString();
+        for (const QString& file : request.pictures) {
+            QString error;
+            if (!saveFigure(plot, file, size, &error, timeTitle)) problems.append(error);
+        }
+    });
+    const Outcome outcome = showOverviewChart(context.session(), request.letters);
+    context.window().setChartHandler({});
+    return finishGraph(outcome, problems);
+}
+
+int runGraph(BatchContext& context) {
+    GraphRequest request = graphRequest(context);
+    const QSize size = sizeOption(context.takeOption(QStringLiteral("--size")));
+    const auto points = context.takeOption(QStringLiteral("--points"));
+    context.finish();
+    QStringList problems;
+    context.window().setChartHandler([&](const OverviewChart& chart) {
+        const bool drawable = announce(chart, request, problems);
         if (points) {
             try {
                 writeFileAtomically(*points, pointLines(chart.chosen().points));
@@ -120,31 +218,20 @@ int runGraph(BatchContext& context) {
                 problems.append(e.text());
             }
         }
-        view.locale = chart.regional.locale();
-        overlayView.locale = view.locale;
-        if (overlay) {
-            const qsizetype shown =
-                chart.cycles ? chosenCurves(chart.cycles->curves, overlayView.choice).size() : 0;
-            QTextStream(stdout) << QStringLiteral("Overlegg: %1 sykluser\n").arg(shown);
-            if (shown == 0)
-                problems.append(
-                    QStringLiteral("Ingen sykluser å legge over hverandre: kjør «cycles» på kolonnen først, "
-                                   "eller velg andre sykluser."));
-        }
-        for (const QString& file : pictures) {
+        if (!drawable) return;
+        request.view.locale = chart.regional.locale();
+        request.overlayView.locale = request.view.locale;
+        for (const QString& file : request.pictures) {
             QString error;
-            const bool saved = overlay ? renderOverlayChart(chart, overlayView, file, size, &error)
-                                       : renderOverviewChart(chart, view, file, size, &error);
+            const bool saved = request.overlay
+                                   ? renderOverlayChart(chart, request.overlayView, file, size, &error)
+                                   : renderOverviewChart(chart, request.view, file, size, &error);
             if (!saved) problems.append(error);
         }
     });
-    const Outcome outcome = showOverviewChart(context.session(), letters);
+    const Outcome outcome = showOverviewChart(context.session(), request.letters);
     context.window().setChartHandler({});
-    if (!problems.isEmpty()) {
-        QTextStream(stderr) << problems.join(QLatin1Char('\n')) << '\n';
-        return kExitFailed;
-    }
-    return exitStatus(outcome);
+    return finishGraph(outcome, problems);
 }
 
 }  // namespace bremlo::batch

@@ -69,6 +69,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
       leftOut_(new QLabel(this)),
       readOut_(new QLabel(this)),
       save_(new QPushButton(QStringLiteral("Lagre bilde…"), this)),
+      figure_(new QPushButton(QStringLiteral("Lagre figur…"), this)),
       whole_(new QPushButton(QStringLiteral("Hele grafen"), this)),
       exit_(new QPushButton(QStringLiteral("Exit"), this)) {
     setObjectName(QStringLiteral("frm_Graph"));
@@ -156,6 +157,9 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     readOut_->setMinimumWidth(80);
     readOut_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     save_->setObjectName(QStringLiteral("LagreBilde"));
+    figure_->setObjectName(QStringLiteral("LagreFigur"));
+    figure_->setToolTip(QStringLiteral(
+        "Lagrer grafen som figur til en artikkel: PDF, SVG eller PNG, bredde i mm og skrift i punkter"));
     whole_->setObjectName(QStringLiteral("HeleGrafen"));
     exit_->setObjectName(QStringLiteral("Command1"));
     exit_->setAutoDefault(false);
@@ -181,6 +185,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(readOut_, 1);
     bottom->addWidget(save_);
+    bottom->addWidget(figure_);
     bottom->addWidget(whole_);
     bottom->addWidget(exit_);
     auto* layout = new QVBoxLayout(this);
@@ -202,6 +207,10 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
     connect(whole_, &QPushButton::clicked, this, &frm_Graph::showWhole);
     connect(save_, &QPushButton::clicked, this, &frm_Graph::askAndSavePicture);
+    connect(figure_, &QPushButton::clicked, this, [this] {
+        if (tracer_ != nullptr) tracer_->setVisible(false);
+        askAndSaveFigure(this, *plot_, QStringLiteral("figur.pdf"), figureTimeTitle());
+    });
     connect(plot_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) { showWhole(); });
     connect(overlay_, &QCheckBox::toggled, this, &frm_Graph::overlayChanged);
     connect(align_, &QComboBox::currentIndexChanged, this, &frm_Graph::overlayChanged);
@@ -463,6 +472,15 @@ void frm_Graph::setMarks(const QVector<ChartMark>& marks) {
     plot_->replot();
 }
 
+QString frm_Graph::figureTimeTitle() const {
+    return !overlayShown_ && view_.axis == TimeAxis::Minutes ? overlayTimeTitle() : QString();
+}
+
+bool frm_Graph::saveFigure(const QString& path, const FigureSize& size, QString* error) {
+    if (tracer_ != nullptr) tracer_->setVisible(false);
+    return bremlo::saveFigure(*plot_, path, size, error, figureTimeTitle());
+}
+
 bool frm_Graph::savePicture(const QString& path, QSize size, QString* error) {
     if (tracer_ != nullptr) tracer_->setVisible(false);
     return savePlotPicture(*plot_, path, size, error);
@@ -471,13 +489,14 @@ bool frm_Graph::savePicture(const QString& path, QSize size, QString* error) {
 void frm_Graph::askAndSavePicture() {
     QString filter;
     QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Lagre bilde"), QStringLiteral("graf.png"),
+        this, QStringLiteral("Lagre bilde"), offeredSavePath(QStringLiteral("graf.png")),
         QStringLiteral("PNG-bilde (*.png);;SVG-bilde (*.svg);;PDF-dokument (*.pdf)"), &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
                 : filter.contains(QLatin1String("pdf")) ? QStringLiteral(".pdf")
                                                         : QStringLiteral(".png");
+    rememberSavePath(path);
 
     QDialog ask(this);
     ask.setWindowTitle(QStringLiteral("Bildets størrelse"));

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "analysis/overview_chart.h"
+#include "charts/figure_export.h"
 #include "charts/overlay_plot.h"
 #include "charts/overview_plot.h"
 #include "core/regional.h"
@@ -38,6 +39,8 @@ class frm_Graph : public QDialog {
     QPushButton* Command1() const { return exit_; }
     QPushButton* wholeChartButton() const { return whole_; }
     QPushButton* savePictureButton() const { return save_; }
+    // "Lagre figur…": a figure for a paper, its size in millimetres and its text in points.
+    QPushButton* saveFigureButton() const { return figure_; }
     QListWidget* columnList() const { return columns_; }
     QComboBox* timeAxisBox() const { return axis_; }
     QCheckBox* logarithmicBox() const { return log_; }
@@ -62,6 +65,8 @@ class frm_Graph : public QDialog {
     void setMarks(const QVector<ChartMark>& marks);
     // Saves the chart as it shows now; PNG, SVG or PDF by the name's ending.
     bool savePicture(const QString& path, QSize size, QString* error);
+    // Saves the chart as it shows now as a figure for a paper; PDF, SVG or PNG by the name's ending.
+    bool saveFigure(const QString& path, const FigureSize& size, QString* error);
     // The read-out for the point nearest to a position on the plot; empty when none is near.
     QString readOutAt(const QPointF& position) const;
     // Reads the lines in view again in the detail of a chart of them alone, when the chart can and
@@ -76,6 +81,8 @@ class frm_Graph : public QDialog {
     void moveReadOut(QMouseEvent* event);
     void pan(QMouseEvent* event);
     void askAndSavePicture();
+    // The time axis title of a figure: "Tid (min)" for minutes, the axis' own otherwise.
+    QString figureTimeTitle() const;
     // Twips (1440 to the inch) to pixels of this screen.
     QSize twipsSize(int width, int height) const;
 
@@ -101,6 +108,7 @@ class frm_Graph : public QDialog {
     QLabel* leftOut_;
     QLabel* readOut_;
     QPushButton* save_;
+    QPushButton* figure_;
     QPushButton* whole_;
     QPushButton* exit_;
     QCPItemTracer* tracer_ = nullptr;

@@ -18,6 +18,7 @@
 
 #include "charts/chart_tickers.h"
 #include "charts/chart_window.h"
+#include "charts/figure_export.h"
 
 using namespace bremlo;
 
@@ -544,4 +545,53 @@ TEST(Overlay, TheWindowLaysTheChosenCyclesOverEachOtherColouredByNumber) {
     for (int i = 0; i < plot->plotLayout()->elementCount(); ++i)
         EXPECT_EQ(qobject_cast<QCPColorScale*>(plot->plotLayout()->elementAt(i)), nullptr);
     EXPECT_TRUE(dialog.columnList()->isEnabled());
+}
+
+TEST(Figure, PdfSvgAndPngAtTheirSizeWithTheTextAsText) {
+    frm_Graph dialog(sampleChart());
+    dialog.show();
+    EXPECT_EQ(dialog.saveFigureButton()->text(), QStringLiteral("Lagre figur…"));
+    QTemporaryDir dir;
+    FigureSize size;  // one column, 85 mm, at 600 dpi
+    size.heightMm = 60;
+    size.fontPoints = 8;
+    const QString png = dir.filePath(QStringLiteral("figur.png"));
+    const QString svg = dir.filePath(QStringLiteral("figur.svg"));
+    const QString pdf = dir.filePath(QStringLiteral("figur.pdf"));
+    QString error;
+    ASSERT_TRUE(dialog.saveFigure(png, size, &error)) << error.toStdString();
+    ASSERT_TRUE(dialog.saveFigure(svg, size, &error)) << error.toStdString();
+    ASSERT_TRUE(dialog.saveFigure(pdf, size, &error)) << error.toStdString();
+
+    const QImage image(png);
+    EXPECT_EQ(image.width(), 2008);
+    EXPECT_EQ(image.height(), pixelsAt(60, 600));
+    EXPECT_EQ(image.dotsPerMeterX(), 23622);  // 600 dpi
+    // The axis titles with their units, as text in the SVG, at the figure's size in millimetres.
+    const QString text = QString::fromUtf8([&] {
+        QFile f(svg);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }());
+    EXPECT_TRUE(text.contains(QStringLiteral(">Tid (min)<"))) << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(">Masse 44 (CO2)<")));
+    // Every font of the PDF embedded; its page the figure's size.
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(20000));
+    const QStringList lines =
+        QString::fromUtf8(fonts.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 3) << lines.join(QLatin1Char('\n')).toStdString();
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        // name type [encoding] emb sub uni object ID: "emb" is the fifth field from the end.
+        ASSERT_GE(fields.size(), 6);
+        EXPECT_EQ(fields.at(fields.size() - 5), QStringLiteral("yes")) << lines.at(i).toStdString();
+    }
+    // The window's own plot keeps its titles and fonts.
+    EXPECT_EQ(dialog.MSChart()->xAxis->label(), QStringLiteral("Minutter"));
+
+    size.widthMm = 5;
+    EXPECT_FALSE(dialog.saveFigure(png, size, &error));
+    EXPECT_EQ(error, QStringLiteral("Figuren må være mellom 10 og 1000 mm bred og høy."));
 }
