@@ -7,6 +7,7 @@
 #include "export/chart_titles.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
+#include "store/follow_command.h"
 #include "store/import_command.h"
 #include "store/session.h"
 
@@ -36,6 +37,7 @@ std::vector<ButtonCommand> buttonCommands() {
     // the entry point it starts, and the button's text.
     return {
         {QStringLiteral("Command2"),  chooseAndImportLog},          // "1.  &Velg og importer fil"
+        {QStringLiteral("Command12"), chooseAndFollowLog},          // "&Følg loggen" ("&Stopp" while it runs)
         {QStringLiteral("Command8"),  openOverviewChart},           // "3.  Graf (viser hele fila)"
         {QStringLiteral("Command7"),  countCycles},                 // "4.  Finn antall sykluser"
         {QStringLiteral("Command4"),  retitleCombinedChart},        // "6.  Rediger samlegraf"

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -44,6 +46,11 @@ constexpr int kProgressSteps = 1000;
 constexpr int kFieldCharacters = 7;
 constexpr int kInputCharacters = 60;
 const QString kImportButton = QStringLiteral("Command2");
+const QString kFollowButton = QStringLiteral("Command12");
+const QString kFollowText = QStringLiteral("&Følg loggen");
+const QString kStopText = QStringLiteral("&Stopp");
+// The longest wait for the followed file when its watch says nothing.
+constexpr int kFollowIntervalMilliseconds = 1000;
 
 QString titleOrDefault(const QString& title) {
     return title.isEmpty() ? QString::fromLatin1(kApplicationTitle) : title;
@@ -85,6 +92,7 @@ void fitToDigits(QLineEdit* edit, int digits) {
 // What the window says when it was asked to close while that button's command runs.
 QString closingText(const QString& button) {
     if (button == kImportButton) return QStringLiteral("Avslutter når importen er ferdig…");
+    if (button == kFollowButton) return QStringLiteral("Avslutter når følgingen er stoppet…");
     if (button == QLatin1String("Command3") || button == QLatin1String("Command5"))
         return QStringLiteral("Avslutter når eksporten er ferdig…");
     return QStringLiteral("Avslutter når kommandoen er ferdig…");
@@ -154,6 +162,9 @@ void Form1::buildControls() {
     auto* stepsLayout = new QVBoxLayout(steps);
     auto* command2 = button(QStringLiteral("Command2"), QStringLiteral("1.  &Velg og importer fil"),
                             QStringLiteral("Orginal rådata-fil (.csv)"), steps);
+    followButton_ =
+        button(kFollowButton, kFollowText,
+               QStringLiteral("Importerer en logg som skrives, og lagrer de nye linjene etter hvert"), steps);
     QGroupBox* frame2 = frame(QStringLiteral("Frame2"), steps);
     frame2->setToolTip(QStringLiteral("Velg den kolonnen med massetallet du ønsker å søke på"));
     auto* frame2Layout = new QHBoxLayout(frame2);
@@ -193,7 +204,10 @@ void Form1::buildControls() {
         QStringLiteral("Skriv inn ønsket tekst. Exel-arket må lagres med data synlig (ikke grafen)."), steps);
     auto* command3 = button(QStringLiteral("Command3"), QStringLiteral("9.  Lag enkeltgraf"),
                             QStringLiteral("Lager engraf for hver enkelt syklus"), steps);
-    stepsLayout->addWidget(command2);
+    auto* importRow = new QHBoxLayout;
+    importRow->addWidget(command2, 1);
+    importRow->addWidget(followButton_);
+    stepsLayout->addLayout(importRow);
     stepsLayout->addWidget(frame2);
     stepsLayout->addWidget(command8);
     stepsLayout->addWidget(command7);
@@ -292,16 +306,37 @@ void Form1::buildControls() {
     layout->addWidget(closing, 1, 1);
     layout->setColumnStretch(1, 1);
 
-    chainTabOrder({command2, combo1_, command8, command7, option1_, option2_, command4, command5, command9,
-                   command3, command11, field(Field::Text4), field(Field::Text6), field(Field::Text5),
-                   field(Field::Text3), field(Field::Text1), field(Field::Text2), command10, command1});
+    chainTabOrder({command2,
+                   followButton_,
+                   combo1_,
+                   command8,
+                   command7,
+                   option1_,
+                   option2_,
+                   command4,
+                   command5,
+                   command9,
+                   command3,
+                   command11,
+                   field(Field::Text4),
+                   field(Field::Text6),
+                   field(Field::Text5),
+                   field(Field::Text3),
+                   field(Field::Text1),
+                   field(Field::Text2),
+                   command10,
+                   command1});
     setTabOrder(field(Field::Text2), text7_);
     setTabOrder(text7_, command10);
 
-    commandButtons_ = {command2, command8, command7,  command4,  command5,
-                       command9, command3, command11, command10, command1};
+    commandButtons_ = {command2, followButton_, command8,  command7,  command4, command5,
+                       command9, command3,      command11, command10, command1};
     for (QPushButton* b : commandButtons_) {
         connect(b, &QPushButton::clicked, this, [this, b] {
+            if (b == followButton_ && running_ && runningButton_ == kFollowButton) {
+                stopFollowing();
+                return;
+            }
             if (const ButtonCommand* command = commandFor(b->objectName())) runCommand(*command, b);
         });
     }
@@ -362,10 +397,16 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
     // Disabling the focused control would hand the focus on to the next one, its text selected.
     if (focusWidget() != nullptr) setFocus(Qt::OtherFocusReason);
     setControlsEnabled(false);
+    if (command.button == kFollowButton) {
+        stopRequested_ = false;
+        followButton_->setText(kStopText);
+        followButton_->setEnabled(true);
+    }
     struct Restore {
         Form1* window;
         QPushButton* origin;
         ~Restore() {
+            window->followButton_->setText(kFollowText);
             window->running_ = false;
             window->runningButton_.clear();
             window->setControlsEnabled(true);
@@ -397,6 +438,37 @@ void Form1::setControlsEnabled(bool enabled) {
     text7_->setEnabled(enabled);
 }
 
+void Form1::stopFollowing() {
+    stopRequested_ = true;
+    if (waitLoop_ != nullptr) waitLoop_->quit();
+}
+
+bool Form1::waitForFileChange(const QString& file) {
+    if (watcher_ == nullptr) {
+        watcher_ = new QFileSystemWatcher(this);
+        connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+            fileChanged_ = true;
+            if (waitLoop_ != nullptr) waitLoop_->quit();
+        });
+    }
+    // A file replaced or deleted drops out of the watch; the timer still comes.
+    if (!watcher_->files().contains(file)) {
+        if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+        watcher_->addPath(file);
+    }
+    if (!fileChanged_ && !stopRequested_ && !closeRequested_) {
+        QEventLoop loop;
+        QTimer::singleShot(kFollowIntervalMilliseconds, &loop, &QEventLoop::quit);
+        waitLoop_ = &loop;
+        loop.exec();
+        waitLoop_ = nullptr;
+    }
+    fileChanged_ = false;
+    if (!stopRequested_ && !closeRequested_ && !finished_) return true;
+    if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+    return false;
+}
+
 void Form1::finish() {
     if (finished_) return;
     finished_ = true;
@@ -408,6 +480,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     if (running_) {
         // The running command still uses the window: end once it has returned.
         closeRequested_ = true;
+        if (waitLoop_ != nullptr) waitLoop_->quit();
         status_->setText(closingText(runningButton_));
         event->ignore();
         return;

@@ -10,6 +10,8 @@ class QCloseEvent;
 class QComboBox;
 class QDragEnterEvent;
 class QDropEvent;
+class QEventLoop;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -76,6 +78,7 @@ class Form1 : public QWidget, public WindowPort {
     void setProgress(qint64 done, qint64 total) override;
     void setCaption(const QString& caption) override;
     void showOverviewChart(const OverviewChart& chart) override;
+    bool waitForFileChange(const QString& file) override;
 
   signals:
     // The program is to end now: after "&Exit", or when the window was closed by its close box.
@@ -93,6 +96,8 @@ class Form1 : public QWidget, public WindowPort {
     // Runs the command and gives the focus back to the button that started it.
     void runCommand(const ButtonCommand& command, QPushButton* origin);
     void setControlsEnabled(bool enabled);
+    // "Stopp" while a log is followed.
+    void stopFollowing();
     void finish();
     QLineEdit* field(Field field) const;
 
@@ -109,6 +114,11 @@ class Form1 : public QWidget, public WindowPort {
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
     QString runningButton_;
+    QPushButton* followButton_ = nullptr;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QEventLoop* waitLoop_ = nullptr;  // the wait for the followed file, while it lasts
+    bool fileChanged_ = false;        // the watch saw a change since the last wait
+    bool stopRequested_ = false;
     QString droppedFile_;  // answers the next file dialog instead of showing it
     bool running_ = false;
     bool closeRequested_ = false;

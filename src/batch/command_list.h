@@ -24,4 +24,5 @@ int runExportCombined(BatchContext& context);
 
 // import_batch.cpp
 int runImport(BatchContext& context);
+int runFollow(BatchContext& context);
 }  // namespace bremlo::batch

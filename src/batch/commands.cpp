@@ -29,6 +29,7 @@ int runStatus(BatchContext& context) {
 const BatchCommand kCommands[] = {
     {"status", "status", runStatus},
     {"import", "import FIL [--no]", runImport},
+    {"follow", "follow FIL [--interval S] [--until-idle S] [--no]", runFollow},
     {"graph",
      "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
      "[--size BxH] [--points FIL] [--overlay [--cycles 1,5,10-30|first-last|every:N] "

@@ -1,6 +1,9 @@
 #include <QFileInfo>
+#include <QLocale>
+#include <optional>
 
 #include "batch/command_list.h"
+#include "store/follow_command.h"
 #include "store/import_command.h"
 
 namespace bremlo::batch {
@@ -15,6 +18,37 @@ int runImport(BatchContext& context) {
     window.setOpenFileAnswer(QFileInfo(file).absoluteFilePath());
     window.setQuestionAnswer(!no);
     return exitStatus(chooseAndImportLog(context.session()));
+}
+
+namespace {
+
+// Seconds as given on the command line ("0.5" or "2"), in milliseconds; nullopt when absent.
+std::optional<int> milliseconds(BatchContext& context, const QString& option) {
+    const std::optional<QString> text = context.takeOption(option);
+    if (!text) return std::nullopt;
+    bool ok = false;
+    const double seconds = QLocale::c().toDouble(*text, &ok);
+    if (!ok || seconds < 0 || seconds > 86400)
+        throw UsageError(QStringLiteral("%1 krever et antall sekunder, ikke «%2»").arg(option, *text));
+    return static_cast<int>(seconds * 1000 + 0.5);
+}
+
+}  // namespace
+
+// follow FILE [--interval S] [--until-idle S] [--no]: imports the file as import does, or goes on
+// from what the database holds of it, then stores its new lines every S seconds (1 unless given)
+// until it has not grown for the idle time (for ever without one).
+int runFollow(BatchContext& context) {
+    const bool no = context.takeFlag(QStringLiteral("--no"));
+    const std::optional<int> interval = milliseconds(context, QStringLiteral("--interval"));
+    const std::optional<int> idle = milliseconds(context, QStringLiteral("--until-idle"));
+    const QString file = context.takeArgument(QStringLiteral("FIL"));
+    context.finish();
+    ScriptedWindow& window = context.window();
+    window.setOpenFileAnswer(QFileInfo(file).absoluteFilePath());
+    window.setQuestionAnswer(!no);
+    window.setFollowTimes(interval.value_or(1000), idle);
+    return exitStatus(chooseAndFollowLog(context.session()));
 }
 
 }  // namespace bremlo::batch

@@ -1,5 +1,9 @@
 #include "core/scripted_window.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QThread>
+
 namespace bremlo {
 
 // Out of line: inlined into its callers, GCC 12 at -O3 takes an empty optional for uninitialised.
@@ -70,6 +74,30 @@ void ScriptedWindow::setColumnEntries(const QStringList& entries, int selected) 
 
 void ScriptedWindow::showOverviewChart(const OverviewChart& chart) {
     if (chartHandler_) chartHandler_(chart);
+}
+
+bool ScriptedWindow::waitForFileChange(const QString& file) {
+    if (fileWaitHandler_) return fileWaitHandler_(file);
+    const auto state = [&file] {
+        const QFileInfo info(file);
+        return info.exists()
+                   ? QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch())
+                   : QString();
+    };
+    if (watchedFile_ != file) {
+        watchedFile_ = file;
+        watchedState_ = state();
+        idleSince_ = QDateTime::currentMSecsSinceEpoch();
+    }
+    QThread::msleep(static_cast<unsigned long>(qMax(0, followInterval_)));
+    const QString now = state();
+    const qint64 time = QDateTime::currentMSecsSinceEpoch();
+    if (now != watchedState_) {
+        watchedState_ = now;
+        idleSince_ = time;
+        return true;
+    }
+    return !followIdle_ || time - idleSince_ < *followIdle_;
 }
 
 }  // namespace bremlo

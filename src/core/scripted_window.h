@@ -32,6 +32,16 @@ class ScriptedWindow : public WindowPort {
     }
     void setAdsorption(bool adsorption) { adsorption_ = adsorption; }
     void setDetailsSink(Sink sink) { detailsSink_ = std::move(sink); }
+    // Following a file: a handler answers each wait when set (the tests write the file in it);
+    // otherwise each wait lasts the interval, and answers false once the file has kept its size
+    // and time for the idle time (never without one).
+    void setFileWaitHandler(std::function<bool(const QString& file)> handler) {
+        fileWaitHandler_ = std::move(handler);
+    }
+    void setFollowTimes(int intervalMilliseconds, std::optional<int> idleMilliseconds) {
+        followInterval_ = intervalMilliseconds;
+        followIdle_ = idleMilliseconds;
+    }
 
     const QStringList& transcript() const { return transcript_; }
     // The details of the messages that had any, in the order shown.
@@ -75,6 +85,7 @@ class ScriptedWindow : public WindowPort {
     void setProgress(qint64 done, qint64 total) override { progress_.append({done, total}); }
     void setCaption(const QString& caption) override { caption_ = caption; }
     void showOverviewChart(const OverviewChart& chart) override;
+    bool waitForFileChange(const QString& file) override;
 
   private:
     void record(const QString& line, const QString& title, MessageIcon icon);
@@ -91,6 +102,12 @@ class ScriptedWindow : public WindowPort {
     QHash<QString, std::optional<QString>> inputAnswers_;
     QString openFile_;
     std::function<void(const OverviewChart&)> chartHandler_;
+    std::function<bool(const QString&)> fileWaitHandler_;
+    int followInterval_ = 1000;
+    std::optional<int> followIdle_;
+    QString watchedFile_;
+    QString watchedState_;  // size and time of the file when it last changed
+    qint64 idleSince_ = 0;  // milliseconds since the epoch
     std::array<QString, 6> fields_;
     QString runGap_;
     QStringList columns_;

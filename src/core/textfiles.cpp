@@ -166,6 +166,19 @@ void LineReader::appendUtf16(const QByteArray& raw, bool atEnd) {
     transcoded_ += text.size();
 }
 
+LineReader::LineReader(const QString& fileName, qint64 start) : LineReader(fileName) {
+    if (start <= 0) return;
+    // A UTF-16 file's position is the bytes' share of what was read, not a place to go on from.
+    if (encoding_ != Encoding::Bytes)
+        throw fileError(QStringLiteral("lese"), fileName,
+                        QStringLiteral("en logg i UTF-16 kan importeres, men ikke følges"));
+    char before = 0;
+    if (!file_.seek(start - 1) || file_.read(&before, 1) != 1)
+        throw fileError(QStringLiteral("lese"), fileName, file_.errorString());
+    pendingCr_ = before == '\r';
+    consumed_ = start;
+}
+
 LineReader::~LineReader() = default;
 
 qint64 LineReader::size() const {
@@ -242,7 +255,7 @@ bool LineReader::next(QByteArray& line) {
                               QStringLiteral("en linje er lengre enn %1 MB").arg(kMaxLineLength >> 20)));
         if (!fill()) {
             scanned_ = 0;
-            if (available == 0) return false;
+            if (available == 0 || completeLinesOnly_) return false;
             line = QByteArray(buffer_.constData() + start_, available);
             start_ += available;
             consumed_ += available;

@@ -30,15 +30,22 @@ QString decodeLine(const QByteArray& bytes);
 class LineReader {
   public:
     explicit LineReader(const QString& fileName);  // throws FileError when the file cannot be opened
+    // Reads on from a position an earlier reader of the same file gave, so that a CR LF split
+    // there stays one break. Throws FileError.
+    LineReader(const QString& fileName, qint64 start);
     ~LineReader();
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
     // The next line without its break; false at the end of the file. Throws FileError on a read error.
     bool next(QByteArray& line);
-    // Bytes of the file consumed so far, for progress.
+    // Bytes of the file consumed so far, for progress; with a start, counted from the file's beginning.
     qint64 position() const;
+    // Characters after the last break are left unread, as a line still being written: next()
+    // ends before them and position() stays at their start.
+    void setCompleteLinesOnly(bool only) { completeLinesOnly_ = only; }
     qint64 size() const;
+    int handle() const { return file_.handle(); }
     void close();
 
   private:
@@ -58,6 +65,7 @@ class LineReader {
     qint64 fileRead_ = 0;
     qint64 transcoded_ = 0;
     QByteArray waiting_;
+    bool completeLinesOnly_ = false;
 };
 
 // Ends a line as the program writes it.

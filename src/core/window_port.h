@@ -71,6 +71,11 @@ class WindowPort {
     // Shows the overview chart window modally; returns when it is closed.
     virtual void showOverviewChart(const OverviewChart& chart) = 0;
 
+    // While a log is followed: waits until the file may have grown (a watch on it, with a timer of
+    // about a second behind it) and lets the window take its events meanwhile. False when the
+    // following is to end: "Stopp", the window closing, or the batch tool's idle time passed.
+    virtual bool waitForFileChange(const QString& file) = 0;
+
     // The text of the current column-list entry; empty when none is selected.
     QString currentColumnText() const {
         const int index = selectedColumn();

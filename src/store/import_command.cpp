@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/textfiles.h"
 #include "store/cycle_results.h"
+#include "store/followed_log.h"
 #include "store/import_files.h"
 #include "store/import_log.h"
 #include "store/imported_log.h"
@@ -69,8 +70,9 @@ QString listText(const QStringList& names) {
     return list;
 }
 
-// Why a chosen file cannot be a log at all; empty when it may be read.
-QString refusalText(const Session& session, const QString& fileName) {
+}  // namespace
+
+QString importRefusalText(const Session& session, const QString& fileName) {
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
         return QStringLiteral("Fila «%1» er ikke en vanlig fil og kan ikke importeres. Velg en loggfil.")
@@ -82,8 +84,6 @@ QString refusalText(const Session& session, const QString& fileName) {
             .arg(fileName);
     return QString();
 }
-
-}  // namespace
 
 QString leftOutChannelsText(qint64 channels, const QStringList& leftOut) {
     if (leftOut.isEmpty()) return QString();
@@ -114,19 +114,35 @@ QString skippedLinesText(const LineTally& skipped) {
 
 Outcome chooseAndImportLog(Session& session) {
     WindowPort& window = session.window();
-    const QString fileName =
-        window.chooseOpenFile(QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc"));
+    const QString fileName = window.chooseOpenFile(kLogFileFilter);
     window.processEvents();
     if (fileName.isEmpty()) {
         session.VisAntallPoster();
         return Outcome::Declined;
     }
-    const QString refusal = refusalText(session, fileName);
+    const QString refusal = importRefusalText(session, fileName);
     if (!refusal.isEmpty()) {
         window.showMessage(refusal, MessageIcon::Information);
         return Outcome::Failed;
     }
+    ImportSummary summary;
+    return importChosenLog(session, fileName, summary, false);
+}
 
+void showImportClosing(Session& session, const ImportSummary& summary) {
+    WindowPort& window = session.window();
+    // The lines as the read that stored them counted them: the file may be gone by now.
+    window.showMessage(QStringLiteral("Antall linjer importert: ") + countText(summary.lines),
+                       MessageIcon::None);
+    if (summary.skipped.total() > 0)
+        window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
+    if (!summary.leftOut.isEmpty())
+        window.showMessage(leftOutChannelsText(kMaxValues + summary.leftOut.size(), summary.leftOut),
+                           MessageIcon::Information);
+}
+
+Outcome importChosenLog(Session& session, const QString& fileName, ImportSummary& summary, bool following) {
+    WindowPort& window = session.window();
     BusyPointer busy(window, BusyScope::Application);
     bool replaced = false;
     try {
@@ -137,12 +153,27 @@ Outcome chooseAndImportLog(Session& session) {
         keepLogFolder(session.folder().path(), fileName);
 
         const ImportFiles files(session.folder());
-        const ImportSummary summary = importLog(fileName, files, session.config().password,
-                                                [&window](qint64 handled, qint64 done, qint64 total) {
-                                                    window.setLineCounter(countText(handled));
-                                                    window.setProgress(done, total);
-                                                    window.processEvents();
-                                                });
+        ImportOptions options;
+        if (following) {
+            options.completeLinesOnly = true;
+            const QString path = QFileInfo(fileName).absoluteFilePath();
+            options.beforeCommit = [path](Connection& connection, const ImportSummary& read) {
+                if (read.end.offset == 0) return;
+                FollowedLog log = identifyLog(path, read.end.offset);
+                log.position = read.end;
+                log.handled = read.handled;
+                log.skipped = read.skipped;
+                keepFollowedLog(connection, log);
+            };
+        }
+        summary = importLog(
+            fileName, files, session.config().password,
+            [&window](qint64 handled, qint64 done, qint64 total) {
+                window.setLineCounter(countText(handled));
+                window.setProgress(done, total);
+                window.processEvents();
+            },
+            options);
         window.setProgress(0, 0);
         if (summary.stored == 0 && summary.skipped.total() > 0) {
             // A log of which not one line could be stored is no log to replace the working one with.
@@ -166,14 +197,7 @@ Outcome chooseAndImportLog(Session& session) {
 
         busy.clear();
         session.HentKolonner();
-        // The lines as the read that stored them counted them: the file may be gone by now.
-        window.showMessage(QStringLiteral("Antall linjer importert: ") + countText(summary.lines),
-                           MessageIcon::None);
-        if (summary.skipped.total() > 0)
-            window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
-        if (!summary.leftOut.isEmpty())
-            window.showMessage(leftOutChannelsText(kMaxValues + summary.leftOut.size(), summary.leftOut),
-                               MessageIcon::Information);
+        if (!following) showImportClosing(session, summary);
         if (!staleCycles.isEmpty()) window.showMessage(staleCycles, MessageIcon::Information);
         // The caption with the table's count: the table was fresh, so it holds the rows just stored,
         // and walking a large table once more only to count it again would add a second or more.

@@ -32,6 +32,24 @@ QString insertStatement(int valueCount) {
 
 }  // namespace
 
+LineInserter::LineInserter(Connection& connection) {
+    for (int n = 1; n <= kMaxValues; ++n)
+        inserts_[static_cast<std::size_t>(n - 1)] =
+            std::make_unique<Statement>(connection, insertStatement(n));
+}
+
+void LineInserter::insert(const LogRow& row) {
+    Statement& insert = *inserts_[static_cast<std::size_t>(row.valueCount - 1)];
+    // Bound straight to the engine: the text stays valid until the step, and each statement binds
+    // all of its parameters every time, so nothing needs clearing.
+    sqlite3_stmt* stmt = insert.handle();
+    sqlite3_bind_int64(stmt, 1, row.time);
+    sqlite3_bind_text(stmt, 2, row.text, row.textLength, SQLITE_STATIC);
+    for (int i = 0; i < row.valueCount; ++i) sqlite3_bind_double(stmt, 3 + i, row.values[i]);
+    insert.step();
+    sqlite3_reset(stmt);
+}
+
 ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password)
     : path_(path) {
     try {
@@ -51,26 +69,16 @@ ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path,
     // Built in one pass after the rows: that costs less than keeping it up to date row by row.
     connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
     connection_.execute(QStringLiteral("BEGIN"));
-    for (int n = 1; n <= kMaxValues; ++n)
-        inserts_[static_cast<std::size_t>(n - 1)] =
-            std::make_unique<Statement>(connection_, insertStatement(n));
+    inserter_ = std::make_unique<LineInserter>(connection_);
 }
 
 ImportDatabase::~ImportDatabase() {
-    for (auto& insert : inserts_) insert.reset();
+    inserter_.reset();
     connection_.close();
 }
 
 void ImportDatabase::insert(const LogRow& row) {
-    Statement& insert = *inserts_[static_cast<std::size_t>(row.valueCount - 1)];
-    // Bound straight to the engine: the text stays valid until the step, and each statement binds
-    // all of its parameters every time, so nothing needs clearing.
-    sqlite3_stmt* stmt = insert.handle();
-    sqlite3_bind_int64(stmt, 1, row.time);
-    sqlite3_bind_text(stmt, 2, row.text, row.textLength, SQLITE_STATIC);
-    for (int i = 0; i < row.valueCount; ++i) sqlite3_bind_double(stmt, 3 + i, row.values[i]);
-    insert.step();
-    sqlite3_reset(stmt);
+    inserter_->insert(row);
     ++stored_;
 }
 
@@ -97,13 +105,15 @@ void ImportDatabase::writeBlocks() {
     blocks_.reset();
 }
 
-void ImportDatabase::finish(const std::function<void()>& tick) {
-    for (auto& insert : inserts_) insert.reset();
+void ImportDatabase::finish(const std::function<void()>& tick,
+                            const std::function<void(Connection&)>& beforeCommit) {
+    inserter_.reset();
     tick_ = tick;
     sinceTick_.start();
     sqlite3_progress_handler(connection_.handle(), kProgressSteps, &ImportDatabase::onProgress, this);
     keepLineCount(connection_, stored_);
     writeBlocks();
+    if (beforeCommit) beforeCommit(connection_);
     connection_.execute(QStringLiteral("COMMIT"));
     // The rows go to the disk while the index is built.
     startWriteBack(path_);

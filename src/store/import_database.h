@@ -13,6 +13,21 @@
 
 namespace bremlo {
 
+// Inserts data lines into DataLinjer of a connection, one prepared statement for each count of
+// values, naming only the columns it fills.
+class LineInserter {
+  public:
+    explicit LineInserter(Connection& connection);
+    LineInserter(const LineInserter&) = delete;
+    LineInserter& operator=(const LineInserter&) = delete;
+
+    // One row, after those inserted before it. Throws DbError.
+    void insert(const LogRow& row);
+
+  private:
+    std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;
+};
+
 // A fresh copy of the template that an import fills. While it fills, it keeps no journal and does
 // not wait for the disk: a failed or killed import throws the copy away, so nothing needs them.
 class ImportDatabase {
@@ -30,8 +45,8 @@ class ImportDatabase {
     void keepBlocks(LineBlockBuilder&& blocks) { blocks_ = std::move(blocks); }
     // Commits the rows (with the blocks given, when the table numbered them from 1 on), builds the time-key
     // index, closes the file and flushes it to the disk. While the engine works, tick is called about every
-    // 50 ms.
-    void finish(const std::function<void()>& tick);
+    // 50 ms; beforeCommit, when given, adds its own statements to the rows' transaction.
+    void finish(const std::function<void()>& tick, const std::function<void(Connection&)>& beforeCommit = {});
 
   private:
     static int onProgress(void* self);
@@ -42,8 +57,7 @@ class ImportDatabase {
     QElapsedTimer sinceTick_;
     qint64 stored_ = 0;
     Connection connection_;
-    // The insert statement for each count of values, naming only the columns it fills.
-    std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;
+    std::unique_ptr<LineInserter> inserter_;
     std::optional<LineBlockBuilder> blocks_;
 };
 

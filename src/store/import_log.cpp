@@ -20,9 +20,10 @@ bool writeColumnFile(const QStringList& lines, const QString& fileName) {
 }
 
 ImportSummary fill(const QString& logFile, const ImportFiles& files, const QString& password,
-                   const ImportProgress& progress) {
+                   const ImportProgress& progress, const ImportOptions& options) {
     ImportSummary summary;
     LogReader reader(logFile);
+    reader.setCompleteLinesOnly(options.completeLinesOnly);
     ImportDatabase database(files.templateDatabase, files.newDatabase, password);
     LogHeading heading;
     if (reader.readHeading(heading)) {
@@ -48,20 +49,24 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
         database.keepBlocks(lines.takeBlocks());
     }
     summary.lines = reader.lineCount();
+    summary.end = reader.position();
     const qint64 size = reader.size();
     reader.close();
     progress(summary.handled, size, size);
-    database.finish([&] { progress(summary.handled, size, size); });
+    std::function<void(Connection&)> beforeCommit;
+    if (options.beforeCommit)
+        beforeCommit = [&](Connection& connection) { options.beforeCommit(connection, summary); };
+    database.finish([&] { progress(summary.handled, size, size); }, beforeCommit);
     return summary;
 }
 
 }  // namespace
 
 ImportSummary importLog(const QString& logFile, const ImportFiles& files, const QString& password,
-                        const ImportProgress& progress) {
+                        const ImportProgress& progress, const ImportOptions& options) {
     files.removeTemporaries();
     try {
-        return fill(logFile, files, password, progress);
+        return fill(logFile, files, password, progress, options);
     } catch (...) {
         files.discardTemporaries();
         throw;

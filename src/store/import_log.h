@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "store/database.h"
 #include "store/import_files.h"
 #include "store/import_reader.h"
 
@@ -17,6 +18,14 @@ struct ImportSummary {
     bool columnsWritten = false;  // the heading gave the column file
     LogFormat format = LogFormat::CommaLog;
     QStringList leftOut;  // channels of an export that are not stored
+    LogPosition end;      // how far the log was read
+};
+
+struct ImportOptions {
+    // A last line without its break is left for a later read (a log still being written).
+    bool completeLinesOnly = false;
+    // Adds its own statements to the new database's transaction, after the rows.
+    std::function<void(Connection&, const ImportSummary&)> beforeCommit;
 };
 
 // Called about every 50 ms while the lines go in: the count of non-empty lines handled so far, and
@@ -27,6 +36,6 @@ using ImportProgress = std::function<void(qint64 handled, qint64 done, qint64 to
 // be put in place. The working database and column file are not touched. On failure the
 // temporaries are deleted and the error (FileError, DbError) goes to the caller.
 ImportSummary importLog(const QString& logFile, const ImportFiles& files, const QString& password,
-                        const ImportProgress& progress);
+                        const ImportProgress& progress, const ImportOptions& options = {});
 
 }  // namespace bremlo

@@ -54,6 +54,12 @@ void LogBatch::clear() {
 
 LogReader::LogReader(const QString& fileName) : fileName_(fileName), lines_(fileName) {}
 
+LogReader::LogReader(const QString& fileName, const LogPosition& from)
+    : fileName_(fileName),
+      lines_(fileName, from.offset),
+      format_(from.format),
+      lineNumber_(from.lineNumber) {}
+
 bool LogReader::nextNonEmpty(QByteArray& line) {
     while (lines_.next(line)) {
         ++lineNumber_;

@@ -45,6 +45,14 @@ struct LogBatch {
 // the mass spectrometer software's ASCII export and the residual gas analyser's export.
 enum class LogFormat { CommaLog, AsciiExport, RgaExport };
 
+// How far a log was read: the byte after the last line taken, the lines up to there (empty ones
+// included) and the log's form, so that a later reader goes on from there.
+struct LogPosition {
+    qint64 offset = 0;
+    qint64 lineNumber = 0;
+    LogFormat format = LogFormat::CommaLog;
+};
+
 // What the heading of a log gives.
 struct LogHeading {
     LogFormat format = LogFormat::CommaLog;
@@ -58,6 +66,14 @@ struct LogHeading {
 class LogReader {
   public:
     explicit LogReader(const QString& fileName);  // throws FileError
+    // Reads the data lines after from, a position an earlier reader of the file gave after its
+    // heading. Throws FileError.
+    LogReader(const QString& fileName, const LogPosition& from);
+    // Leaves a last line without its break unread, as one still being written.
+    void setCompleteLinesOnly(bool only) { lines_.setCompleteLinesOnly(only); }
+    LogPosition position() const { return {lines_.position(), lineNumber_, format_}; }
+    // The open file, for telling it apart from a later file at the same name.
+    int handle() const { return lines_.handle(); }
     // Reads up to the end of the heading; false when the file holds only empty lines. Throws
     // FileError for an export whose header has no line of column names (or no start).
     bool readHeading(LogHeading& heading);

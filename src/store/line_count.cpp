@@ -74,4 +74,13 @@ void keepLineCount(Connection& connection, qint64 stored) {
                            .arg(table));
 }
 
+void addToLineCount(Connection& connection, qint64 added) {
+    if (added == 0 || !hasKeptCount(connection)) return;
+    connection.execute(QStringLiteral("Update %1 set Antall = Antall + %2, ForsteID = ifnull(ForsteID, "
+                                      "(Select Min(ID) from DataLinjer)), SisteID = (Select Max(ID) from "
+                                      "DataLinjer)")
+                           .arg(QLatin1String(kKeptCountTable))
+                           .arg(added));
+}
+
 }  // namespace bremlo

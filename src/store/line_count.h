@@ -15,4 +15,8 @@ qint64 countLines(Connection& connection);
 // triggers that drop it when a line is deleted or renumbered. Part of the caller's transaction.
 void keepLineCount(Connection& connection, qint64 stored);
 
+// Moves the kept count on by `added` lines just appended after the others, in the caller's
+// transaction; a table whose count is not kept stays so.
+void addToLineCount(Connection& connection, qint64 added);
+
 }  // namespace bremlo

@@ -51,6 +51,7 @@ TEST(Form1, ControlsCarryTheirTextsAndToolTips) {
         QString toolTip;
     } controls[] = {
         {"Command2", "1.  &Velg og importer fil", "Orginal rådata-fil (.csv)"},
+        {"Command12", "&Følg loggen", "Importerer en logg som skrives, og lagrer de nye linjene etter hvert"},
         {"Command8", "3.  Graf (viser hele fila)", "Lager en graf (oversikt) over hele fila"},
         {"Command7", "4.  Finn antall sykluser",
          "Finner antall sykluser og tiden mellom dem, samt  startpkt. for første syklus"},

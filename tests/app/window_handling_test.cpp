@@ -85,9 +85,9 @@ TEST(Form1Handling, TabGoesTopToBottomThroughTheStepsThenTheSettings) {
         visited.append(focusName());
     }
     // Text5 is never editable and Text1 not in desorption mode; the two mode buttons are one stop.
-    EXPECT_EQ(visited, names({"Command2", "Combo1", "Command8", "Command7", "Option1", "Command4", "Command5",
-                              "Command9", "Command3", "Command11", "Text4", "Text6", "Text3", "Text2",
-                              "Text7", "Command10", "Command1", "Command2"}));
+    EXPECT_EQ(visited, names({"Command2", "Command12", "Combo1", "Command8", "Command7", "Option1",
+                              "Command4", "Command5", "Command9", "Command3", "Command11", "Text4", "Text6",
+                              "Text3", "Text2", "Text7", "Command10", "Command1", "Command2"}));
 }
 
 TEST(Form1Handling, FieldsKeepTheirWidthAndPlaceAtEverySize) {

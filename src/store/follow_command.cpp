@@ -1,0 +1,115 @@
+#include "store/follow_command.h"
+
+#include <QFileInfo>
+
+#include "core/config.h"
+#include "core/textfiles.h"
+#include "store/followed_log.h"
+#include "store/import_command.h"
+#include "store/import_log.h"
+#include "store/line_count.h"
+
+namespace bremlo {
+namespace {
+
+// Follows log from where it stands until the wait says stop or the file changes.
+Outcome follow(Session& session, FollowedLog log, ImportSummary summary) {
+    WindowPort& window = session.window();
+    Connection& connection = session.connection();
+    window.setLineCounter(countText(log.handled));
+    try {
+        for (bool first = true;; first = false) {
+            const FollowRound round = appendNewLines(connection, log);
+            if (round.change != LogChange::None) {
+                window.setProgress(0, 0);
+                window.showMessage(logChangeText(round.change, log.path), MessageIcon::Information);
+                return Outcome::Failed;
+            }
+            if (first || round.handled > 0) {
+                window.setLineCounter(countText(log.handled));
+                window.setCaption(captionText(countLines(connection)));
+                window.setProgress(log.position.offset, round.size);
+            }
+            if (!window.waitForFileChange(log.path)) break;
+        }
+    } catch (const Error& e) {
+        window.setProgress(0, 0);
+        window.showDetailedMessage(
+            QStringLiteral("Følgingen av loggen ble avbrutt: %1\nLinjene som alt er lagret, er som før.")
+                .arg(e.text()),
+            e.original(), MessageIcon::Information);
+        session.VisAntallPoster();
+        return Outcome::Failed;
+    }
+    window.setProgress(0, 0);
+    summary.lines = log.position.lineNumber;
+    summary.skipped = log.skipped;
+    showImportClosing(session, summary);
+    return Outcome::Done;
+}
+
+}  // namespace
+
+QString logChangeText(LogChange change, const QString& file) {
+    QString what;
+    switch (change) {
+        case LogChange::None:
+            return QString();
+        case LogChange::Smaller:
+            what = QStringLiteral("Fila «%1» er blitt kortere enn det som alt er lest.").arg(file);
+            break;
+        case LogChange::Replaced:
+            what = QStringLiteral("Fila «%1» er byttet ut med en annen fil.").arg(file);
+            break;
+        case LogChange::Deleted:
+            what = QStringLiteral("Fila «%1» finnes ikke lenger.").arg(file);
+            break;
+    }
+    return what +
+           QStringLiteral(
+               " Følgingen er stoppet, og linjene som alt er lagret, er som før.\n"
+               "Vil du lese fila på nytt, importer den med «Følg loggen» eller «1. Velg og importer fil».");
+}
+
+Outcome chooseAndFollowLog(Session& session) {
+    WindowPort& window = session.window();
+    const QString chosen = window.chooseOpenFile(kLogFileFilter);
+    window.processEvents();
+    if (chosen.isEmpty()) {
+        session.VisAntallPoster();
+        return Outcome::Declined;
+    }
+    const QString refusal = importRefusalText(session, chosen);
+    if (!refusal.isEmpty()) {
+        window.showMessage(refusal, MessageIcon::Information);
+        return Outcome::Failed;
+    }
+    const QString path = QFileInfo(chosen).absoluteFilePath();
+    std::optional<FollowedLog> log;
+    try {
+        log = readFollowedLog(session.connection());
+    } catch (const DbError&) {
+        // A followed log that cannot be read is followed no further: the file is imported anew.
+    }
+    ImportSummary summary;
+    if (!log || log->path != path || changeOf(*log) != LogChange::None) {
+        const Outcome imported = importChosenLog(session, chosen, summary, true);
+        if (imported != Outcome::Done) return imported;
+        try {
+            log = readFollowedLog(session.connection());
+        } catch (const Error& e) {
+            window.showDetailedMessage(e.text(), e.original(), MessageIcon::Information);
+            return Outcome::Failed;
+        }
+        if (!log) {
+            window.showMessage(QStringLiteral("Fila «%1» har ingen hel linje ennå. Følg loggen igjen når "
+                                              "overskriften er skrevet.")
+                                   .arg(chosen),
+                               MessageIcon::Information);
+            return Outcome::Failed;
+        }
+    }
+    return follow(session, *log, summary);
+}
+
+}  // namespace bremlo
