@@ -25,6 +25,25 @@ bool hasFollowedTable(Connection& connection) {
     return found.integerValue(0) > 0;
 }
 
+// The log's form as the table keeps it.
+std::int64_t formatCode(LogFormat format) {
+    switch (format) {
+        case LogFormat::CommaLog:
+            return 0;
+        case LogFormat::AsciiExport:
+            return 1;
+        case LogFormat::RgaExport:
+            return 2;
+    }
+    return 0;
+}
+
+LogFormat formatOf(std::int64_t code) {
+    for (const LogFormat format : {LogFormat::AsciiExport, LogFormat::RgaExport})
+        if (formatCode(format) == code) return format;
+    return LogFormat::CommaLog;
+}
+
 QByteArray columnBytes(const Statement& statement, int column) {
     const void* bytes = sqlite3_column_blob(statement.handle(), column);
     const int size = sqlite3_column_bytes(statement.handle(), column);
@@ -58,7 +77,7 @@ std::optional<FollowedLog> readFollowedLog(Connection& connection) {
     if (!hasFollowedTable(connection)) return std::nullopt;
     Statement read(connection,
                    QStringLiteral("Select Fil, Enhet, Inode, Start, Posisjon, Linjer, Format, Behandlet, "
-                                  "FeilFelt, FeilTid, FeilTall, FeilEksport, ForsteFeil from %1")
+                                  "FeilFelt, FeilTid, FeilTall, FeilEksport, ForsteFeil, Starttid from %1")
                        .arg(QLatin1String(kFollowedTable)));
     if (!read.step()) return std::nullopt;
     FollowedLog log;
@@ -68,7 +87,8 @@ std::optional<FollowedLog> readFollowedLog(Connection& connection) {
     log.head = columnBytes(read, 3);
     log.position.offset = read.columnInteger(4);
     log.position.lineNumber = read.columnInteger(5);
-    log.position.format = read.columnInteger(6) == 1 ? LogFormat::AsciiExport : LogFormat::CommaLog;
+    log.position.format = formatOf(read.columnInteger(6));
+    log.position.rgaStart = DateTime::fromSeconds(read.columnInteger(13));
     log.handled = read.columnInteger(7);
     log.skipped.fieldCount = read.columnInteger(8);
     log.skipped.dateTime = read.columnInteger(9);
@@ -84,12 +104,12 @@ void keepFollowedLog(Connection& connection, const FollowedLog& log) {
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Fil TEXT, Enhet INTEGER, Inode INTEGER, "
                        "Start BLOB, Posisjon INTEGER, Linjer INTEGER, Format INTEGER, "
                        "Behandlet INTEGER, FeilFelt INTEGER, FeilTid INTEGER, FeilTall "
-                       "INTEGER, FeilEksport INTEGER, ForsteFeil INTEGER)")
+                       "INTEGER, FeilEksport INTEGER, ForsteFeil INTEGER, Starttid INTEGER)")
             .arg(table));
     connection.execute(QStringLiteral("Delete from %1").arg(table));
     Statement insert(
         connection,
-        QStringLiteral("Insert into %1 values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table));
+        QStringLiteral("Insert into %1 values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(table));
     const QByteArray path = log.path.toUtf8();
     insert.bindText(1, path.constData(), static_cast<int>(path.size()));
     insert.bind(2, std::int64_t{log.device});
@@ -98,13 +118,14 @@ void keepFollowedLog(Connection& connection, const FollowedLog& log) {
                       SQLITE_TRANSIENT);
     insert.bind(5, std::int64_t{log.position.offset});
     insert.bind(6, std::int64_t{log.position.lineNumber});
-    insert.bind(7, std::int64_t{log.position.format == LogFormat::AsciiExport ? 1 : 0});
+    insert.bind(7, formatCode(log.position.format));
     insert.bind(8, std::int64_t{log.handled});
     insert.bind(9, std::int64_t{log.skipped.fieldCount});
     insert.bind(10, std::int64_t{log.skipped.dateTime});
     insert.bind(11, std::int64_t{log.skipped.number});
     insert.bind(12, std::int64_t{log.skipped.exportFields});
     insert.bind(13, std::int64_t{log.skipped.firstLine});
+    insert.bind(14, log.position.rgaStart.seconds());
     insert.step();
 }
 

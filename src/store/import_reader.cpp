@@ -58,7 +58,8 @@ LogReader::LogReader(const QString& fileName, const LogPosition& from)
     : fileName_(fileName),
       lines_(fileName, from.offset),
       format_(from.format),
-      lineNumber_(from.lineNumber) {}
+      lineNumber_(from.lineNumber),
+      rgaStart_(from.rgaStart) {}
 
 bool LogReader::nextNonEmpty(QByteArray& line) {
     while (lines_.next(line)) {

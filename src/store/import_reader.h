@@ -51,6 +51,7 @@ struct LogPosition {
     qint64 offset = 0;
     qint64 lineNumber = 0;
     LogFormat format = LogFormat::CommaLog;
+    DateTime rgaStart;  // the residual gas analyser export's start, which its lines count from
 };
 
 // What the heading of a log gives.
@@ -71,7 +72,7 @@ class LogReader {
     LogReader(const QString& fileName, const LogPosition& from);
     // Leaves a last line without its break unread, as one still being written.
     void setCompleteLinesOnly(bool only) { lines_.setCompleteLinesOnly(only); }
-    LogPosition position() const { return {lines_.position(), lineNumber_, format_}; }
+    LogPosition position() const { return {lines_.position(), lineNumber_, format_, rgaStart_}; }
     // The open file, for telling it apart from a later file at the same name.
     int handle() const { return lines_.handle(); }
     // Reads up to the end of the heading; false when the file holds only empty lines. Throws

@@ -19,7 +19,9 @@ namespace {
 const QByteArray kHeading = "\"Tid\",\"ms\",\"H2\",\"CO2\",\r\n";
 
 QByteArray line(int second) {
-    return QStringLiteral("2012/12/03 10:15:%1,0,1.5E-10,3.5,\r\n").arg(second, 2, 10, QLatin1Char('0')).toLatin1();
+    return QStringLiteral("2012/12/03 10:15:%1,0,1.5E-10,3.5,\r\n")
+        .arg(second, 2, 10, QLatin1Char('0'))
+        .toLatin1();
 }
 
 void append(const QString& file, const QByteArray& bytes) {

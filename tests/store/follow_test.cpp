@@ -20,6 +20,10 @@
 using namespace bremlo;
 using namespace bremlo::test;
 
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
+
 namespace {
 
 QByteArray generatedLog(std::int64_t lines, std::uint64_t seed = 1) {
@@ -89,7 +93,8 @@ Imported plainImport(const QByteArray& content) {
     program.folder.writeFile(QStringLiteral("\\logg.csv"), content);
     program.window.setOpenFileAnswer(program.folder.file(QStringLiteral("\\logg.csv")));
     EXPECT_EQ(chooseAndImportLog(*program.session), Outcome::Done);
-    return {storedTable(program.session->connection()), program.folder.readFile(QStringLiteral("\\Kolonner.txt"))};
+    return {storedTable(program.session->connection()),
+            program.folder.readFile(QStringLiteral("\\Kolonner.txt"))};
 }
 
 class Follow : public ::testing::Test {
@@ -130,36 +135,64 @@ QByteArray line(int second, const char* value = "1.5E-10") {
 
 }  // namespace
 
-// A generated log written in random chunks that split lines, fields and the CR LF of a break:
-// followed round by round, it ends as an import of the final file, byte for byte.
-TEST_F(Follow, ALogWrittenInChunksEndsAsItsImport) {
-    const QByteArray whole = generatedLog(20000);
-    std::mt19937_64 random(7);
-    std::vector<qsizetype> cuts;
-    for (qsizetype at = 300; at < whole.size();
-         at += std::uniform_int_distribution<qsizetype>(1, 40000)(random))
-        cuts.push_back(at);
-    cuts.push_back(whole.size());
-    program.folder.writeFile(QStringLiteral("\\logg.csv"), whole.left(cuts.front()));
-    std::vector<std::function<void()>> steps;
-    for (std::size_t i = 1; i < cuts.size(); ++i)
-        steps.push_back([&, i] { append(log, whole.mid(cuts[i - 1], cuts[i] - cuts[i - 1])); });
-    steps.push_back([] {});  // one more round reads the last chunk
+// A file's content, ended with a break when its last line has none: a follow stores only lines
+// with their break.
+QByteArray endedContent(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QByteArray content = file.readAll();
+    if (!content.endsWith('\n') && !content.endsWith('\r')) content += "\r\n";
+    return content;
+}
 
-    ASSERT_EQ(follow(steps), Outcome::Done);
-    const Imported expected = plainImport(whole);
-    EXPECT_EQ(storedTable(db()), expected.table);
-    EXPECT_EQ(program.folder.readFile(QStringLiteral("\\Kolonner.txt")), expected.columns);
-    EXPECT_TRUE(program.window.transcript().first().startsWith(QStringLiteral("? Fila %1 består av").arg(log)));
-    EXPECT_EQ(program.window.transcript().last(), QStringLiteral("Antall linjer importert: %1").arg(countText(20001)));
-    EXPECT_EQ(program.window.caption(), captionText(20000));
+// A log written in random chunks that split lines, fields and the CR LF of a break: followed round
+// by round, it ends as an import of the final file, byte for byte. The generated log, the
+// analyser's export and a rig's export of the residual gas analyser.
+TEST_F(Follow, ALogWrittenInChunksEndsAsItsImport) {
+    const struct {
+        QByteArray whole;
+        qint64 lines;
+        qsizetype first;  // the first chunk holds the heading
+    } logs[] = {
+        {generatedLog(20000), 20001, 300},
+        {endedContent(QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-export.asc")), -1, 4000},
+        {endedContent(QStringLiteral(BREMLO_SHARED_TESTDATA "/real-rig/200217-test1.csv")), -1, 4000},
+    };
+    std::mt19937_64 random(7);
+    for (const auto& l : logs) {
+        const QByteArray& whole = l.whole;
+        std::vector<qsizetype> cuts;
+        for (qsizetype at = l.first; at < whole.size();
+             at += std::uniform_int_distribution<qsizetype>(1, whole.size() / 20)(random))
+            cuts.push_back(at);
+        cuts.push_back(whole.size());
+        program.folder.writeFile(QStringLiteral("\\logg.csv"), whole.left(cuts.front()));
+        std::vector<std::function<void()>> steps;
+        for (std::size_t i = 1; i < cuts.size(); ++i)
+            steps.push_back([&, i] { append(log, whole.mid(cuts[i - 1], cuts[i] - cuts[i - 1])); });
+        steps.push_back([] {});  // one more round reads the last chunk
+
+        ASSERT_EQ(follow(steps), Outcome::Done);
+        const Imported expected = plainImport(whole);
+        EXPECT_GT(expected.table.size(), 100);
+        EXPECT_EQ(storedTable(db()), expected.table);
+        EXPECT_EQ(program.folder.readFile(QStringLiteral("\\Kolonner.txt")), expected.columns);
+        EXPECT_TRUE(
+            program.window.transcript().first().startsWith(QStringLiteral("? Fila %1 består av").arg(log)));
+        const qint64 lines = l.lines > 0 ? l.lines : AntallLinjer(log);
+        EXPECT_EQ(program.window.transcript().last(),
+                  QStringLiteral("Antall linjer importert: %1").arg(countText(lines)));
+        EXPECT_EQ(program.window.caption(), captionText(expected.table.size() - 1));
+    }
 }
 
 // Only lines with their break are stored: a half-written last line waits for its end.
 TEST_F(Follow, AHalfWrittenLastLineWaitsForItsBreak) {
     program.folder.writeFile(QStringLiteral("\\logg.csv"), kHeading + line(1) + line(2).left(20));
     std::vector<qint64> seen;
-    const auto rows = [&] { seen.push_back(db().openRecordSet(QStringLiteral("Select count(*) from DataLinjer")).integerValue(0)); };
+    const auto rows = [&] {
+        seen.push_back(db().openRecordSet(QStringLiteral("Select count(*) from DataLinjer")).integerValue(0));
+    };
     ASSERT_EQ(follow({[&] {
                           rows();
                           append(log, line(2).mid(20, 10));
@@ -191,7 +224,9 @@ TEST_F(Follow, AFileChangedUnderTheFollowStopsIt) {
              ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
              copy.write(kHeading + line(1) + line(2) + line(3) + line(4));
              copy.close();
-             ASSERT_EQ(::rename(QFile::encodeName(copy.fileName()).constData(), QFile::encodeName(file).constData()), 0);
+             ASSERT_EQ(::rename(QFile::encodeName(copy.fileName()).constData(),
+                                QFile::encodeName(file).constData()),
+                       0);
          }},
         {LogChange::Replaced,
          [](const QString& file) {
@@ -226,7 +261,8 @@ TEST_F(Follow, TheNextFollowOfTheFileGoesOnFromWhatIsStored) {
     ASSERT_EQ(follow({[&] { append(log, line(4)); }}), Outcome::Done);
     EXPECT_FALSE(program.window.transcript().first().startsWith(QStringLiteral("?")));
     EXPECT_EQ(storedTable(db()), plainImport(kHeading + line(1) + line(2) + line(3) + line(4)).table);
-    EXPECT_EQ(program.window.transcript().last(), QStringLiteral("Antall linjer importert: %1").arg(countText(5)));
+    EXPECT_EQ(program.window.transcript().last(),
+              QStringLiteral("Antall linjer importert: %1").arg(countText(5)));
 
     // A plain import keeps no followed log: the follow after it imports again.
     program.window.setOpenFileAnswer(log);
@@ -257,7 +293,8 @@ TEST(FollowBatch, AKilledFollowGoesOnFromWhatWasCommitted) {
     std::mt19937_64 random(11);
     qsizetype at = whole.size() / 4;
     for (int i = 0; i < 40 && at < whole.size() / 2; ++i) {
-        const qsizetype next = qMin(whole.size() / 2, at + std::uniform_int_distribution<qsizetype>(1, 9000)(random));
+        const qsizetype next =
+            qMin(whole.size() / 2, at + std::uniform_int_distribution<qsizetype>(1, 9000)(random));
         append(log, whole.mid(at, next - at));
         at = next;
         ::usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 20000)(random)));
@@ -266,10 +303,11 @@ TEST(FollowBatch, AKilledFollowGoesOnFromWhatWasCommitted) {
     follower.waitForFinished();
     append(log, whole.mid(at));
 
-    const BatchRun again = runBatchTool(QStringLiteral(BREMLO_BATCH), folder.path(),
-                                        {QStringLiteral("follow"), log, QStringLiteral("--interval"),
-                                         QStringLiteral("0.05"), QStringLiteral("--until-idle"), QStringLiteral("0.3")},
-                                        QStringLiteral("nb_NO.UTF-8"));
+    const BatchRun again =
+        runBatchTool(QStringLiteral(BREMLO_BATCH), folder.path(),
+                     {QStringLiteral("follow"), log, QStringLiteral("--interval"), QStringLiteral("0.05"),
+                      QStringLiteral("--until-idle"), QStringLiteral("0.3")},
+                     QStringLiteral("nb_NO.UTF-8"));
     EXPECT_EQ(again.status, 0) << again.err.toStdString();
     EXPECT_FALSE(again.out.startsWith(QStringLiteral("?"))) << again.out.toStdString();
     EXPECT_TRUE(again.out.endsWith(QStringLiteral("Antall linjer importert: %1\n").arg(countText(6001))))
