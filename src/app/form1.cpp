@@ -165,6 +165,8 @@ void Form1::buildControls() {
     followButton_ =
         button(kFollowButton, kFollowText,
                QStringLiteral("Importerer en logg som skrives, og lagrer de nye linjene etter hvert"), steps);
+    // As wide as "Følg loggen" also while it says "Stopp", so that button 1 keeps its width.
+    followButton_->setMinimumWidth(followButton_->sizeHint().width());
     QGroupBox* frame2 = frame(QStringLiteral("Frame2"), steps);
     frame2->setToolTip(QStringLiteral("Velg den kolonnen med massetallet du ønsker å søke på"));
     auto* frame2Layout = new QHBoxLayout(frame2);
