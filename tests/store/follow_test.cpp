@@ -72,7 +72,11 @@ QStringList dump(Connection& connection, const QString& query) {
 
 QStringList storedTable(Connection& connection) {
     return dump(connection, QStringLiteral("Select * from DataLinjer order by ID")) +
-           dump(connection, QStringLiteral("Select Antall, ForsteID, SisteID from DataLinjer_Antall"));
+           dump(connection, QStringLiteral("Select Antall, ForsteID, SisteID from DataLinjer_Antall")) +
+           dump(connection,
+                QStringLiteral("Select Kolonne, Storrelse, ForsteID, hex(Blokker) from DataLinjer_Blokker "
+                               "order by Kolonne, Storrelse, ForsteID")) +
+           dump(connection, QStringLiteral("Select * from DataLinjer_Blokkdekning"));
 }
 
 void append(const QString& file, const QByteArray& bytes) {
@@ -182,7 +186,8 @@ TEST_F(Follow, ALogWrittenInChunksEndsAsItsImport) {
         const qint64 lines = l.lines > 0 ? l.lines : AntallLinjer(log);
         EXPECT_EQ(program.window.transcript().last(),
                   QStringLiteral("Antall linjer importert: %1").arg(countText(lines)));
-        EXPECT_EQ(program.window.caption(), captionText(expected.table.size() - 1));
+        EXPECT_EQ(program.window.caption(),
+                  captionText(dump(db(), QStringLiteral("Select ID from DataLinjer")).size()));
     }
 }
 
@@ -246,7 +251,7 @@ TEST_F(Follow, AFileChangedUnderTheFollowStopsIt) {
                           },
                           [] { ADD_FAILURE() << "followed on after the change"; }}),
                   Outcome::Failed);
-        EXPECT_EQ(before.size(), 3);
+        EXPECT_TRUE(before.filter(QStringLiteral("t2012/12/03  10:15:02")).size() == 1);
         EXPECT_EQ(storedTable(db()), before);
         EXPECT_EQ(program.window.transcript().last(), logChangeText(c.change, log));
     }
