@@ -2,6 +2,7 @@
 // without its break waits, a file changed under the follow stops it, and a follow goes on from what
 // the database holds, also after the batch tool was killed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -295,6 +296,17 @@ TEST(FollowBatch, AKilledFollowGoesOnFromWhatWasCommitted) {
                    {QStringLiteral("--folder"), folder.path(), QStringLiteral("follow"), log,
                     QStringLiteral("--interval"), QStringLiteral("0.01")});
     ASSERT_TRUE(follower.waitForStarted());
+    // The import is in place once the working database is another file and no temporary is left.
+    const auto inode = [](const QString& file) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    const QString database = folder.file(QStringLiteral("\\Data.mdb"));
+    const ino_t before = inode(database);
+    for (int i = 0;
+         i < 3000 && (inode(database) == before || QFile::exists(database + QStringLiteral(".import"))); ++i)
+        ::usleep(10000);
+    ASSERT_NE(inode(database), before) << follower.readAllStandardError().toStdString();
     std::mt19937_64 random(11);
     qsizetype at = whole.size() / 4;
     for (int i = 0; i < 40 && at < whole.size() / 2; ++i) {
