@@ -1,0 +1,162 @@
+// bremlo-bench-follow: following a log on a program folder whose working database already follows
+// it (bremlo-batch follow LOG --until-idle 0), measured inside the process.
+//   latency FOLDER LOG SECONDS: a line written every second; prints the p50 and p95 of the time
+//     from a line's write to the commit of its row, the follow waiting as the window does (a watch
+//     on the file, a timer of one second behind it).
+//   round FOLDER LOG: ten lines appended, then one round; prints the median milliseconds of 30.
+//   memory FOLDER LOG ROUNDS: one line and one round at a time; prints the resident memory after
+//     the first tenth of the rounds and at the end, in MB.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QTextStream>
+#include <QTimer>
+#include <algorithm>
+#include <vector>
+
+#include "common/bench_session.h"
+#include "core/c_numeric.h"
+#include "store/followed_log.h"
+
+namespace {
+
+using namespace bremlo;
+
+// Appends data lines of ten values, one second apart from 1 January 2030 on.
+class LineWriter {
+  public:
+    explicit LineWriter(const QString& file) : file_(file) {
+        if (!file_.open(QIODevice::Append)) throw FileError(QStringLiteral("kan ikke skrive ") + file);
+    }
+    void write(int lines) {
+        QByteArray bytes;
+        for (int i = 0; i < lines; ++i, ++second_) {
+            const std::int64_t s = second_;
+            bytes += QStringLiteral("2030/01/%1 %2:%3:%4,0,1.5E-10,2.5E-9,3.5,1,1,1,1,1,1,1,\r\n")
+                         .arg(1 + s / 86400 % 28, 2, 10, QLatin1Char('0'))
+                         .arg(s / 3600 % 24, 2, 10, QLatin1Char('0'))
+                         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(s % 60, 2, 10, QLatin1Char('0'))
+                         .toLatin1();
+        }
+        file_.write(bytes);
+        file_.flush();
+    }
+
+  private:
+    QFile file_;
+    std::int64_t second_ = 0;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
+qint64 residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+FollowedLog followedLog(Connection& connection) {
+    const std::optional<FollowedLog> log = readFollowedLog(connection);
+    if (!log) throw Error(QStringLiteral("databasen følger ingen logg"));
+    return *log;
+}
+
+int latency(Connection& connection, const QString& file, int seconds) {
+    FollowedLog log = followedLog(connection);
+    LineWriter writer(file);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> written;  // milliseconds of each line's write
+    std::vector<double> delays;
+    qint64 stored = 0;
+    QFileSystemWatcher watcher({file});
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    const auto round = [&] {
+        const FollowRound result = appendNewLines(connection, log);
+        const qint64 now = clock.elapsed();
+        for (qint64 i = 0; i < result.stored; ++i, ++stored)
+            delays.push_back(static_cast<double>(now - written[static_cast<std::size_t>(stored)]));
+        fallback.start(1000);
+    };
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, round);
+    QObject::connect(&fallback, &QTimer::timeout, round);
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (static_cast<int>(written.size()) == seconds) {
+            QTimer::singleShot(2500, QCoreApplication::instance(), &QCoreApplication::quit);
+            tick.stop();
+            return;
+        }
+        written.push_back(clock.elapsed());
+        writer.write(1);
+    });
+    tick.start(1000);
+    fallback.start(1000);
+    QCoreApplication::exec();
+    QTextStream(stdout) << "lines " << delays.size() << " write->row p50 " << percentile(delays, 0.5)
+                        << " ms p95 " << percentile(delays, 0.95) << " ms\n";
+    return 0;
+}
+
+int roundCost(Connection& connection, const QString& file) {
+    FollowedLog log = followedLog(connection);
+    LineWriter writer(file);
+    std::vector<double> times;
+    for (int i = 0; i < 30; ++i) {
+        writer.write(10);
+        QElapsedTimer clock;
+        clock.start();
+        if (appendNewLines(connection, log).stored != 10)
+            throw Error(QStringLiteral("runden lagret ikke ti linjer"));
+        times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    }
+    QTextStream(stdout) << "round of 10 lines median " << percentile(times, 0.5) << " ms\n";
+    return 0;
+}
+
+int memory(Connection& connection, const QString& file, int rounds) {
+    FollowedLog log = followedLog(connection);
+    LineWriter writer(file);
+    qint64 early = 0;
+    for (int i = 1; i <= rounds; ++i) {
+        writer.write(1);
+        appendNewLines(connection, log);
+        if (i == std::max(1, rounds / 10)) early = residentKiB();
+    }
+    QTextStream(stdout) << "resident after " << std::max(1, rounds / 10) << " rounds " << early / 1024
+                        << " MB, after " << rounds << " rounds " << residentKiB() / 1024 << " MB\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    bremlo::useCNumbers();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 4) {
+        QTextStream(stderr) << "bruk: bremlo-bench-follow latency|round|memory MAPPE LOGG [N]\n";
+        return 2;
+    }
+    try {
+        bremlo::bench::BenchSession program(args.at(2));
+        Connection& connection = program.session.connection();
+        const int n = args.size() > 4 ? args.at(4).toInt() : 0;
+        if (args.at(1) == QLatin1String("latency")) return latency(connection, args.at(3), n > 0 ? n : 60);
+        if (args.at(1) == QLatin1String("round")) return roundCost(connection, args.at(3));
+        if (args.at(1) == QLatin1String("memory")) return memory(connection, args.at(3), n > 0 ? n : 36000);
+    } catch (const bremlo::Error& e) {
+        QTextStream(stderr) << e.text() << '\n';
+        return 1;
+    }
+    return 2;
+}
