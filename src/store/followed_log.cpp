@@ -155,7 +155,7 @@ LogChange changeOf(const FollowedLog& log) {
     return LogChange::None;
 }
 
-FollowRound appendNewLines(Connection& connection, FollowedLog& log) {
+FollowRound appendNewLines(Connection& connection, FollowedLog& log, bool extendBlocks) {
     FollowRound round;
     round.change = changeOf(log);
     if (round.change != LogChange::None) return round;
@@ -181,7 +181,7 @@ FollowRound appendNewLines(Connection& connection, FollowedLog& log) {
     if (next.position.offset == log.position.offset) return round;
     next.handled += round.handled;
     addToLineCount(connection, round.stored);
-    if (round.stored > 0) extendLineBlocks(connection);
+    if (round.stored > 0 && extendBlocks) extendLineBlocks(connection);
     keepFollowedLog(connection, next);
     transaction.commit();
     log = next;

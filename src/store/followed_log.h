@@ -46,9 +46,11 @@ struct FollowRound {
 };
 
 // Appends the complete lines written after log's position to DataLinjer, all in one transaction
-// with the line count and the followed log moved on; a last line without its break waits. When the
+// with the line count and the followed log moved on; a last line without its break waits. With
+// extendBlocks, the kept blocks are brought up to the new lines in the same transaction (that
+// reads up to the last of their largest blocks again, so a follow does it now and then). When the
 // file changed under the log, nothing is read or stored. Throws FileError and DbError, with the
 // database and log as they were.
-FollowRound appendNewLines(Connection& connection, FollowedLog& log);
+FollowRound appendNewLines(Connection& connection, FollowedLog& log, bool extendBlocks = true);
 
 }  // namespace bremlo
