@@ -159,9 +159,15 @@ void LineReader::appendUtf16(const QByteArray& raw, bool atEnd) {
         waiting_ = units.mid(whole);
         units.truncate(whole);
     }
+    // A half unit at the end is one replacement character, as decoding the whole file at once gives
+    // it (the file's only byte gives nothing).
+    const bool halfUnit = atEnd && (units.size() & 1) != 0;
+    const bool replaceHalfUnit = halfUnit && (units.size() > 1 || transcoded_ > 0);
+    if (halfUnit) units.chop(1);
     QStringDecoder decoder(encoding_ == Encoding::Utf16Le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                            QStringDecoder::Flag::Stateless);
-    const QByteArray text = QString(decoder.decode(units)).toUtf8();
+    QByteArray text = QString(decoder.decode(units)).toUtf8();
+    if (replaceHalfUnit) text.append("\xEF\xBF\xBD");
     buffer_.append(text);
     transcoded_ += text.size();
 }
