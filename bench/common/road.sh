@@ -24,7 +24,7 @@ road_step() {
     cat "$OUT/scale-$name.out" "$OUT/scale-$name.err" >&2
     return 1
   fi
-  awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$report"
+  LC_ALL=C awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$report"
 }
 
 # The median seconds of seven starts of the batch tool on folder $1, each up to its caption (the
@@ -32,11 +32,11 @@ road_step() {
 road_start_up() {
   local folder=$1 times=() peak=0 t0 m
   for _ in 1 2 3 4 5 6 7; do
-    t0=$EPOCHREALTIME
+    t0=${EPOCHREALTIME/,/.}
     /usr/bin/time -f "%M" -o "$OUT/start-up.time" "${road_regional[@]}" "$road_batch" --folder "$folder" status \
       >"$OUT/start-up.out" 2>/dev/null
-    times+=("$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')")
-    m=$(awk '{ printf "%.0f", $1 / 1024 }' "$OUT/start-up.time")
+    times+=("$(LC_ALL=C awk -v a="$t0" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.4f", b - a }')")
+    m=$(LC_ALL=C awk '{ printf "%.0f", $1 / 1024 }' "$OUT/start-up.time")
     peak=$(( m > peak ? m : peak ))
   done
   head -c 7 "$OUT/start-up.out" | grep -q '^Ravlin ' || { cat "$OUT/start-up.out" >&2; return 1; }
@@ -55,7 +55,7 @@ road() {
   echo "empty-start-up $(road_start_up "$folder")"
   echo "import $(road_step "$folder" "import-$lines" import "$log")"
   echo "start-up $(road_start_up "$folder")"
-  grep -q "^Ravlin - *$(awk -v n="$lines" 'BEGIN { s = sprintf("%d", n); out = ""; while (length(s) > 3) { out = " " substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) } print s out }') poster" "$OUT/start-up.out" \
+  grep -q "^Ravlin - *$(LC_ALL=C awk -v n="$lines" 'BEGIN { s = sprintf("%d", n); out = ""; while (length(s) > 3) { out = " " substr(s, length(s) - 2) out; s = substr(s, 1, length(s) - 3) } print s out }') poster" "$OUT/start-up.out" \
     || { echo "the caption does not count $lines lines:" >&2; head -1 "$OUT/start-up.out" >&2; return 1; }
   echo "graph $(road_step "$folder" "graph-$lines" graph --png "$folder/oversikt.png")"
   echo "cycles $(road_step "$folder" "cycles-$lines" --mode adsorpsjon cycles --offset 0)"
@@ -70,32 +70,32 @@ road() {
 road_growth() {
   local small=$1 small_lines=$2 large=$3 large_lines=$4 name t1 m1 t2 m2
   local label_small label_large line_ratio
-  label_small="$(awk -v n="$small_lines" 'BEGIN { print n / 1000000 }')M"
-  label_large="$(awk -v n="$large_lines" 'BEGIN { print n / 1000000 }')M"
-  line_ratio=$(awk -v a="$small_lines" -v b="$large_lines" 'BEGIN { print b / a }')
+  label_small="$(LC_ALL=C awk -v n="$small_lines" 'BEGIN { print n / 1000000 }')M"
+  label_large="$(LC_ALL=C awk -v n="$large_lines" 'BEGIN { print n / 1000000 }')M"
+  line_ratio=$(LC_ALL=C awk -v a="$small_lines" -v b="$large_lines" 'BEGIN { print b / a }')
   echo "log: $label_large lines against $label_small (linear growth: ratio $line_ratio); peak memory target < 250 MB"
   for name in "${road_steps[@]}"; do
     [ "$name" = start-up ] && continue
     read -r _ t1 m1 < <(grep "^$name " <<<"$small")
     read -r _ t2 m2 < <(grep "^$name " <<<"$large")
-    awk -v n="$name" -v t1="$t1" -v t2="$t2" -v m1="$m1" -v m2="$m2" -v l1="$label_small" -v l2="$label_large" 'BEGIN {
+    LC_ALL=C awk -v n="$name" -v t1="$t1" -v t2="$t2" -v m1="$m1" -v m2="$m2" -v l1="$label_small" -v l2="$label_large" 'BEGIN {
       printf "%s %s: %.2f s, %s: %.2f s, ratio %.2f; peak memory %d MB (%s: %d MB)%s\n",
         n, l2, t2, l1, t1, (t1 > 0 ? t2 / t1 : 0), m2, l1, m1, (m2 >= 250 ? " OVER TARGET" : "")
     }'
     table_row "growth $label_small -> $label_large: $name (time ratio)" \
-      "$(awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')" \
+      "$(LC_ALL=C awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')" \
       "the line ratio" "$line_ratio" "<= 1.15" "$m2" \
-      "$(awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')" "$line_ratio"
+      "$(LC_ALL=C awk -v a="$t1" -v b="$t2" 'BEGIN { printf "%.3f", (a > 0 ? b / a : 0) }')" "$line_ratio"
   done
-  awk -v a="$(grep -v start-up <<<"$small" | awk '{ s += $2 } END { print s }')" \
-      -v b="$(grep -v start-up <<<"$large" | awk '{ s += $2 } END { print s }')" -v l1="$label_small" \
+  LC_ALL=C awk -v a="$(grep -v start-up <<<"$small" | LC_ALL=C awk '{ s += $2 } END { print s }')" \
+      -v b="$(grep -v start-up <<<"$large" | LC_ALL=C awk '{ s += $2 } END { print s }')" -v l1="$label_small" \
     'BEGIN { printf "whole road: %.1f s, %s: %.1f s, ratio %.2f\n", b, l1, a, (a > 0 ? b / a : 0) }'
 }
 
 # Prints and tabulates the start-up of road $1 (lines $2) against its start on the empty database.
 road_start_up_row() {
   local road=$1 label t0 t m
-  label="$(awk -v n="$2" 'BEGIN { print n / 1000000 }')M"
+  label="$(LC_ALL=C awk -v n="$2" 'BEGIN { print n / 1000000 }')M"
   read -r _ t0 _ < <(grep "^empty-start-up " <<<"$road")
   read -r _ t m < <(grep "^start-up " <<<"$road")
   echo "start-up to the caption, $label lines: $t s; on the empty database: $t0 s (median of 7 each)"

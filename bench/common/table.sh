@@ -19,22 +19,22 @@ whole_pair() {
   shift
   anchor=("$@")
   for _ in $(seq "$runs"); do
-    t0=$EPOCHREALTIME
+    t0=${EPOCHREALTIME/,/.}
     "${ours[@]}" >"$OUT/whole.out" 2>&1 || { echo "failed: ${ours[*]}" >&2; cat "$OUT/whole.out" >&2; return 1; }
-    a=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')
-    t0=$EPOCHREALTIME
+    a=$(LC_ALL=C awk -v a="$t0" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.4f", b - a }')
+    t0=${EPOCHREALTIME/,/.}
     "${anchor[@]}" >>"$OUT/whole.out" 2>&1 || { echo "failed: ${anchor[*]}" >&2; cat "$OUT/whole.out" >&2; return 1; }
-    b=$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }')
+    b=$(LC_ALL=C awk -v a="$t0" -v b="${EPOCHREALTIME/,/.}" 'BEGIN { printf "%.4f", b - a }')
     o+=("$a") n+=("$b")
   done
-  echo "$(printf '%s\n' "${o[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
-    "$(printf '%s\n' "${n[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
+  echo "$(printf '%s\n' "${o[@]}" | sort -n | LC_ALL=C awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" \
+    "$(printf '%s\n' "${n[@]}" | sort -n | LC_ALL=C awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')"
 }
 
 # table_print: the rows so far as one aligned table; a ratio over its target is marked.
 table_print() {
   [ -f "$OUT/table.tsv" ] || return 0
-  awk -F '\t' '
+  LC_ALL=C awk -F '\t' '
     BEGIN {
       printf "%-48s %10s  %-34s %10s %8s %8s %9s %9s %9s\n", "step", "ours", "anchor (same run)", "anchor", "ratio", "target", "peak MB", "whole", "whole x"
     }

@@ -27,7 +27,7 @@ timed() {
     cat "$OUT/import.out" "$OUT/import.err" >&2
     return 1
   fi
-  awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$report"
+  LC_ALL=C awk '{ printf "%s %.0f\n", $1, $2 / 1024 }' "$report"
 }
 
 # Best times of ours and sqlite3's, and our largest peak, over the runs on one log; the last
@@ -38,11 +38,11 @@ measure() {
     rm -rf "$folder" && "$tools/bremlo-make-db" "$folder"
     read -r t m < <(timed "$batch" --folder "$folder" import "$log")
     grep -q "^Antall linjer importert" "$OUT/import.out" || { cat "$OUT/import.out" >&2; return 1; }
-    ours=$(awk -v a="$ours" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    ours=$(LC_ALL=C awk -v a="$ours" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
     peak=$(( m > peak ? m : peak ))
     rm -f "$OUT/sqlite3-import.db"
     read -r t _ < <(timed sqlite3 "$OUT/sqlite3-import.db" -cmd '.mode csv' ".import '$log' t")
-    theirs=$(awk -v a="$theirs" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+    theirs=$(LC_ALL=C awk -v a="$theirs" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
   done
   rm -f "$OUT/sqlite3-import.db"
   echo "$ours $theirs $peak"
@@ -59,15 +59,15 @@ rm -rf "$OUT/program-100k" "$OUT/program-1" "$OUT/log-1.csv"
 floor=""
 for _ in $(seq "$runs"); do
   t=$("$tools/bremlo-bench-insert-floor" "$OUT/program-1M" "$OUT/log-1M.csv" | sed -n 's/^seconds=\([0-9.]*\).*/\1/p')
-  floor=$(awk -v a="$floor" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+  floor=$(LC_ALL=C awk -v a="$floor" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
 done
 
 # The first seven columns of the 1M log, as a log and as the export: each channel with its own
 # time "dd/MM/yyyy HH:mm:ss" and relative time, a fifth of a second after the one before.
-awk -F, -v OFS=, 'NR == 1 { print "\"Time\",\"Time Relative [s]\"", $3, $4, $5, $6, $7, $8, $9, "\r"; next }
+LC_ALL=C awk -F, -v OFS=, 'NR == 1 { print "\"Time\",\"Time Relative [s]\"", $3, $4, $5, $6, $7, $8, $9, "\r"; next }
   { printf "%s,%.3f,%s,%s,%s,%s,%s,%s,%s,\r\n", $1, $2 / 1000, $3, $4, $5, $6, $7, $8, $9 }' \
   "$OUT/log-1M.csv" >"$OUT/seven-1M.csv"
-awk -F, 'NR == 1 {
+LC_ALL=C awk -F, 'NR == 1 {
     printf "Sourcefile\tbench.qmp\r\nExporttime\t03/12/2012 10:15:30\r\n\r\n"
     printf "Start Time\t03/12/2012 10:15:30\r\nEnd Time\t03/12/2012 10:15:30\r\n\r\n"
     for (k = 3; k <= 9; k++) { gsub(/"/, "", $k); printf "%s%s", (k > 3 ? "\t\t\t" : "\t\t"), $k }
@@ -84,20 +84,20 @@ for _ in $(seq "$runs"); do
     read -r t _ < <(timed "$batch" --folder "$OUT/program-seven" import "$OUT/seven-1M.$form")
     grep -q "^Antall linjer importert" "$OUT/import.out" || { cat "$OUT/import.out" >&2; exit 1; }
     if [ "$form" = csv ]; then
-      seven=$(awk -v a="$seven" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+      seven=$(LC_ALL=C awk -v a="$seven" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
     else
-      exported=$(awk -v a="$exported" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
+      exported=$(LC_ALL=C awk -v a="$exported" -v b="$t" 'BEGIN { print (a == "" || b < a) ? b : a }')
     fi
   done
 done
 rm -rf "$OUT/program-seven" "$OUT/seven-1M.csv" "$OUT/seven-1M.asc"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+ratio() { LC_ALL=C awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 echo "import 100k: $small s; sqlite3 .import: $small_sqlite s; ratio $(ratio "$small" "$small_sqlite")"
 echo "import 1M: $large s; sqlite3 .import: $large_sqlite s; ratio $(ratio "$large" "$large_sqlite") (target <= 0.45)"
 echo "floor, the engine inserting the 1M log's parsed rows: $floor s; ratio $(ratio "$floor" "$large_sqlite") of sqlite3 .import"
 echo "peak memory: 1M $large_peak MB, 100k $small_peak MB (target < 150 MB)"
-net() { awk -v a="$1" -v b="$2" -v f="$fixed" 'BEGIN { printf "%.2f", (b - f > 0 ? (a - f) / (b - f) : 0) }'; }
+net() { LC_ALL=C awk -v a="$1" -v b="$2" -v f="$fixed" 'BEGIN { printf "%.2f", (b - f > 0 ? (a - f) / (b - f) : 0) }'; }
 echo "1M / 100k time: $(ratio "$large" "$small"), $(net "$large" "$small") without the $fixed s of a one-line import (linear: 10)"
 echo "ASCII export 1M x 7 channels: $exported s; the same as a log: $seven s; ratio $(ratio "$exported" "$seven") (target <= 1.2)"
 echo "best of $runs runs each; $OUT/program-1M holds the 1M log"

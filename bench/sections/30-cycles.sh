@@ -35,7 +35,7 @@ measure() {
   echo "${analysis:-0}" >"$OUT/cycles-$what.analysis"
   command=$(sed -n 's/.*command=\([0-9.]*\).*/\1/p' <<<"$line")
   detail=$(sed -n 's/.*detail=//p' <<<"$line")
-  peak=$(awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
+  peak=$(LC_ALL=C awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
   echo "$command $scan $peak $detail" | tee "$OUT/cycles-$what.time.line"
 }
 
@@ -56,7 +56,7 @@ read -r whole_graph3 whole_scan_graph3 < <(whole_pair "$whole_runs" "${whole_bat
   --png "$whole_folder/oversikt3.png" -- "${whole_scan[@]}")
 rm -rf "$whole_folder"
 whole_line() {
-  echo "whole processes, $1: $2 s; the plain-scan process $3 s; ratio $(awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
+  echo "whole processes, $1: $2 s; the plain-scan process $3 s; ratio $(LC_ALL=C awk -v a="$2" -v b="$3" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 }
 whole_line "cycle finder" "$whole_cycles" "$whole_scan_cycles"
 whole_line "chart to PNG, one column" "$whole_graph" "$whole_scan_graph"
@@ -67,7 +67,7 @@ report() {
   read -r command scan peak detail
   table_row "$label 1M" "$command" "one plain scan" "$scan" "<= $target" "$peak" "$whole" "$whole_anchor"
   local ratio
-  ratio=$(awk -v c="$command" -v s="$scan" 'BEGIN { printf "%.2f", (s > 0 ? c / s : 0) }')
+  ratio=$(LC_ALL=C awk -v c="$command" -v s="$scan" 'BEGIN { printf "%.2f", (s > 0 ? c / s : 0) }')
   echo "$label 1M: $command s = $ratio scans (target <= $target; one plain scan $scan s) [$detail]"
   echo "$label 1M peak memory: $peak MB (target < 200)"
 }
@@ -75,7 +75,7 @@ report() {
 measure cycles | report "cycle finder" 0.3 "$whole_cycles" "$whole_scan_cycles"
 read -r finder _ <"$OUT/cycles-cycles.time.line"
 analysis=$(cat "$OUT/cycles-cycles.analysis")
-without=$(awk -v f="$finder" -v a="$analysis" 'BEGIN { printf "%.3f", f - a }')
+without=$(LC_ALL=C awk -v f="$finder" -v a="$analysis" 'BEGIN { printf "%.3f", f - a }')
 table_row "cycle finder with the figures 1M" "$finder" "the finder without them" "$without" "<= 1.1"
 echo "cycle figures of 30 cycles: $analysis s; the finder with them $finder s against $without s without them (target <= 1.1)"
 measure graph | report "chart, one column" 0.3 "$whole_graph" "$whole_scan_graph"

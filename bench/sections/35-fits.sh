@@ -13,6 +13,6 @@ if ! line=$(/usr/bin/time -v -o "$report" "$BUILD/tools-bin/bremlo-bench-fits" 2
 fi
 seconds=$(sed -n 's/.*fits=\([0-9.e-]*\).*/\1/p' <<<"$line")
 detail=$(sed -n 's/.*detail=//p' <<<"$line")
-peak=$(awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
+peak=$(LC_ALL=C awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
 table_row "fits of 1000 cycles" "$seconds" "budget" "0.5" "<= 1.0" "$peak"
 echo "fits of 1000 cycles: $seconds s (target < 0.5 s) [$detail]"

@@ -38,7 +38,7 @@ tail -n 2 "$OUT/exports-cycles.log" | sed 's/^/  cycle finder: /'
 export_run() {
   local line
   line=$(/usr/bin/time -f "%M" -o "$OUT/exports-$1.time" "$bench" "$folder" "$1")
-  echo "$line peak=$(awk '{ printf "%.0f", $1 / 1024 }' "$OUT/exports-$1.time")"
+  echo "$line peak=$(LC_ALL=C awk '{ printf "%.0f", $1 / 1024 }' "$OUT/exports-$1.time")"
 }
 single=$(export_run single)
 combined=$(export_run combined)

@@ -24,12 +24,12 @@ followed 1000 "$OUT/follow-small"
 "$tools/bremlo-bench-follow" memory "$OUT/follow-small" "$OUT/follow-small/logg.csv" "${FOLLOW_ROUNDS:-36000}"
 
 followed 1000000 "$OUT/follow-1M"
-one=$("$tools/bremlo-bench-follow" round "$OUT/follow-1M" "$OUT/follow-1M/logg.csv" | awk '{ print $(NF - 1) }')
+one=$("$tools/bremlo-bench-follow" round "$OUT/follow-1M" "$OUT/follow-1M/logg.csv" | LC_ALL=C awk '{ print $(NF - 1) }')
 echo "round of 10 new lines on 1M stored lines: $one ms"
 rm -rf "$OUT/follow-1M"
 if [ "${FOLLOW_LARGE:-0}" = 1 ]; then
   followed 10000000 "$OUT/follow-10M"
-  ten=$("$tools/bremlo-bench-follow" round "$OUT/follow-10M" "$OUT/follow-10M/logg.csv" | awk '{ print $(NF - 1) }')
-  echo "round of 10 new lines on 10M stored lines: $ten ms ($(awk -v a="$ten" -v b="$one" 'BEGIN { printf "%.2f", a / b }') x 1M)"
+  ten=$("$tools/bremlo-bench-follow" round "$OUT/follow-10M" "$OUT/follow-10M/logg.csv" | LC_ALL=C awk '{ print $(NF - 1) }')
+  echo "round of 10 new lines on 10M stored lines: $ten ms ($(LC_ALL=C awk -v a="$ten" -v b="$one" 'BEGIN { printf "%.2f", a / b }') x 1M)"
   rm -rf "$OUT/follow-10M"
 fi

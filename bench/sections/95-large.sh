@@ -21,7 +21,7 @@ road_start_up_row "$large" 10000000
 road_growth "$middle" "$middle_lines" "$large" 10000000
 
 # The 30M log needs about 5 GB beside its working database of about 4 GB.
-free_kb=$(df -Pk "$OUT" | awk 'NR == 2 { print $4 }')
+free_kb=$(df -Pk "$OUT" | LC_ALL=C awk 'NR == 2 { print $4 }')
 if [ "$free_kb" -lt $((12 * 1024 * 1024)) ]; then
   echo "the 30M road is left out: $((free_kb / 1024 / 1024)) GB free in $OUT, 12 GB needed"
   exit 0

@@ -35,7 +35,7 @@ measure() {
     /usr/bin/time -f '%e %M' -o "$OUT/overlay-$name.time" "${batch[@]}" "$@" >"$OUT/overlay-$name.out" \
       2>"$OUT/overlay-$name.err" || { cat "$OUT/overlay-$name.err" >&2; return 1; }
     read -r seconds kb <"$OUT/overlay-$name.time"
-    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
+    if [ -z "$best" ] || LC_ALL=C awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
     peak=$(( kb / 1024 > peak ? kb / 1024 : peak ))
   done
   echo "$best $peak"
