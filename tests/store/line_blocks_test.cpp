@@ -45,6 +45,17 @@ std::ostream& operator<<(std::ostream& out, const LineBlock& b) {
 
 namespace {
 
+// The blocks of column C as they stand, level by level, equal those that keeping them anew gives.
+void expectBlocksAsKeptAnew(Connection& connection, const BlockSizes& sizes) {
+    std::vector<std::vector<LineBlock>> extended;
+    for (int level = 0; level < sizes.levels; ++level)
+        extended.push_back(keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+    keepLineBlocks(connection, sizes);
+    for (int level = 0; level < sizes.levels; ++level)
+        EXPECT_EQ(extended[static_cast<std::size_t>(level)],
+                  keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+}
+
 // 700 lines two seconds apart over three columns: dips, zeros of both signs, negative values, a
 // time running back, and lines with fewer values.
 QByteArray blockLog() {
@@ -125,13 +136,7 @@ TEST_F(Import, KeptBlocksFollowAppendsAndDropForEveryOtherChange) {
         connection.execute(QLatin1String(c.change));
         EXPECT_FALSE(keptLineBlocks(connection, QStringLiteral("C")));
         extendLineBlocks(connection, small);
-        std::vector<std::vector<LineBlock>> extended;
-        for (int level = 0; level < small.levels; ++level)
-            extended.push_back(keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
-        keepLineBlocks(connection, small);
-        for (int level = 0; level < small.levels; ++level)
-            EXPECT_EQ(extended[static_cast<std::size_t>(level)],
-                      keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+        expectBlocksAsKeptAnew(connection, small);
     }
     // Appends up to many blocks, each kept current as it comes, then more blocks than a row of the
     // kept table holds at once.
@@ -146,13 +151,7 @@ TEST_F(Import, KeptBlocksFollowAppendsAndDropForEveryOtherChange) {
     };
     for (int i = 0; i < 40; ++i) append(i, 1);
     append(40, 600);
-    std::vector<std::vector<LineBlock>> extended;
-    for (int level = 0; level < small.levels; ++level)
-        extended.push_back(keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
-    keepLineBlocks(connection, small);
-    for (int level = 0; level < small.levels; ++level)
-        EXPECT_EQ(extended[static_cast<std::size_t>(level)],
-                  keptLineBlocks(connection, QStringLiteral("C"), level).value().blocks);
+    expectBlocksAsKeptAnew(connection, small);
 }
 
 TEST_F(Import, ADatabaseWithoutKeptBlocksHasNone) {
