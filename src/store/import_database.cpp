@@ -69,6 +69,7 @@ ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path,
     // Built in one pass after the rows: that costs less than keeping it up to date row by row.
     connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));
     connection_.execute(QStringLiteral("BEGIN"));
+    clearLineBlocks(connection_);
     inserter_ = std::make_unique<LineInserter>(connection_);
 }
 
@@ -91,17 +92,24 @@ int ImportDatabase::onProgress(void* self) {
     return 0;
 }
 
+void ImportDatabase::insertBlocks(const std::vector<BlockRow>& rows) {
+    if (!rows.empty()) writeLineBlocks(connection_, rows);
+}
+
 void ImportDatabase::writeBlocks() {
-    if (!blocks_) return;
+    if (!blocks_) return clearLineBlocks(connection_);
     Statement ids(
         connection_,
         QStringLiteral("Select (Select Min(ID) from DataLinjer), (Select Max(ID) from DataLinjer)"));
     ids.step();
-    const std::optional<std::int64_t> first = blocks_->firstId(), last = blocks_->lastId();
+    const std::optional<std::int64_t> first = blocks_->firstId, last = blocks_->lastId;
     const bool numbered = stored_ == 0 ? !first
                                        : first == 1 && last == stored_ && ids.columnInteger(0) == 1 &&
                                              ids.columnInteger(1) == stored_;
-    if (numbered) keepLineBlocks(connection_, first, last, blocks_->finish(), blocks_->sizes());
+    if (numbered)
+        keepWrittenLineBlocks(connection_, *blocks_);
+    else
+        clearLineBlocks(connection_);
     blocks_.reset();
 }
 

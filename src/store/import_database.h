@@ -41,8 +41,10 @@ class ImportDatabase {
 
     // One row per data line, in file order.
     void insert(const LogRow& row);
-    // The blocks of the inserted rows, numbered from 1 on, to be kept beside them.
-    void keepBlocks(LineBlockBuilder&& blocks) { blocks_ = std::move(blocks); }
+    // Rows of blocks of the rows inserted, numbered from 1 on.
+    void insertBlocks(const std::vector<BlockRow>& rows);
+    // The lines the rows of blocks were cut from: kept beside them when they are the table's.
+    void keepBlocks(const BlockReach& reach) { blocks_ = reach; }
     // Commits the rows (with the blocks given, when the table numbered them from 1 on), builds the time-key
     // index, closes the file and flushes it to the disk. While the engine works, tick is called about every
     // 50 ms; beforeCommit, when given, adds its own statements to the rows' transaction.
@@ -58,7 +60,7 @@ class ImportDatabase {
     qint64 stored_ = 0;
     Connection connection_;
     std::unique_ptr<LineInserter> inserter_;
-    std::optional<LineBlockBuilder> blocks_;
+    std::optional<BlockReach> blocks_;
 };
 
 }  // namespace bremlo

@@ -38,6 +38,7 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
         do {
             lines.next(batch);
             for (const LogRow& row : batch.rows) database.insert(row);
+            database.insertBlocks(batch.blockRows);
             summary.handled += batch.handled;
             summary.stored += static_cast<qint64>(batch.rows.size());
             summary.skipped.add(batch.skipped);
@@ -46,7 +47,7 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
                 sinceProgress.restart();
             }
         } while (!batch.last);
-        database.keepBlocks(lines.takeBlocks());
+        database.keepBlocks(lines.blockReach());
     }
     summary.lines = reader.lineCount();
     summary.end = reader.position();

@@ -50,6 +50,7 @@ void LogBatch::clear() {
     handled = 0;
     skipped = LineTally();
     last = false;
+    blockRows.clear();
 }
 
 LogReader::LogReader(const QString& fileName) : fileName_(fileName), lines_(fileName) {}
@@ -183,6 +184,7 @@ void BackgroundReader::run() {
             reader_.readBatch(batch, batchLines_);
             for (const LogRow& row : batch.rows) blocks_.add(++rows_, row.time, row.values, row.valueCount);
             const bool last = batch.last;
+            batch.blockRows = last ? blocks_.finish() : blocks_.takeRows();
             {
                 const std::lock_guard lock(mutex_);
                 ready_.push_back(std::move(batch));

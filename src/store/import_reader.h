@@ -35,8 +35,9 @@ struct LogBatch {
     std::vector<LogRow> rows;
     qint64 handled = 0;  // non-empty lines read
     LineTally skipped;
-    qint64 position = 0;  // bytes of the file read so far
-    bool last = false;    // the end of the file was reached
+    qint64 position = 0;              // bytes of the file read so far
+    bool last = false;                // the end of the file was reached
+    std::vector<BlockRow> blockRows;  // of a BackgroundReader: the rows of blocks these lines completed
 
     void clear();
 };
@@ -115,9 +116,9 @@ class BackgroundReader {
     // Swaps the next batch into batch, handing the old one back for reuse. Rethrows the reader's
     // failure.
     void next(LogBatch& batch);
-    // The blocks of the rows, numbered from 1 on in file order, cut on the reading thread; whole once
-    // the last batch has been handed over.
-    LineBlockBuilder takeBlocks() { return std::move(blocks_); }
+    // The lines the batches' rows of blocks were cut from, numbered from 1 on in file order; whole
+    // once the last batch has been handed over.
+    BlockReach blockReach() const { return blocks_.reach(); }
 
   private:
     void run();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -28,8 +29,6 @@ constexpr char kCreateReachTable[] =
     "CREATE TABLE IF NOT EXISTS DataLinjer_Blokkdekning (ForsteID INTEGER, SisteID INTEGER, "
     "Grunnstorrelse INTEGER, Faktor INTEGER, Nivaaer INTEGER, Kolonner TEXT)";
 constexpr char kDropBlocks[] = "Delete from DataLinjer_Blokkdekning; Delete from DataLinjer_Blokker;";
-
-constexpr std::size_t kBlocksPerRow = 256;
 
 // A block as the rows hold it, in the machine's own byte order (the working database never leaves
 // the machine that made it).
@@ -93,38 +92,39 @@ LineBlock unpacked(const PackedBlock& p) {
 // Integers up to this size convert to a double and compare as the engine compares them.
 constexpr std::int64_t kExactInteger = std::int64_t(1) << 53;
 
+// Adds block `b`, the next in ID order, to the merged block `m` (whose firstId is set).
+void absorb(LineBlock& m, const LineBlock& b) {
+    m.lastId = b.lastId;
+    m.nonPositive += b.nonPositive;
+    m.positiveZero = m.positiveZero || b.positiveZero;
+    m.negativeZero = m.negativeZero || b.negativeZero;
+    m.odd = m.odd || b.odd;
+    if (b.smallestPositive && (!m.smallestPositive || b.smallestPositive->value < m.smallestPositive->value))
+        m.smallestPositive = b.smallestPositive;
+    if (b.count == 0) return;
+    if (m.count == 0) {
+        m.earliest = b.earliest;
+        m.latest = b.latest;
+        m.smallest = b.smallest;
+        m.largest = b.largest;
+    } else {
+        m.earliest = std::min(m.earliest, b.earliest);
+        m.latest = std::max(m.latest, b.latest);
+        if (b.smallest.value < m.smallest.value) m.smallest = b.smallest;
+        if (b.largest.value > m.largest.value) m.largest = b.largest;
+    }
+    m.count += b.count;
+}
+
 // The blocks of one level merged `factor` at a time, in ID order.
 std::vector<LineBlock> mergedLevel(const std::vector<LineBlock>& finer, int factor) {
     std::vector<LineBlock> merged;
-    const std::size_t step = static_cast<std::size_t>(factor);
+    const auto step = static_cast<std::size_t>(factor);
     merged.reserve(finer.size() / step + 1);
     for (std::size_t at = 0; at < finer.size(); at += step) {
         LineBlock m;
         m.firstId = finer[at].firstId;
-        for (std::size_t k = at; k < std::min(finer.size(), at + step); ++k) {
-            const LineBlock& b = finer[k];
-            m.lastId = b.lastId;
-            m.nonPositive += b.nonPositive;
-            m.positiveZero = m.positiveZero || b.positiveZero;
-            m.negativeZero = m.negativeZero || b.negativeZero;
-            m.odd = m.odd || b.odd;
-            if (b.smallestPositive &&
-                (!m.smallestPositive || b.smallestPositive->value < m.smallestPositive->value))
-                m.smallestPositive = b.smallestPositive;
-            if (b.count == 0) continue;
-            if (m.count == 0) {
-                m.earliest = b.earliest;
-                m.latest = b.latest;
-                m.smallest = b.smallest;
-                m.largest = b.largest;
-            } else {
-                m.earliest = std::min(m.earliest, b.earliest);
-                m.latest = std::max(m.latest, b.latest);
-                if (b.smallest.value < m.smallest.value) m.smallest = b.smallest;
-                if (b.largest.value > m.largest.value) m.largest = b.largest;
-            }
-            m.count += b.count;
-        }
+        for (std::size_t k = at; k < std::min(finer.size(), at + step); ++k) absorb(m, finer[k]);
         merged.push_back(m);
     }
     return merged;
@@ -206,14 +206,6 @@ void writeRows(Connection& connection, const char* letter, int size, const std::
         insert.step();
         insert.reset();
     }
-}
-
-void writeBlocks(Connection& connection, const std::vector<std::vector<std::vector<LineBlock>>>& levels,
-                 BlockSizes sizes) {
-    for (std::size_t level = 0; level < levels.size(); ++level)
-        for (std::size_t column = 0; column < levels[level].size(); ++column)
-            writeRows(connection, kValueColumns[column], sizes.size(static_cast<int>(level)),
-                      levels[level][column]);
 }
 
 // Appends the blocks of one row to `blocks`; false when the row is no whole count of blocks.
@@ -318,6 +310,40 @@ void rewriteFrom(Connection& connection, const char* letter, int size, std::int6
     writeRows(connection, letter, size, rewritten);
 }
 
+// The first ID of the last block kept at `size` (of the first column: every column's blocks start
+// alike); nullopt when none is kept or its row is damaged.
+std::optional<std::int64_t> lastBlockStart(Connection& connection, int size) {
+    Statement last(connection,
+                   QStringLiteral("Select Blokker from %1 where Kolonne = ? and Storrelse = ? order by "
+                                  "ForsteID desc limit 1")
+                       .arg(QLatin1String(kBlockTable)));
+    last.bindText(1, kValueColumns[0], 1);
+    last.bind(2, static_cast<std::int64_t>(size));
+    std::vector<LineBlock> blocks;
+    if (!last.step() || !readRow(last, 0, blocks) || blocks.empty()) return std::nullopt;
+    return blocks.back().firstId;
+}
+
+// The kept blocks of one column at one size that start at `from` or after and before `before`.
+std::vector<LineBlock> keptBlocksBetween(Connection& connection, const char* letter, int size,
+                                         std::int64_t from, std::int64_t before) {
+    Statement rows(
+        connection,
+        QStringLiteral("Select Blokker from %1 where Kolonne = ?1 and Storrelse = ?2 and ForsteID < ?4 "
+                       "and ForsteID >= coalesce((Select max(ForsteID) from %1 where Kolonne = ?1 and "
+                       "Storrelse = ?2 and ForsteID <= ?3), ?3) order by ForsteID")
+            .arg(QLatin1String(kBlockTable)));
+    rows.bindText(1, letter, 1);
+    rows.bind(2, static_cast<std::int64_t>(size));
+    rows.bind(3, from);
+    rows.bind(4, before);
+    std::vector<LineBlock> blocks;
+    while (rows.step())
+        if (!readRow(rows, 0, blocks)) throw DbError(QStringLiteral("Databasefeil: en blokkrad er skadet."));
+    std::erase_if(blocks, [&](const LineBlock& b) { return b.firstId < from || b.firstId >= before; });
+    return blocks;
+}
+
 QStringList walkColumns(int columns) {
     QStringList names{QStringLiteral("DatoTid")};
     for (int c = 0; c < columns; ++c) names.append(QLatin1String(kValueColumns[c]));
@@ -346,7 +372,8 @@ int BlockSizes::size(int level) const {
 LineBlockBuilder::LineBlockBuilder(int columns, BlockSizes sizes)
     : columns_(std::max(0, columns)),
       sizes_(sizes),
-      blocks_(static_cast<std::size_t>(columns_)),
+      levels_(static_cast<std::size_t>(columns_),
+              std::vector<Level>(static_cast<std::size_t>(std::max(1, sizes.levels)))),
       running_(static_cast<std::size_t>(columns_)) {
     ids_.reserve(static_cast<std::size_t>(sizes.finest));
     times_.reserve(static_cast<std::size_t>(sizes.finest));
@@ -366,8 +393,8 @@ void LineBlockBuilder::closeBlock() {
         const auto at = static_cast<std::size_t>(k);
         return BlockLine{ids_[at], times_[at], value};
     };
-    for (std::size_t c = 0; c < running_.size(); ++c) {
-        Running& r = running_[c];
+    for (std::size_t c = 0; c < static_cast<std::size_t>(filled_); ++c) {
+        const Running& r = running_[c];
         LineBlock b;
         b.firstId = ids_.front();
         b.lastId = ids_.back();
@@ -383,11 +410,50 @@ void LineBlockBuilder::closeBlock() {
         b.positiveZero = r.positiveZero;
         b.negativeZero = r.negativeZero;
         b.odd = r.odd;
-        blocks_[c].push_back(b);
-        r = Running();
+        closed(c, 0, b);
     }
+    // The columns no line filled yet are alike: only a time without a key marks them.
+    if (filled_ < columns_)
+        empty_.push_back({ids_.front(), ids_.back(), running_[static_cast<std::size_t>(filled_)].odd});
+    for (Running& r : running_) r = Running();
     ids_.clear();
     times_.clear();
+}
+
+void LineBlockBuilder::closed(std::size_t column, std::size_t level, const LineBlock& block) {
+    Level& at = levels_[column][level];
+    if (at.row.empty()) at.row.reserve(kBlocksPerRow);
+    at.row.push_back(block);
+    if (at.row.size() == kBlocksPerRow) {
+        rows_.push_back({static_cast<int>(column), sizes_.size(static_cast<int>(level)), std::move(at.row)});
+        at.row = {};
+    }
+    if (level + 1 >= levels_[column].size()) return;
+    Level& up = levels_[column][level + 1];
+    if (up.merged == 0) {
+        up.open = LineBlock();
+        up.open.firstId = block.firstId;
+    }
+    absorb(up.open, block);
+    if (++up.merged == sizes_.factor) {
+        up.merged = 0;
+        closed(column, level + 1, up.open);
+    }
+}
+
+void LineBlockBuilder::fill(int columns) {
+    if (columns <= filled_) return;
+    const int from = filled_;
+    filled_ = columns;
+    for (int c = from; c < columns; ++c)
+        for (const EmptyBlock& e : empty_) {
+            LineBlock b;
+            b.firstId = e.firstId;
+            b.lastId = e.lastId;
+            b.odd = e.odd;
+            closed(static_cast<std::size_t>(c), 0, b);
+        }
+    if (filled_ == columns_) empty_ = {};
 }
 
 void LineBlockBuilder::see(std::size_t column, double value) {
@@ -429,7 +495,7 @@ void LineBlockBuilder::add(std::int64_t id, std::int64_t time, const double* val
         return;
     }
     const int n = std::min(valueCount, columns_);
-    filled_ = std::max(filled_, n);
+    fill(n);
     for (int c = 0; c < n; ++c) {
         const double v = values[c];
         if (std::isnan(v)) continue;
@@ -441,7 +507,7 @@ void LineBlockBuilder::add(std::int64_t id, std::int64_t time, const double* val
 void LineBlockBuilder::add(const WalkedLine& line) {
     const bool keyed = line.type(0) == ValueType::Integer && timeKeyRange().holds(line.integer(0));
     startLine(line.id(), keyed ? line.integer(0) : 0);
-    filled_ = columns_;
+    fill(columns_);
     if (!keyed) {
         for (Running& r : running_) r.odd = true;
         return;
@@ -466,27 +532,39 @@ void LineBlockBuilder::add(const WalkedLine& line) {
     }
 }
 
-std::vector<std::vector<std::vector<LineBlock>>> LineBlockBuilder::finish() {
-    closeBlock();
-    blocks_.resize(static_cast<std::size_t>(filled_));
-    std::vector<std::vector<std::vector<LineBlock>>> levels{std::move(blocks_)};
-    blocks_.clear();
-    for (int level = 1; level < sizes_.levels; ++level) {
-        std::vector<std::vector<LineBlock>> merged;
-        for (const auto& column : levels.back()) merged.push_back(mergedLevel(column, sizes_.factor));
-        levels.push_back(std::move(merged));
-    }
-    return levels;
+std::vector<BlockRow> LineBlockBuilder::takeRows() {
+    return std::exchange(rows_, {});
 }
 
-void keepLineBlocks(Connection& connection, std::optional<std::int64_t> firstId,
-                    std::optional<std::int64_t> lastId,
-                    const std::vector<std::vector<std::vector<LineBlock>>>& levels, BlockSizes sizes) {
+std::vector<BlockRow> LineBlockBuilder::finish() {
+    closeBlock();
+    for (std::size_t c = 0; c < static_cast<std::size_t>(filled_); ++c) {
+        std::vector<Level>& column = levels_[c];
+        for (std::size_t level = 1; level < column.size(); ++level)
+            if (column[level].merged > 0) {
+                column[level].merged = 0;
+                closed(c, level, column[level].open);
+            }
+        for (std::size_t level = 0; level < column.size(); ++level)
+            if (!column[level].row.empty())
+                rows_.push_back({static_cast<int>(c), sizes_.size(static_cast<int>(level)),
+                                 std::exchange(column[level].row, {})});
+    }
+    return takeRows();
+}
+
+void clearLineBlocks(Connection& connection) {
     createTables(connection);
-    connection.execute(QStringLiteral("Delete from %1").arg(QLatin1String(kBlockTable)));
-    const int columns = levels.empty() ? 0 : static_cast<int>(levels.front().size());
-    writeReach(connection, {firstId, lastId, sizes, letters(columns)});
-    writeBlocks(connection, levels, sizes);
+    connection.execute(QLatin1String(kDropBlocks));
+}
+
+void writeLineBlocks(Connection& connection, const std::vector<BlockRow>& rows) {
+    for (const BlockRow& row : rows)
+        writeRows(connection, kValueColumns[static_cast<std::size_t>(row.column)], row.size, row.blocks);
+}
+
+void keepWrittenLineBlocks(Connection& connection, const BlockReach& reach) {
+    writeReach(connection, {reach.firstId, reach.lastId, reach.sizes, letters(reach.columns)});
     createTriggers(connection);
 }
 
@@ -497,11 +575,9 @@ void keepLineBlocks(Connection& connection, BlockSizes sizes) {
         walkLines(connection, QStringLiteral("DataLinjer"), walkColumns(columns),
                   [&](const WalkedLine& line, const WalkRange&) { builder.add(line); });
         const IdRange ids = tableIds(connection);
-        createTables(connection);
-        connection.execute(QStringLiteral("Delete from %1").arg(QLatin1String(kBlockTable)));
-        writeReach(connection, {ids.first, ids.last, sizes, letters(columns)});
-        writeBlocks(connection, builder.finish(), sizes);
-        createTriggers(connection);
+        clearLineBlocks(connection);
+        writeLineBlocks(connection, builder.finish());
+        keepWrittenLineBlocks(connection, {ids.first, ids.last, columns, sizes});
     });
 }
 
@@ -510,29 +586,48 @@ void extendLineBlocks(Connection& connection, BlockSizes sizes) {
     if (!reach) return keepLineBlocks(connection, sizes);
     const IdRange ids = tableIds(connection);
     if (ids.last == reach->lastId) return;
-    if (!reach->firstId || ids.first != reach->firstId || !ids.last || *ids.last < *reach->lastId)
+    if (!reach->firstId || ids.first != reach->firstId || !ids.last || *ids.last < *reach->lastId ||
+        reach->columns.isEmpty())
         return keepLineBlocks(connection, reach->sizes);
-    // The last block of the coarsest level starts a block of every level: from there on, the blocks
-    // are cut again.
-    Statement last(
-        connection,
-        QStringLiteral("Select max(ForsteID) from %1 where Storrelse = ?").arg(QLatin1String(kBlockTable)));
-    last.bind(1, static_cast<std::int64_t>(reach->sizes.size(reach->sizes.levels - 1)));
-    last.step();
-    const std::optional<std::int64_t> from = wholeNumberOf(last, 0);
-    last.reset();
-    if (!from) return keepLineBlocks(connection, reach->sizes);
+    const int levels = reach->sizes.levels;
+    const auto columns = static_cast<std::size_t>(reach->columns.size());
+    // Where the last block of each level starts: from there on, each level's blocks are made again.
+    std::vector<std::int64_t> from;
+    for (int level = 0; level < levels; ++level) {
+        const std::optional<std::int64_t> start = lastBlockStart(connection, reach->sizes.size(level));
+        if (!start) return keepLineBlocks(connection, reach->sizes);
+        from.push_back(*start);
+    }
     asOneChange(connection, [&] {
-        const int columns = static_cast<int>(reach->columns.size());
-        LineBlockBuilder builder(columns, reach->sizes);
-        walkLines(connection, QStringLiteral("DataLinjer"), walkColumns(columns), WalkRange{*from, *ids.last},
+        // The finest blocks from the lines; each coarser level from the finer blocks after its start,
+        // those kept before the finer level's own start and those just made.
+        LineBlockBuilder builder(static_cast<int>(columns), {reach->sizes.finest, reach->sizes.factor, 1});
+        walkLines(connection, QStringLiteral("DataLinjer"), walkColumns(static_cast<int>(columns)),
+                  WalkRange{from[0], *ids.last},
                   [&](const WalkedLine& line, const WalkRange&) { builder.add(line); });
-        const auto levels = builder.finish();
-        for (std::size_t level = 0; level < levels.size(); ++level) {
-            const int size = reach->sizes.size(static_cast<int>(level));
-            for (std::size_t column = 0; column < levels[level].size(); ++column)
-                rewriteFrom(connection, kValueColumns[column], size, *from, levels[level][column]);
+        std::vector<std::vector<std::vector<LineBlock>>> made(1,
+                                                              std::vector<std::vector<LineBlock>>(columns));
+        for (BlockRow& row : builder.finish()) {
+            std::vector<LineBlock>& finest = made[0][static_cast<std::size_t>(row.column)];
+            finest.insert(finest.end(), row.blocks.begin(), row.blocks.end());
         }
+        for (int level = 1; level < levels; ++level) {
+            const auto at = static_cast<std::size_t>(level);
+            const int finerSize = reach->sizes.size(level - 1);
+            std::vector<std::vector<LineBlock>> merged;
+            for (std::size_t column = 0; column < columns; ++column) {
+                std::vector<LineBlock> finer =
+                    keptBlocksBetween(connection, kValueColumns[column], finerSize, from[at], from[at - 1]);
+                const std::vector<LineBlock>& fresh = made[at - 1][column];
+                finer.insert(finer.end(), fresh.begin(), fresh.end());
+                merged.push_back(mergedLevel(finer, reach->sizes.factor));
+            }
+            made.push_back(std::move(merged));
+        }
+        for (std::size_t level = 0; level < made.size(); ++level)
+            for (std::size_t column = 0; column < columns; ++column)
+                rewriteFrom(connection, kValueColumns[column], reach->sizes.size(static_cast<int>(level)),
+                            from[level], made[level][column]);
         Reach extended = *reach;
         extended.lastId = ids.last;
         writeReach(connection, extended);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,7 +49,26 @@ struct BlockSizes {
     int size(int level) const;
 };
 
-// Cuts the lines, handed over in ID order, into blocks of `sizes.finest` lines for each column.
+// Consecutive blocks of one column at one size, as one row of the kept table holds them: the row
+// starts at a whole multiple of kBlocksPerRow blocks from the first.
+inline constexpr std::size_t kBlocksPerRow = 256;
+struct BlockRow {
+    int column = 0;  // counted from 0: kValueColumns[column]
+    int size = 0;
+    std::vector<LineBlock> blocks;
+};
+
+// The lines a builder cut: the first ID and the last (nullopt when no line was added), and the
+// columns up to the last that a line of the import could fill.
+struct BlockReach {
+    std::optional<std::int64_t> firstId;
+    std::optional<std::int64_t> lastId;
+    int columns = 0;
+    BlockSizes sizes;
+};
+
+// Cuts the lines, handed over in ID order, into blocks of `sizes.finest` lines for each column and
+// merges them level by level as they close; it holds only the open block and row of each level.
 class LineBlockBuilder {
   public:
     LineBlockBuilder(int columns, BlockSizes sizes);
@@ -58,13 +78,11 @@ class LineBlockBuilder {
     void add(std::int64_t id, std::int64_t time, const double* values, int valueCount);
     // A line of a walk of DatoTid and the columns in order.
     void add(const WalkedLine& line);
-    // Every level's blocks per column, finest level first: [level][column][block], for the columns
-    // up to the last that a line of the import could fill.
-    std::vector<std::vector<std::vector<LineBlock>>> finish();
-    // The first ID and the last (nullopt when no line was added).
-    std::optional<std::int64_t> firstId() const { return firstId_; }
-    std::optional<std::int64_t> lastId() const { return lastId_; }
-    BlockSizes sizes() const { return sizes_; }
+    // The rows completed since the last call, of the columns a line filled so far.
+    std::vector<BlockRow> takeRows();
+    // Closes the open block of every level and hands over the rows not yet taken.
+    std::vector<BlockRow> finish();
+    BlockReach reach() const { return {firstId_, lastId_, filled_, sizes_}; }
 
   private:
     // One column's block so far; its lines are counted from 0 within the block.
@@ -75,28 +93,51 @@ class LineBlockBuilder {
         std::int64_t count = 0, nonPositive = 0;
         bool positiveZero = false, negativeZero = false, odd = false;
     };
+    // One column's blocks at one size not yet handed over, and the block being merged from the
+    // finer size.
+    struct Level {
+        std::vector<LineBlock> row;
+        LineBlock open;
+        int merged = 0;  // finer blocks in `open`
+    };
+    // A finest block closed while a column was still unfilled: such a column's block holds no
+    // counted line, only these.
+    struct EmptyBlock {
+        std::int64_t firstId = 0;
+        std::int64_t lastId = 0;
+        bool odd = false;
+    };
 
     void startLine(std::int64_t id, std::int64_t time);
     void see(std::size_t column, double value);
     void closeBlock();
+    void fill(int columns);
+    void closed(std::size_t column, std::size_t level, const LineBlock& block);
 
     int columns_;
     BlockSizes sizes_;
-    std::vector<std::vector<LineBlock>> blocks_;  // per column, the blocks closed
-    std::vector<Running> running_;                // per column
-    std::vector<std::int64_t> ids_;               // the lines of the open block
+    std::vector<std::vector<Level>> levels_;  // per column, finest first
+    std::vector<BlockRow> rows_;              // completed, not yet handed over
+    std::vector<EmptyBlock> empty_;           // while a column is unfilled
+    std::vector<Running> running_;            // per column
+    std::vector<std::int64_t> ids_;           // the lines of the open block
     std::vector<std::int64_t> times_;
     std::optional<std::int64_t> firstId_;
     std::optional<std::int64_t> lastId_;
     int filled_ = 0;
 };
 
-// Keeps the blocks of every value column of the lines from `firstId` to `lastId` (the whole table,
-// just inserted) beside the table, with the triggers that drop them when a line is deleted or
-// changed or a line is inserted among them. Part of the caller's transaction. Throws DbError.
-void keepLineBlocks(Connection& connection, std::optional<std::int64_t> firstId,
-                    std::optional<std::int64_t> lastId,
-                    const std::vector<std::vector<std::vector<LineBlock>>>& levels, BlockSizes sizes);
+// Empties the kept blocks, ready for rows written as an import goes. Part of the caller's
+// transaction. Throws DbError.
+void clearLineBlocks(Connection& connection);
+
+// Writes rows of blocks after clearLineBlocks. Throws DbError.
+void writeLineBlocks(Connection& connection, const std::vector<BlockRow>& rows);
+
+// Keeps the rows written since clearLineBlocks as the blocks of the lines `reach` gives (the whole
+// table, just inserted), with the triggers that drop them when a line is deleted or changed or a
+// line is inserted among them. Part of the caller's transaction. Throws DbError.
+void keepWrittenLineBlocks(Connection& connection, const BlockReach& reach);
 
 // Keeps the blocks of the whole table from one walk of it, at `sizes`. Throws DbError.
 void keepLineBlocks(Connection& connection, BlockSizes sizes = {});

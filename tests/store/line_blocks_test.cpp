@@ -111,6 +111,27 @@ TEST_F(Import, KeepsTheBlocksAWalkOfTheStoredLinesFinds) {
     }
 }
 
+// A column that no line fills until lines past a few blocks of every size but the coarsest.
+TEST_F(Import, AColumnFilledLateKeepsTheBlocksAWalkFinds) {
+    QByteArray log = "Tid,ms,CO2,N2,\r\n";
+    for (int i = 0; i < 2300; ++i)
+        log += QStringLiteral("2012/12/03 %1:%2:%3,5,%4%5,\r\n")
+                   .arg(10 + i / 3600, 2, 10, QLatin1Char('0'))
+                   .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .arg((i * 37) % 101 - 20)
+                   .arg(i < 2100 ? QString() : QStringLiteral(",%1").arg(i % 7))
+                   .toLatin1();
+    ASSERT_EQ(run(writeLog(log)), Outcome::Done);
+    Connection& connection = program.session->connection();
+    const auto imported = keptLevels(connection, QStringLiteral("D"));
+    ASSERT_EQ(imported.size(), static_cast<std::size_t>(kSizes.levels));
+    EXPECT_EQ(imported[0][7].count, 0);
+    EXPECT_EQ(imported[0][8].count, 200);
+    keepLineBlocks(connection, kSizes);
+    EXPECT_EQ(keptLevels(connection, QStringLiteral("D")), imported);
+}
+
 TEST_F(Import, KeptBlocksFollowAppendsAndDropForEveryOtherChange) {
     Connection& connection = program.session->connection();
     const BlockSizes small{2, 2, 3};
