@@ -31,8 +31,10 @@
 #include "app/box_size.h"
 #include "app/column_list_delegate.h"
 #include "app/message_box.h"
+#include "charts/file_dialogs.h"
 #include "core/config.h"
 #include "core/error.h"
+#include "core/language.h"
 #include "core/system_text.h"
 #include "cycles/run_gap.h"
 #include "store/session.h"
@@ -298,7 +300,23 @@ void Form1::buildControls() {
     status_ = label(QStringLiteral("LabelStatus"), QString(), closing);
     status_->setAlignment(Qt::AlignCenter);
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The language of the next start; each language named in itself.
+    auto* combo2 = new QComboBox(closing);
+    combo2->setObjectName(QStringLiteral("Combo2"));
+    combo2->addItem(QStringLiteral("Norsk"), languageName(Language::Norwegian));
+    combo2->addItem(QStringLiteral("English"), languageName(Language::English));
+    combo2->setCurrentIndex(installedLanguage() == Language::English ? 1 : 0);
+    combo2->setToolTip(QCoreApplication::translate("Bremlo", "Språket programmet bruker fra neste start"));
+    connect(combo2, &QComboBox::activated, this, [this, combo2] {
+        const std::optional<Language> chosen = languageFromName(combo2->currentData().toString());
+        if (session_ == nullptr || !chosen) return;
+        keepLanguage(session_->folder().path(), *chosen);
+        status_->setText(*chosen == installedLanguage()
+                             ? QString()
+                             : QCoreApplication::translate("Bremlo", "Språket byttes ved neste start."));
+    });
     closingLayout->addWidget(command10);
+    closingLayout->addWidget(combo2);
     closingLayout->addWidget(status_, 1);
     closingLayout->addWidget(command1);
 
@@ -327,9 +345,11 @@ void Form1::buildControls() {
                    field(Field::Text1),
                    field(Field::Text2),
                    command10,
+                   combo2,
                    command1});
     setTabOrder(field(Field::Text2), text7_);
     setTabOrder(text7_, command10);
+    setTabOrder(command10, combo2);
 
     commandButtons_ = {command2, followButton_, command8,  command7,  command4, command5,
                        command9, command3,      command11, command10, command1};
@@ -517,9 +537,9 @@ void Form1::showMessage(const QString& text, MessageIcon icon, const QString& ti
 
 void Form1::showDetailedMessage(const QString& text, const QString& details, MessageIcon icon,
                                 const QString& title) {
-    installNorwegianQtTexts();
+    installLanguage(installedLanguage());
     QMessageBox box(boxIcon(icon), titleOrDefault(title), text, QMessageBox::Ok, this);
-    if (!details.isEmpty()) box.setDetailedText(details);
+    setBoxDetails(box, details);
     fitTitle(box);
     box.exec();
 }
@@ -563,6 +583,7 @@ QString Form1::chooseOpenFile(const QString& filter) {
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
     const QString kept = session_ != nullptr ? keptLogFolder(session_->folder().path()) : QString();
     dialog.setDirectory(!kept.isEmpty() && QFileInfo(kept).isDir() ? kept : QDir::homePath());
+    sizeFileDialogColumns(dialog);
     if (dialog.exec() != QDialog::Accepted) return QString();
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.first();

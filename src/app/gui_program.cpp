@@ -4,6 +4,7 @@
 #include "app/message_box.h"
 #include "core/config.h"
 #include "core/error.h"
+#include "core/language.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -25,6 +26,7 @@ GuiProgram::~GuiProgram() {
 
 std::unique_ptr<GuiProgram> GuiProgram::start(const QString& programFolder, const QLocale& locale,
                                               ChartOpener chartOpener) {
+    installLanguage(installedLanguage());
     std::unique_ptr<GuiProgram> program(new GuiProgram(programFolder, std::move(chartOpener)));
     if (!program->lock_.acquire()) {
         showStartUpFailure(program->lock_.failureText(programFolder));

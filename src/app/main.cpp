@@ -1,8 +1,11 @@
 // bremlo: the window program. Starts up on its program folder and shows the main window.
 #include <QApplication>
+#include <QTextStream>
 
 #include "app/gui_program.h"
 #include "core/c_numeric.h"
+#include "core/error.h"
+#include "core/language.h"
 #include "core/program_folder.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +15,17 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("bremlo"));
 
     const QString folder = bremlo::locateProgramFolder(QCoreApplication::applicationDirPath());
+    // --language en|nb for this start; otherwise the language kept in Bremlo.ini.
+    QStringList arguments = QCoreApplication::arguments();
+    std::optional<bremlo::Language> language;
+    try {
+        language = bremlo::takeLanguageOption(arguments);
+    } catch (const bremlo::Error& e) {
+        QTextStream(stderr) << e.text() << "\n";
+        return 2;
+    }
+    bremlo::installLanguage(language.value_or(bremlo::keptLanguage(folder)));
+
     std::unique_ptr<bremlo::GuiProgram> program = bremlo::GuiProgram::start(folder);
     if (!program) return 1;
 

@@ -1,45 +1,31 @@
 #include "app/message_box.h"
 
-#include <QCoreApplication>
-#include <QTranslator>
-#include <cstring>
+#include <QPushButton>
+
+#include "core/language.h"
 
 namespace bremlo {
-namespace {
-
-// The Norwegian for the texts Qt's message box writes itself.
-class NorwegianQtTexts : public QTranslator {
-  public:
-    using QTranslator::QTranslator;
-
-    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
-                      int /*n*/) const override {
-        if (context == nullptr || sourceText == nullptr || std::strcmp(context, "QMessageBox") != 0)
-            return QString();
-        if (std::strcmp(sourceText, "Show Details...") == 0) return QStringLiteral("Vis detaljer");
-        if (std::strcmp(sourceText, "Hide Details...") == 0) return QStringLiteral("Skjul detaljer");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
-}  // namespace
-
-void installNorwegianQtTexts() {
-    static NorwegianQtTexts* texts = [] {
-        auto* t = new NorwegianQtTexts(QCoreApplication::instance());
-        QCoreApplication::installTranslator(t);
-        return t;
-    }();
-    (void)texts;
-}
 
 void showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                     const QString& details) {
-    installNorwegianQtTexts();
+    installLanguage(installedLanguage());
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    if (!details.isEmpty()) box.setDetailedText(details);
+    setBoxDetails(box, details);
     box.exec();
+}
+
+void setBoxDetails(QMessageBox& box, const QString& details) {
+    if (details.isEmpty()) return;
+    box.setDetailedText(details);
+    if (box.defaultButton() == nullptr && box.buttons().size() > 1) box.setDefaultButton(QMessageBox::Ok);
+    QPushButton* answer = box.defaultButton();
+    for (QAbstractButton* b : box.buttons()) {
+        if (box.buttonRole(b) != QMessageBox::ActionRole) continue;
+        // The details button keeps the focus once clicked; Return still answers the box.
+        QObject::connect(b, &QAbstractButton::clicked, &box, [answer] {
+            if (answer != nullptr) answer->setFocus(Qt::OtherFocusReason);
+        });
+    }
 }
 
 }  // namespace bremlo

@@ -10,8 +10,8 @@ namespace bremlo {
 void showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
                     const QString& details = QString());
 
-// Gives Qt's own texts in the program's boxes in Norwegian ("Vis detaljer", "Skjul detaljer");
-// installs once per process.
-void installNorwegianQtTexts();
+// Gives the box its details under "Vis detaljer", when there are any; after that button is used,
+// Return still answers the box with its default button.
+void setBoxDetails(QMessageBox& box, const QString& details);
 
 }  // namespace bremlo

@@ -10,6 +10,7 @@
 #include "core/c_numeric.h"
 #include "core/config.h"
 #include "core/instance_lock.h"
+#include "core/language.h"
 #include "core/program_folder.h"
 #include "core/scripted_window.h"
 #include "core/textfiles.h"
@@ -104,7 +105,23 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const QStringList arguments = QCoreApplication::arguments();
+    // --language en|nb for this run; otherwise the language kept in the program folder's Bremlo.ini.
+    QStringList arguments = QCoreApplication::arguments();
+    std::optional<Language> language;
+    try {
+        language = takeLanguageOption(arguments);
+    } catch (const Error& e) {
+        err << e.text() << "\n" << usageText();
+        return kExitUsage;
+    }
+    if (!language) {
+        const qsizetype at = arguments.indexOf(QStringLiteral("--folder"));
+        language = keptLanguage(at > 0 && at + 1 < arguments.size()
+                                    ? arguments.at(at + 1)
+                                    : locateProgramFolder(QCoreApplication::applicationDirPath()));
+    }
+    installLanguage(*language);
+
     if (arguments.size() == 2 &&
         (arguments.at(1) == QLatin1String("--help") || arguments.at(1) == QLatin1String("-h"))) {
         out << helpText();
@@ -117,7 +134,7 @@ int main(int argc, char** argv) {
 
     GlobalOptions options;
     try {
-        options = parseGlobal(QCoreApplication::arguments());
+        options = parseGlobal(arguments);
     } catch (const UsageError& e) {
         err << e.text() << "\n" << usageText();
         return kExitUsage;

@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
@@ -24,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "charts/file_dialogs.h"
 #include "core/system_text.h"
 
 namespace bremlo {
@@ -488,9 +488,9 @@ bool frm_Graph::savePicture(const QString& path, QSize size, QString* error) {
 
 void frm_Graph::askAndSavePicture() {
     QString filter;
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Lagre bilde"), offeredSavePath(QStringLiteral("graf.png")),
-        QStringLiteral("PNG-bilde (*.png);;SVG-bilde (*.svg);;PDF-dokument (*.pdf)"), &filter);
+    QString path =
+        askSavePath(this, QStringLiteral("Lagre bilde"), QStringLiteral("graf.png"),
+                    QStringLiteral("PNG-bilde (*.png);;SVG-bilde (*.svg);;PDF-dokument (*.pdf)"), &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QImage>
@@ -19,6 +18,7 @@
 #include <cmath>
 #include <vector>
 
+#include "charts/file_dialogs.h"
 #include "core/file_write.h"
 
 namespace bremlo {
@@ -241,10 +241,9 @@ void askAndSaveFigure(QWidget* parent, QCustomPlot& plot, const QString& name, c
     size.fontPoints = font->value();
     size.dpi = dpi->value();
     QString filter;
-    const QString start = offeredSavePath(name);
-    QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("Lagre figur"), start,
-        QStringLiteral("PDF-dokument (*.pdf);;SVG-bilde (*.svg);;PNG-bilde (*.png)"), &filter);
+    QString path =
+        askSavePath(parent, QStringLiteral("Lagre figur"), name,
+                    QStringLiteral("PDF-dokument (*.pdf);;SVG-bilde (*.svg);;PNG-bilde (*.png)"), &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 
 #include "app/button_wiring.h"
@@ -85,9 +88,10 @@ TEST(Form1Handling, TabGoesTopToBottomThroughTheStepsThenTheSettings) {
         visited.append(focusName());
     }
     // Text5 is never editable and Text1 not in desorption mode; the two mode buttons are one stop.
-    EXPECT_EQ(visited, names({"Command2", "Command12", "Combo1", "Command8", "Command7", "Option1",
-                              "Command4", "Command5", "Command9", "Command3", "Command11", "Text4", "Text6",
-                              "Text3", "Text2", "Text7", "Command10", "Command1", "Command2"}));
+    EXPECT_EQ(visited,
+              names({"Command2", "Command12", "Combo1",    "Command8",  "Command7", "Option1", "Command4",
+                     "Command5", "Command9",  "Command3",  "Command11", "Text4",    "Text6",   "Text3",
+                     "Text2",    "Text7",     "Command10", "Combo2",    "Command1", "Command2"}));
 }
 
 TEST(Form1Handling, FieldsKeepTheirWidthAndPlaceAtEverySize) {
@@ -294,4 +298,80 @@ TEST(Form1Handling, ColumnListLinesUpTheLetters) {
     // Past the longest heading, which is drawn whole.
     EXPECT_GT(rightmost[0], view->fontMetrics().horizontalAdvance(QStringLiteral("Temperatur i ovnen")));
     EXPECT_EQ(rightmost[0], rightmost[1]);
+}
+
+// The width a column's texts need.
+struct OpenTree : QTreeView {
+    using QTreeView::sizeHintForColumn;
+};
+
+// Qt's own texts of the file dialog are Bokmål, and its columns hold a large file's size and date.
+TEST(Form1Handling, FileDialogsOwnTextsAreBokmalAndItsColumnsFit) {
+    Form1Harness h;
+    ASSERT_TRUE(QDir(h.folder.path()).mkdir(QStringLiteral("logger")));
+    const QString big = h.folder.path() + QStringLiteral("/logger/stor-logg-med-langt-navn.csv");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(155) * 1024 * 1024 + 300 * 1024));
+    }
+    ASSERT_TRUE(h.start());
+    keepLogFolder(h.folder.path(), big);
+
+    QStringList headings;
+    QString back;
+    int sizeWidth = 0;
+    int sizeNeeds = 0;
+    int dateWidth = 0;
+    int dateNeeds = 0;
+    h.boxes.queue(Answer::handle([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+        QApplication::processEvents();
+        for (int c = 0; c < view->header()->count(); ++c)
+            headings.append(view->model()->headerData(c, Qt::Horizontal).toString());
+        back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"))->toolTip();
+        sizeWidth = view->header()->sectionSize(1);
+        sizeNeeds = static_cast<OpenTree*>(view)->sizeHintForColumn(1);
+        dateWidth = view->header()->sectionSize(3);
+        dateNeeds = static_cast<OpenTree*>(view)->sizeHintForColumn(3);
+        dialog->reject();
+    }));
+    h.click(QStringLiteral("Command2"));
+    EXPECT_EQ(headings, (QStringList{"Navn", "Størrelse", "Type", "Endret"}));
+    EXPECT_EQ(back, QStringLiteral("Tilbake"));
+    EXPECT_GE(sizeWidth, sizeNeeds);
+    EXPECT_GE(dateWidth, dateNeeds);
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
+}
+
+// After "Vis detaljer" the box still closes on Return.
+TEST(Form1Handling, ReturnClosesAMessageBoxAfterItsDetailsAreShown) {
+    Form1Harness h;
+    ASSERT_TRUE(h.start());
+    bool closedByReturn = false;
+    QString detailsText;
+    h.boxes.queue(Answer::handle([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        QAbstractButton* details = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::ActionRole) details = b;
+        ASSERT_NE(details, nullptr);
+        details->setFocus();
+        QTest::mouseClick(details, Qt::LeftButton);
+        detailsText = details->text();
+        QWidget* focused = box->focusWidget() != nullptr ? box->focusWidget() : box;
+        QTest::keyClick(focused, Qt::Key_Return);
+        closedByReturn = !box->isVisible();
+        if (!closedByReturn) box->reject();
+    }));
+    h.window().showDetailedMessage(QStringLiteral("Noe gikk galt."), QStringLiteral("årsaken"),
+                                   MessageIcon::None, QString());
+    EXPECT_EQ(detailsText, QStringLiteral("Skjul detaljer"));
+    EXPECT_TRUE(closedByReturn);
 }

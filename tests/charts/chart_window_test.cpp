@@ -1,9 +1,12 @@
 #include <qcustomplot.h>
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -15,10 +18,13 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "charts/chart_tickers.h"
 #include "charts/chart_window.h"
 #include "charts/figure_export.h"
+#include "charts/file_dialogs.h"
+#include "core/language.h"
 
 using namespace bremlo;
 
@@ -594,4 +600,29 @@ TEST(Figure, PdfSvgAndPngAtTheirSizeWithTheTextAsText) {
     size.widthMm = 5;
     EXPECT_FALSE(dialog.saveFigure(png, size, &error));
     EXPECT_EQ(error, QStringLiteral("Figuren må være mellom 10 og 1000 mm bred og høy."));
+}
+
+// The save dialog speaks Bokmål and opens on the home folder, then on the folder saved to last.
+TEST(FrmGraph, SaveDialogIsBokmalAndOpensInTheFolderSavedToLast) {
+    installLanguage(Language::Norwegian);
+    QStringList seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        seen << dialog->directory().absolutePath() << dialog->labelText(QFileDialog::LookIn)
+             << dialog->labelText(QFileDialog::Accept);
+        dialog->reject();
+    });
+    poll.start();
+    const QString filters = QStringLiteral("PNG-bilde (*.png)");
+    EXPECT_TRUE(
+        askSavePath(nullptr, QStringLiteral("Lagre bilde"), QStringLiteral("graf.png"), filters, nullptr)
+            .isEmpty());
+    QTemporaryDir folder;
+    rememberSavePath(folder.filePath(QStringLiteral("forrige.png")));
+    askSavePath(nullptr, QStringLiteral("Lagre bilde"), QStringLiteral("graf.png"), filters, nullptr);
+    EXPECT_EQ(seen, (QStringList{QDir::homePath(), "Søk i:", "&Lagre", QDir(folder.path()).absolutePath(),
+                                 "Søk i:", "&Lagre"}));
 }

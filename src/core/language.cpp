@@ -1,0 +1,87 @@
+#include "core/language.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTranslator>
+
+#include "core/error.h"
+#include "core/file_write.h"
+#include "core/program_files.h"
+#include "core/program_folder.h"
+
+namespace bremlo {
+namespace {
+
+const QString kLanguageKey = QStringLiteral("interface/language");
+
+QString configFile(const QString& programFolder) {
+    return ProgramFolder(programFolder).file(QLatin1String(kConfigFile));
+}
+
+Language& installed() {
+    static Language language = Language::Norwegian;
+    return language;
+}
+
+}  // namespace
+
+std::optional<Language> languageFromName(const QString& name) {
+    if (name == QLatin1String("nb")) return Language::Norwegian;
+    if (name == QLatin1String("en")) return Language::English;
+    return std::nullopt;
+}
+
+QString languageName(Language language) {
+    return language == Language::English ? QStringLiteral("en") : QStringLiteral("nb");
+}
+
+Language keptLanguage(const QString& programFolder) {
+    const QString fileName = configFile(programFolder);
+    if (!QFile::exists(fileName)) return Language::Norwegian;
+    const QString name = QSettings(fileName, QSettings::IniFormat).value(kLanguageKey).toString();
+    return languageFromName(name).value_or(Language::Norwegian);
+}
+
+void keepLanguage(const QString& programFolder, Language language) {
+    const QString fileName = configFile(programFolder);
+    if (!QFile::exists(fileName)) return;
+    try {
+        makePrivateFile(fileName);
+    } catch (const Error&) {
+        return;
+    }
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        settings.setValue(kLanguageKey, languageName(language));
+    }
+    makeOwnerOnly(fileName);
+}
+
+std::optional<Language> takeLanguageOption(QStringList& arguments) {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--language"));
+    if (at < 1) return std::nullopt;
+    const std::optional<Language> language =
+        at + 1 < arguments.size() ? languageFromName(arguments.at(at + 1)) : std::nullopt;
+    if (!language) throw Error(QCoreApplication::translate("Bremlo", "--language tar en eller nb"));
+    arguments.remove(at, 2);
+    return language;
+}
+
+void installLanguage(Language language) {
+    static QTranslator* translator = [language] {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        const QString file = language == Language::English ? QStringLiteral(":/translations/bremlo_en.qm")
+                                                           : QStringLiteral(":/translations/qtbase_nb.qm");
+        if (t->load(file)) QCoreApplication::installTranslator(t);
+        installed() = language;
+        return t;
+    }();
+    (void)translator;
+}
+
+Language installedLanguage() {
+    return installed();
+}
+
+}  // namespace bremlo
