@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,12 +14,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_summary.h"
+#include "analysis/method_file.h"
 #include "export/summary_export.h"
 #include "store/session.h"
 
@@ -145,22 +148,8 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
 
     auto* settingsBox = new QGroupBox(QStringLiteral("Innstillinger"), this);
     auto* grid = new QGridLayout(settingsBox);
-    const Regional& regional = session_.regional();
-    const std::optional<double> values[kFieldCount] = {
-        settings_.baselineMinutes,
-        settings_.zero,
-        settings_.experiment ? std::optional(settings_.experiment->flow) : std::nullopt,
-        settings_.experiment ? std::optional(settings_.experiment->feed) : std::nullopt,
-        settings_.experiment ? std::optional(settings_.experiment->mass) : std::nullopt,
-        settings_.experiment ? std::optional(settings_.experiment->blank) : std::nullopt,
-        settings_.holdMinutes,
-        settings_.medianMinutes,
-        settings_.noiseDepth,
-        static_cast<double>(settings_.noiseLines),
-        settings_.gasCelsius,
-        settings_.gasAtmospheres};
     for (int i = 0; i < kFieldCount; ++i) {
-        auto* edit = new QLineEdit(values[i] ? regional.numberText(*values[i]) : QString(), settingsBox);
+        auto* edit = new QLineEdit(settingsBox);
         edit->setObjectName(QStringLiteral("Innstilling%1").arg(i + 1));
         edit->setMaximumWidth(120);
         grid->addWidget(new QLabel(QString::fromUtf8(kFieldLabels[i]), settingsBox), i, 0);
@@ -171,7 +160,6 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     method_ = new QComboBox(settingsBox);
     method_->setObjectName(QStringLiteral("Grunnlinjemetode"));
     method_->addItems({baselineMethodName(BaselineMethod::Line), baselineMethodName(BaselineMethod::Before)});
-    method_->setCurrentIndex(settings_.baselineMethod == BaselineMethod::Line ? 0 : 1);
     method_->setToolTip(
         QStringLiteral("linje: rett linje fra nivået før til nivået etter dyppet; før: "
                        "nivået før dyppet, flatt"));
@@ -201,7 +189,18 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     copy_->setToolTip(QStringLiteral("Kopierer tabellen, med tabulator mellom feltene"));
     auto* close = new QPushButton(QStringLiteral("Lukk"), this);
     close->setObjectName(QStringLiteral("CommandLukk"));
-    connect(save_, &QPushButton::clicked, this, [this] { saveSummary(session_, data_, settings_); });
+    saveMethod_ = new QPushButton(QStringLiteral("Lagre metode…"), this);
+    saveMethod_->setObjectName(QStringLiteral("CommandLagreMetode"));
+    saveMethod_->setToolTip(
+        QStringLiteral("Lagrer innstillingene som metodefil i Data_Bearbeidet, så en annen logg kan "
+                       "bearbeides likt"));
+    useMethod_ = new QPushButton(QStringLiteral("Bruk metode…"), this);
+    useMethod_->setObjectName(QStringLiteral("CommandBrukMetode"));
+    useMethod_->setToolTip(QStringLiteral("Henter alle innstillingene fra en metodefil"));
+    connect(save_, &QPushButton::clicked, this,
+            [this] { saveSummary(session_, data_, settings_, methodName_); });
+    connect(saveMethod_, &QPushButton::clicked, this, [this] { saveMethod(session_, settings_); });
+    connect(useMethod_, &QPushButton::clicked, this, [this] { useMethod(); });
     connect(copy_, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(copyText()); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -226,6 +225,8 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     splitter->setStretchFactor(1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(columns_);
+    buttons->addWidget(useMethod_);
+    buttons->addWidget(saveMethod_);
     buttons->addStretch(1);
     buttons->addWidget(save_);
     buttons->addWidget(copy_);
@@ -235,7 +236,64 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     layout->addLayout(buttons);
     resize(1280, 640);
 
+    showSettings();
     fillTable();
+}
+
+void CycleAnalysisWindow::showSettings() {
+    const Regional& regional = session_.regional();
+    const std::optional<Experiment>& e = settings_.experiment;
+    const std::optional<double> values[kFieldCount] = {settings_.baselineMinutes,
+                                                       settings_.zero,
+                                                       e ? std::optional(e->flow) : std::nullopt,
+                                                       e ? std::optional(e->feed) : std::nullopt,
+                                                       e ? std::optional(e->mass) : std::nullopt,
+                                                       e ? std::optional(e->blank) : std::nullopt,
+                                                       settings_.holdMinutes,
+                                                       settings_.medianMinutes,
+                                                       settings_.noiseDepth,
+                                                       static_cast<double>(settings_.noiseLines),
+                                                       settings_.gasCelsius,
+                                                       settings_.gasAtmospheres};
+    for (int i = 0; i < kFieldCount; ++i)
+        fields_[static_cast<std::size_t>(i)]->setText(values[i] ? regional.numberText(*values[i])
+                                                                : QString());
+    const QSignalBlocker quiet(method_);
+    method_->setCurrentIndex(settings_.baselineMethod == BaselineMethod::Line ? 0 : 1);
+}
+
+bool CycleAnalysisWindow::apply(const AnalysisSettings& next) {
+    try {
+        saveAnalysisSettings(session_, next);
+        auto fresh = figuresAnew(session_, next);
+        if (!fresh) {
+            session_.window().showMessage(QString::fromUtf8(kNoCyclesText));
+            return false;
+        }
+        settings_ = next;
+        data_ = std::move(*fresh);
+    } catch (const Error& e) {
+        session_.window().showMessage(e.text());
+        return false;
+    }
+    fillTable();
+    return true;
+}
+
+void CycleAnalysisWindow::useMethod() {
+    const QString file = session_.window().chooseOpenFile(
+        QStringLiteral("Metodefiler (*%1)|*%1").arg(QLatin1String(kMethodSuffix)));
+    if (file.isEmpty()) return;
+    AnalysisSettings next;
+    try {
+        next = readMethodFile(file);
+    } catch (const Error& e) {
+        session_.window().showMessage(e.text());
+        return;
+    }
+    if (!apply(next)) return;
+    methodName_ = QFileInfo(file).fileName();
+    showSettings();
 }
 
 std::vector<bool> CycleAnalysisWindow::included() const {
@@ -438,20 +496,8 @@ void CycleAnalysisWindow::settingsEdited() {
                               next.experiment->mass == settings_.experiment->mass &&
                               next.experiment->blank == settings_.experiment->blank));
     if (same) return;
-    try {
-        saveAnalysisSettings(session_, next);
-        auto fresh = figuresAnew(session_, next);
-        if (!fresh) {
-            session_.window().showMessage(QString::fromUtf8(kNoCyclesText));
-            return;
-        }
-        settings_ = next;
-        data_ = std::move(*fresh);
-    } catch (const Error& e) {
-        session_.window().showMessage(e.text());
-        return;
-    }
-    fillTable();
+    // Edited settings are no longer the method's.
+    if (apply(next)) methodName_.clear();
 }
 
 int CycleAnalysisWindow::tableColumn(FigureField field) {

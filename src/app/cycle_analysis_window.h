@@ -23,7 +23,8 @@ class Session;
 // settings that compute them, the mean and deviation of each figure over the cycles left in, the
 // fitted change of Relativ kapasitet per cycle, and its stability model (the best by AICc or the one
 // chosen) drawn with its 95 % band. "Kolonner" chooses the columns the table shows. A settings change is kept
-// in "Bremlo.ini" and computes the figures anew from the database.
+// in "Bremlo.ini" and computes the figures anew from the database; "Bruk metode…" changes them all
+// from a method file, and "Lagre…" names that file in the summary until a setting is edited.
 class CycleAnalysisWindow : public QDialog {
     Q_OBJECT
 
@@ -48,6 +49,10 @@ class CycleAnalysisWindow : public QDialog {
     QLineEdit* settingField(int index) const { return fields_.at(static_cast<std::size_t>(index)); }
     QPushButton* saveButton() const { return save_; }
     QPushButton* copyButton() const { return copy_; }
+    // "Lagre metode…" writes the settings as a method file; "Bruk metode…" takes every setting from one.
+    QPushButton* saveMethodButton() const { return saveMethod_; }
+    QPushButton* useMethodButton() const { return useMethod_; }
+    const AnalysisSettings& settings() const { return settings_; }
     const CycleData& data() const { return data_; }
     // The settings fields in order: B, S0, flow, feed, mass, blank, the hold time, the median width,
     // the noise depth and lines, the gas temperature and pressure.
@@ -60,7 +65,12 @@ class CycleAnalysisWindow : public QDialog {
   private:
     void fillTable();
     void refreshSummary();
+    void showSettings();
     void settingsEdited();
+    // Keeps `next` in Bremlo.ini and computes the figures anew with it; false (with its message) when
+    // that fails, and the settings stay.
+    bool apply(const AnalysisSettings& next);
+    void useMethod();
     std::vector<bool> included() const;
 
     Session& session_;
@@ -77,6 +87,9 @@ class CycleAnalysisWindow : public QDialog {
     std::vector<QLineEdit*> fields_;
     QPushButton* save_;
     QPushButton* copy_;
+    QPushButton* saveMethod_;
+    QPushButton* useMethod_;
+    QString methodName_;  // the method file the settings came from; empty once they are edited
     QPushButton* columns_;
     QMenu* columnMenu_;
     bool filling_ = false;

@@ -41,11 +41,13 @@ const BatchCommand kCommands[] = {
      "[--dpi N] [grafens valg]",
      runFigure},
     {"cycles",
-     "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--baseline-minutes N] [--zero V] "
-     "[ANALYSEVALG]",
+     "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--method FIL] [--baseline-minutes "
+     "N] "
+     "[--zero V] [ANALYSEVALG]",
      runCycles},
     {"summary",
-     "summary [--name TEKST] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M [--blank T]] "
+     "summary [--name TEKST] [--method FIL] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M "
+     "[--blank T]] "
      "[--bed-length L [--velocity U0]] [--molar-mass M] [--model linear|exponential|residual|best] "
      "[--cycles-ahead N] [ANALYSEVALG]",
      runSummary},
@@ -87,6 +89,8 @@ QString helpText() {
                "  --help                viser denne teksten\n"
                "  --version             viser versjonen\n\n"
                "ANALYSEVALG for cycles og summary (ellers de i Bremlo.ini):\n"
+               "  --method FIL          alle innstillingene fra metodefila FIL («Lagre metode…»); de andre\n"
+               "                        valgene endrer dem\n"
                "  --baseline-method M   linje (rett linje fra nivået før til nivået etter dyppet) eller før\n"
                "  --hold-minutes T      så lenge et gjennombrudd må holde seg (1)\n"
                "  --median-minutes W    bredden av den løpende medianen (1)\n"

@@ -1,9 +1,11 @@
 // The cycle analysis without a window: the analysis options of `cycles` and the summary workbook.
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_summary.h"
+#include "analysis/method_file.h"
 #include "batch/command_list.h"
 #include "cycles/run_gap.h"
 #include "export/summary_export.h"
@@ -130,11 +132,15 @@ int runCycles(BatchContext& context) {
         reading.runGapSeconds = parseRunGap(*gap);
         if (!reading.runGapSeconds) throw UsageError(runGapRefusal(*gap));
     }
+    const auto methodFile = context.takeOption(QStringLiteral("--method"));
     const BaselineOptions options = takeBaselineOptions(context);
     context.finish();
+    // A bad method file is named before the search.
+    const std::optional<AnalysisSettings> method =
+        methodFile ? std::optional(readMethodFile(*methodFile)) : std::nullopt;
     Session& session = context.session();
     return exitStatus(findCyclesWith(
-        session, [&] { return options.over(loadAnalysisSettings(session)); }, reading));
+        session, [&] { return options.over(method ? *method : loadAnalysisSettings(session)); }, reading));
 }
 
 int runSummary(BatchContext& context) {
@@ -143,25 +149,32 @@ int runSummary(BatchContext& context) {
         context.window().setInputAnswer(QStringLiteral("Filnavn"), *name);
     // B and S0 as the cycle finder used them unless given (without its data file there is nothing to
     // sum up); the experiment's figures only when given.
+    // A method file gives every setting; the options below change it.
+    const auto method = context.takeOption(QStringLiteral("--method"));
     AnalysisSettings settings;
-    std::optional<CycleSearch> search;
-    try {
-        search = readCycleSearch(session);
-    } catch (const Error&) {
-        // The summary itself says that the file cannot be read.
-    }
-    if (search) {
-        settings.baselineMinutes = search->baselineMinutes;
-        settings.zero = search->zero;
-    }
-    // The shape and its settings as Bremlo.ini keeps them, so that the cycles read as they were found.
-    try {
-        const AnalysisSettings kept = loadAnalysisSettings(session);
-        settings.shape = kept.shape;
-        settings.feedMinutes = kept.feedMinutes;
-        settings.carrier = kept.carrier;
-    } catch (const Error&) {
-        // The baseline line the file holds is named by the finder and the window; the defaults serve here.
+    if (method) {
+        settings = readMethodFile(*method);
+    } else {
+        std::optional<CycleSearch> search;
+        try {
+            search = readCycleSearch(session);
+        } catch (const Error&) {
+            // The summary itself says that the file cannot be read.
+        }
+        if (search) {
+            settings.baselineMinutes = search->baselineMinutes;
+            settings.zero = search->zero;
+        }
+        // The shape and its settings as Bremlo.ini keeps them, so that the cycles read as they were found.
+        try {
+            const AnalysisSettings kept = loadAnalysisSettings(session);
+            settings.shape = kept.shape;
+            settings.feedMinutes = kept.feedMinutes;
+            settings.carrier = kept.carrier;
+        } catch (const Error&) {
+            // The baseline line the file holds is named by the finder and the window; the defaults serve
+            // here.
+        }
     }
     settings = takeBaselineOptions(context).over(settings);
     const auto flow = numberOption(context, QStringLiteral("--flow"));
@@ -183,8 +196,8 @@ int runSummary(BatchContext& context) {
             throw UsageError(QStringLiteral("%1 må være større enn 0").arg(QLatin1String(name)));
         return v;
     };
-    settings.bedLength = above("--bed-length");
-    settings.velocity = above("--velocity");
+    if (const auto length = above("--bed-length")) settings.bedLength = length;
+    if (const auto velocity = above("--velocity")) settings.velocity = velocity;
     if (settings.velocity && !settings.bedLength)
         throw UsageError(QStringLiteral("--velocity trenger --bed-length"));
     if (const auto molarMass = above("--molar-mass")) settings.molarMass = *molarMass;
@@ -203,7 +216,8 @@ int runSummary(BatchContext& context) {
     }
     context.finish();
     CycleData written;
-    const Outcome outcome = summaryCommand(session, settings, &written);
+    const Outcome outcome =
+        summaryCommand(session, settings, &written, method ? QFileInfo(*method).fileName() : QString());
     if (outcome == Outcome::Done) {
         QTextStream out(stdout);
         out << figureTableText(written.figures, session.regional(), kPrintedDigits);

@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "analysis/cycle_summary.h"
+#include "analysis/method_file.h"
 #include "core/system_text.h"
 #include "export/export_frame.h"
 #include "export/summary_workbook.h"
@@ -13,44 +14,86 @@
 
 namespace bremlo {
 
-Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSettings& settings) {
-    WindowPort& window = session.window();
+namespace {
+
+// The base name the user types for a file of the output folder: empty when none is given, nullopt
+// when it is refused (with its message).
+std::optional<QString> askBaseName(WindowPort& window, const QString& prompt, const QString& title,
+                                   const char* suffix) {
     const QString defaultName = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_');
-    const QString baseName =
-        window.inputBox(QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), defaultName)
-            .value_or(QString());
-    if (baseName.isEmpty()) return Outcome::Declined;
-    if (const auto problem = baseNameProblem(baseName, QLatin1String(kSummarySuffix))) {
+    const QString baseName = window.inputBox(prompt, title, defaultName).value_or(QString());
+    if (baseName.isEmpty()) return QString();
+    if (const auto problem = baseNameProblem(baseName, QLatin1String(suffix))) {
         window.showMessage(*problem);
-        return Outcome::Refused;
+        return std::nullopt;
     }
+    return baseName;
+}
+
+void makeOutputFolder(const Session& session) {
+    const QString folder = session.file(QLatin1String(kOutputFolderName));
+    if (!MappeFinnes(folder) && !QDir().mkdir(folder))
+        throw FileError(QStringLiteral("Kan ikke lage mappen %1").arg(QDir::toNativeSeparators(folder)));
+}
+
+void showFailure(WindowPort& window, const Error& e) {
+    if (e.original().isEmpty())
+        window.showMessage(e.text());
+    else
+        window.showDetailedMessage(e.text(), failureDetails(e));
+}
+
+}  // namespace
+
+Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSettings& settings,
+                    const QString& methodName) {
+    WindowPort& window = session.window();
+    const std::optional<QString> baseName =
+        askBaseName(window, QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), kSummarySuffix);
+    if (!baseName) return Outcome::Refused;
+    if (baseName->isEmpty()) return Outcome::Declined;
     try {
-        const QString folder = session.file(QLatin1String(kOutputFolderName));
-        if (!MappeFinnes(folder) && !QDir().mkdir(folder))
-            throw FileError(QStringLiteral("Kan ikke lage mappen %1").arg(QDir::toNativeSeparators(folder)));
+        makeOutputFolder(session);
         SummaryFacts facts{data.search,
                            settings,
                            columnHeading(session, data.search.letter),
                            QString::fromUtf8(kVersionText),
                            importedLogName(session.folder()),
                            countLines(session.connection()),
-                           data.methods};
-        const QString path = outputFile(session, baseName + QLatin1String(kSummarySuffix));
+                           data.methods,
+                           methodName};
+        const QString path = outputFile(session, *baseName + QLatin1String(kSummarySuffix));
         BusyPointer busy(window, BusyScope::Application);
         writeSummaryWorkbook(path, data.figures, facts);
         busy.clear();
         window.showMessage(QStringLiteral("Sammendraget er lagret i %1").arg(QDir::toNativeSeparators(path)));
         return Outcome::Done;
     } catch (const Error& e) {
-        if (e.original().isEmpty())
-            window.showMessage(e.text());
-        else
-            window.showDetailedMessage(e.text(), failureDetails(e));
+        showFailure(window, e);
         return Outcome::Failed;
     }
 }
 
-Outcome summaryCommand(Session& session, const AnalysisSettings& settings, CycleData* written) {
+Outcome saveMethod(Session& session, const AnalysisSettings& settings) {
+    WindowPort& window = session.window();
+    const std::optional<QString> baseName =
+        askBaseName(window, QStringLiteral("Angi navn på metoden"), QStringLiteral("Metode"), kMethodSuffix);
+    if (!baseName) return Outcome::Refused;
+    if (baseName->isEmpty()) return Outcome::Declined;
+    try {
+        makeOutputFolder(session);
+        const QString path = outputFile(session, *baseName + QLatin1String(kMethodSuffix));
+        writeMethodFile(path, settings);
+        window.showMessage(QStringLiteral("Metoden er lagret i %1").arg(QDir::toNativeSeparators(path)));
+        return Outcome::Done;
+    } catch (const Error& e) {
+        showFailure(window, e);
+        return Outcome::Failed;
+    }
+}
+
+Outcome summaryCommand(Session& session, const AnalysisSettings& settings, CycleData* written,
+                       const QString& methodName) {
     WindowPort& window = session.window();
     std::optional<CycleData> data;
     try {
@@ -63,7 +106,7 @@ Outcome summaryCommand(Session& session, const AnalysisSettings& settings, Cycle
         window.showMessage(QString::fromUtf8(kNoCyclesText));
         return Outcome::Refused;
     }
-    const Outcome outcome = saveSummary(session, *data, settings);
+    const Outcome outcome = saveSummary(session, *data, settings, methodName);
     if (written) *written = std::move(*data);
     return outcome;
 }

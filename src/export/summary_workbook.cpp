@@ -15,6 +15,7 @@
 #include <string>
 
 #include "analysis/cycle_summary.h"
+#include "analysis/method_file.h"
 #include "core/c_numeric.h"
 #include "core/error.h"
 #include "core/file_write.h"
@@ -189,6 +190,13 @@ void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
     text(QStringLiteral("Programversjon"), facts.version);
     text(QStringLiteral("Logg"), facts.logName);
     number("Antall linjer", static_cast<double>(facts.lineCount));
+    // The method whole, as its file holds it.
+    ++row;
+    text(QStringLiteral("Metodefil"),
+         facts.methodName.isEmpty() ? QStringLiteral("ingen") : facts.methodName);
+    const QStringList heading = QString::fromUtf8(kMethodHeading).split(QLatin1Char(';'));
+    text(heading.at(0), heading.at(1));
+    for (const auto& [name, value] : methodEntries(facts.settings)) text(name, value);
 }
 
 // The chart's title names the column and the log.

@@ -18,6 +18,7 @@ struct SummaryFacts {
     QString logName;
     qint64 lineCount = 0;
     std::vector<MethodLine> methods;  // the analysis's settings, interval, merged runs and formulas
+    QString methodName;               // the method file applied, without its folder; empty for none
 };
 
 // Writes the summary workbook new at `path`: the sheet "Sammendrag" with one row per cycle under a

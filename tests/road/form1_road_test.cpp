@@ -9,12 +9,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 
+#include "analysis/method_file.h"
+#include "app/cycle_analysis_window.h"
 #include "core/config.h"
 #include "core/regional.h"
 #include "road/road_support.h"
@@ -238,4 +244,107 @@ TEST(Form1Road, TheChartsReadingShowsItsProgressAndHidesItBeforeTheChartOpens) {
     EXPECT_EQ(shownSteps.last(), bar->maximum());
     EXPECT_FALSE(bar->isVisible());
     EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
+}
+
+// One method file, applied in the window "Syklusanalyse" and by `summary --method`, gives the same
+// summary workbook cell for cell; the window saves it again byte for byte, and a bad one is named.
+TEST(Form1Road, AMethodFileWorksALogUpInTheWindowAsInTheBatchTool) {
+    const QLocale norwegian(QLocale::NorwegianBokmal, QLocale::Norway);
+    Form1Harness h(norwegian);
+    const QString log = h.folder.path() + QStringLiteral("/forsok.csv");
+    const tools::LogFacts facts = writeGeneratedLog(log, 6000, 3);
+    ASSERT_TRUE(h.start());
+    h.boxes.queue({Answer::file(log), Answer::yes(), Answer::ok()});
+    h.click(QStringLiteral("Command2"));
+    h.find<QRadioButton>(QStringLiteral("Option1"))->click();
+    h.boxes.queue({Answer::type(QStringLiteral("10")),
+                   Answer::type(Regional(norwegian).numberText(facts.level / 20)), Answer::yes()});
+    h.click(QStringLiteral("Command7"));
+
+    AnalysisSettings method;
+    method.baselineMinutes = 5;
+    method.zero = 0.01;
+    method.baselineMethod = BaselineMethod::Before;
+    method.experiment = Experiment{50, 0.1, 0.5, 0.2};
+    method.noiseLines = 2;
+    method.gasCelsius = 25;
+    method.stabilityModel = ModelChoice::Linear;
+    const QString methodFile = h.folder.path() + QStringLiteral("/lab_Metode.txt");
+    writeMethodFile(methodFile, method);
+
+    bool checked = false;
+    h.boxes.queue(Answer::handle([&](QWidget* shown) {
+        QTimer::singleShot(0, shown, [&, shown] {
+            if (auto* window = qobject_cast<CycleAnalysisWindow*>(shown)) {
+                h.boxes.queue(Answer::file(methodFile));
+                window->useMethodButton()->click();
+                EXPECT_EQ(window->settingField(0)->text(), QStringLiteral("5"));
+                EXPECT_EQ(window->settingField(4)->text(), QStringLiteral("0,5"));
+                EXPECT_EQ(window->methodBox()->currentIndex(), 1);
+                EXPECT_EQ(methodText(window->settings()), methodText(method));
+                h.boxes.queue({Answer::type(QStringLiteral("vindu")), Answer::ok()});
+                window->saveButton()->click();
+                h.boxes.queue({Answer::type(QStringLiteral("kopi")), Answer::ok()});
+                window->saveMethodButton()->click();
+                checked = true;
+            }
+            static_cast<QDialog*>(shown)->accept();
+        });
+    }));
+    h.click(QStringLiteral("Command11"));
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
+    h.stop();
+
+    const QString output = h.folder.path() + QStringLiteral("/Data_Bearbeidet/");
+    QFile copy(output + QStringLiteral("kopi_Metode.txt"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), methodText(method));
+
+    const BatchRun run =
+        runBatch(h.folder.path(), {QStringLiteral("summary"), QStringLiteral("--method"), methodFile,
+                                   QStringLiteral("--name"), QStringLiteral("batch")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    QTemporaryDir compared;
+    for (const auto& [side, name] : {std::pair{"vindu", "vindu"}, std::pair{"batch", "batch"}}) {
+        ASSERT_TRUE(QDir(compared.path()).mkdir(QLatin1String(side)));
+        ASSERT_TRUE(QFile::copy(
+            output + QLatin1String(name) + QStringLiteral("_Sammendrag.xlsx"),
+            compared.path() + QLatin1Char('/') + QLatin1String(side) + QStringLiteral("/Sammendrag.xlsx")));
+    }
+    const QString cells =
+        runPython(QStringLiteral(BREMLO_SOURCE_DIR "/scripts/compare-workbook-cells"),
+                  {compared.path() + QStringLiteral("/vindu"), compared.path() + QStringLiteral("/batch")});
+    EXPECT_TRUE(cells.endsWith(QStringLiteral(" 0 differ\n"))) << cells.toStdString();
+    // The Metode sheet ends in the method whole, under the file's name.
+    const QJsonArray shown =
+        QJsonDocument::fromJson(runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/read_summary.py"),
+                                          {output + QStringLiteral("batch_Sammendrag.xlsx")})
+                                    .toUtf8())[QStringLiteral("method")]
+            .toArray();
+    QStringList lines;
+    for (const QJsonValue& pair : shown) {
+        const QJsonArray fields = pair.toArray();
+        lines << fields.at(0).toString() + QLatin1Char(';') + fields.at(1).toString();
+    }
+    const QStringList written =
+        QString::fromUtf8(methodText(method)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), written.size() + 1);
+    EXPECT_EQ(lines.mid(lines.size() - written.size() - 1),
+              QStringList{QStringLiteral("Metodefil;lab_Metode.txt")} + written);
+
+    // A bad method file stops the summary with the line it names.
+    const QString bad = h.folder.path() + QStringLiteral("/feil_Metode.txt");
+    QFile badFile(bad);
+    ASSERT_TRUE(badFile.open(QIODevice::WriteOnly));
+    badFile.write(methodText(method).replace("noiseLines;2", "noiseLines;to"));
+    badFile.close();
+    const BatchRun refused =
+        runBatch(h.folder.path(), {QStringLiteral("summary"), QStringLiteral("--method"), bad});
+    EXPECT_EQ(refused.status, 1);
+    const QString named =
+        QStringLiteral(
+            "Linje 8 i metodefila «%1»: noiseLines må være et helt tall, minst 1, ikke «to». Rett linja.\n")
+            .arg(bad);
+    EXPECT_TRUE(refused.err.endsWith(named)) << refused.err.toStdString();
 }
