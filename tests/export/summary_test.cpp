@@ -114,7 +114,14 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
                              "Molvolum (mL/mmol)", "Median prøveintervall (s)", "Sammenslåtte løp",
                              "Formel: Støkiometrisk tid (min)", "Formel: Merknad"})
         EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
-    EXPECT_EQ(method.last().toArray(), (QJsonArray{"Antall linjer", 192}));
+    // The facts of the log, then the method whole: no file applied, its heading, one row per setting.
+    const auto lines = names.indexOf(QStringLiteral("Antall linjer"));
+    ASSERT_GE(lines, 0);
+    EXPECT_EQ(method[lines].toArray(), (QJsonArray{"Antall linjer", 192}));
+    EXPECT_EQ(method[lines + 2].toArray(), (QJsonArray{"Metodefil", "ingen"}));
+    EXPECT_EQ(method[lines + 3].toArray(), (QJsonArray{"innstilling", "verdi"}));
+    EXPECT_EQ(method[lines + 4].toArray(), (QJsonArray{"baselineMinutes", "10"}));
+    EXPECT_EQ(method.last().toArray(), (QJsonArray{"cyclesAhead", "100"}));
 
     const QJsonArray charts = book[QStringLiteral("charts")].toArray();
     ASSERT_EQ(charts.size(), 2);
