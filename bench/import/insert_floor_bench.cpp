@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         timer.start();
         {
             ImportDatabase database(folder.file(QLatin1String(kTemplateDatabaseFile)), path, config.password);
-            for (const LogRow& row : rows) database.insert(row);
+            database.insert(rows);
             database.finish([] {});
         }
         const double seconds = bench::secondsOf(timer);

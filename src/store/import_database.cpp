@@ -20,19 +20,30 @@ constexpr int kImportCacheKiB = 8192;
 constexpr qint64 kTickMilliseconds = 50;
 constexpr int kProgressSteps = 100000;  // engine steps between two looks at the clock
 
-QString insertStatement(int valueCount) {
+QString insertStatement(int valueCount, std::size_t rows = 1) {
     QString columns = QStringLiteral("DatoTid, DatoTid_Tekst");
-    QString marks = QStringLiteral("?, ?");
+    QString marks = QStringLiteral("(?, ?");
     for (int i = 0; i < valueCount; ++i) {
         columns += QStringLiteral(", ") + QLatin1String(kValueColumns[i]);
         marks += QStringLiteral(", ?");
     }
-    return QStringLiteral("Insert into DataLinjer (%1) values (%2)").arg(columns, marks);
+    marks += QLatin1Char(')');
+    QString values = marks;
+    for (std::size_t k = 1; k < rows; ++k) values += QStringLiteral(", ") + marks;
+    return QStringLiteral("Insert into DataLinjer (%1) values %2").arg(columns, values);
+}
+
+// Binds one row's values from parameter `first` on: the text stays valid until the step, and each
+// statement binds all of its parameters every time, so nothing needs clearing.
+void bindRow(sqlite3_stmt* stmt, int first, const LogRow& row) {
+    sqlite3_bind_int64(stmt, first, row.time);
+    sqlite3_bind_text(stmt, first + 1, row.text, row.textLength, SQLITE_STATIC);
+    for (int i = 0; i < row.valueCount; ++i) sqlite3_bind_double(stmt, first + 2 + i, row.values[i]);
 }
 
 }  // namespace
 
-LineInserter::LineInserter(Connection& connection) {
+LineInserter::LineInserter(Connection& connection) : connection_(connection) {
     for (int n = 1; n <= kMaxValues; ++n)
         inserts_[static_cast<std::size_t>(n - 1)] =
             std::make_unique<Statement>(connection, insertStatement(n));
@@ -40,14 +51,32 @@ LineInserter::LineInserter(Connection& connection) {
 
 void LineInserter::insert(const LogRow& row) {
     Statement& insert = *inserts_[static_cast<std::size_t>(row.valueCount - 1)];
-    // Bound straight to the engine: the text stays valid until the step, and each statement binds
-    // all of its parameters every time, so nothing needs clearing.
     sqlite3_stmt* stmt = insert.handle();
-    sqlite3_bind_int64(stmt, 1, row.time);
-    sqlite3_bind_text(stmt, 2, row.text, row.textLength, SQLITE_STATIC);
-    for (int i = 0; i < row.valueCount; ++i) sqlite3_bind_double(stmt, 3 + i, row.values[i]);
+    bindRow(stmt, 1, row);
     insert.step();
     sqlite3_reset(stmt);
+}
+
+void LineInserter::insert(const std::vector<LogRow>& rows) {
+    std::size_t at = 0;
+    while (at < rows.size()) {
+        const int values = rows[at].valueCount;
+        std::size_t run = 1;
+        while (run < kRowsAtOnce && at + run < rows.size() && rows[at + run].valueCount == values) ++run;
+        if (run < kRowsAtOnce) {
+            for (std::size_t k = 0; k < run; ++k) insert(rows[at + k]);
+        } else {
+            std::unique_ptr<Statement>& multi = multiInserts_[static_cast<std::size_t>(values - 1)];
+            if (!multi)
+                multi = std::make_unique<Statement>(connection_, insertStatement(values, kRowsAtOnce));
+            sqlite3_stmt* stmt = multi->handle();
+            for (std::size_t k = 0; k < run; ++k)
+                bindRow(stmt, 1 + static_cast<int>(k) * (2 + values), rows[at + k]);
+            multi->step();
+            sqlite3_reset(stmt);
+        }
+        at += run;
+    }
 }
 
 ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password)
@@ -81,6 +110,11 @@ ImportDatabase::~ImportDatabase() {
 void ImportDatabase::insert(const LogRow& row) {
     inserter_->insert(row);
     ++stored_;
+}
+
+void ImportDatabase::insert(const std::vector<LogRow>& rows) {
+    inserter_->insert(rows);
+    stored_ += static_cast<qint64>(rows.size());
 }
 
 int ImportDatabase::onProgress(void* self) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "store/database.h"
 #include "store/line_blocks.h"
@@ -23,9 +24,17 @@ class LineInserter {
 
     // One row, after those inserted before it. Throws DbError.
     void insert(const LogRow& row);
+    // Rows in order, after those inserted before them; several rows of the same count of values at
+    // a time in one statement. Throws DbError.
+    void insert(const std::vector<LogRow>& rows);
 
   private:
+    // Rows of one statement of several.
+    static constexpr std::size_t kRowsAtOnce = 64;
+
+    Connection& connection_;
     std::array<std::unique_ptr<Statement>, kMaxValues> inserts_;
+    std::array<std::unique_ptr<Statement>, kMaxValues> multiInserts_;  // made when first needed
 };
 
 // A fresh copy of the template that an import fills. While it fills, it keeps no journal and does
@@ -41,6 +50,7 @@ class ImportDatabase {
 
     // One row per data line, in file order.
     void insert(const LogRow& row);
+    void insert(const std::vector<LogRow>& rows);
     // Rows of blocks of the rows inserted, numbered from 1 on.
     void insertBlocks(const std::vector<BlockRow>& rows);
     // The lines the rows of blocks were cut from: kept beside them when they are the table's.

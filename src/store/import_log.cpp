@@ -37,7 +37,7 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
         LogBatch batch;
         do {
             lines.next(batch);
-            for (const LogRow& row : batch.rows) database.insert(row);
+            database.insert(batch.rows);
             database.insertBlocks(batch.blockRows);
             summary.handled += batch.handled;
             summary.stored += static_cast<qint64>(batch.rows.size());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <charconv>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -332,6 +333,58 @@ TEST(ImportDatabase, HasTheTimeKeyIndexBuiltAfterTheRows) {
         connection.openRecordSet(QStringLiteral("Select count(*) as n from DataLinjer where "
                                                 "format(DatoTid, 'YYYYMMDDHHNNSS') = '20121203101530'"));
     EXPECT_EQ(lines.field(QStringLiteral("n")).toDouble(), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows of one to three values in runs shorter, as long as and longer than one statement of several
+// rows takes, the same stored as each is inserted alone.
+TEST(ImportDatabase, RowsInsertedManyAtATimeStoreAsOneAtATime) {
+    const TestFolder folder;
+    std::vector<LogRow> rows;
+    for (const auto& [count, values] : {std::pair{5, 1}, {64, 2}, {1, 3}, {130, 3}, {63, 1}, {70, 2}}) {
+        for (int i = 0; i < count; ++i) {
+            LogRow row;
+            const auto k = static_cast<int>(rows.size());
+            row.time = at(2012, 12, 3, 10, 0, 0).seconds() + k;
+            row.textLength =
+                static_cast<std::int32_t>(std::to_chars(row.text, row.text + 8, k).ptr - row.text);
+            row.valueCount = values;
+            for (int v = 0; v < values; ++v) row.values[v] = k * 0.5 - v;
+            rows.push_back(row);
+        }
+    }
+    const auto stored = [&](const QString& name, bool together) {
+        const QString path = folder.file(name);
+        {
+            ImportDatabase database(folder.file(QStringLiteral("\\Template.mdb")), path,
+                                    QStringLiteral("tekis7QF"));
+            if (together)
+                database.insert(rows);
+            else
+                for (const LogRow& row : rows) database.insert(row);
+            database.finish([] {});
+        }
+        Connection connection;
+        connection.setConnectionText(makeConnectionText(path, QStringLiteral("tekis7QF")));
+        connection.open();
+        return storedRows(connection);
+    };
+    const std::vector<StoredRow> one = stored(QStringLiteral("\\En.mdb"), false);
+    const std::vector<StoredRow> many = stored(QStringLiteral("\\Mange.mdb"), true);
+    ASSERT_EQ(one.size(), rows.size());
+    ASSERT_EQ(many.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(many[i].time, one[i].time);
+        EXPECT_EQ(many[i].text, one[i].text);
+        EXPECT_EQ(many[i].values, one[i].values);
+    }
+    EXPECT_EQ(many[68].values, values({34, 33}));
+    EXPECT_EQ(many[69].values, values({34.5, 33.5, 32.5}));
+    EXPECT_EQ(many[70].values, values({35, 34, 33}));
 }
 
 }  // namespace
