@@ -5,6 +5,18 @@
 
 namespace bremlo {
 
+CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisSettings& settings) {
+    const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
+                             found.offsetMinutes, settings.baselineMinutes, settings.zero};
+    // The purged bed's last front rises after the last run: the log's end closes it.
+    std::vector<FoundRun> runs = found.runs;
+    if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
+    AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, runs, settings);
+    std::vector<MethodLine> methods = methodLines(settings, cycles.intervalSeconds, cycles.figures);
+    return {search, std::move(cycles.runs), std::move(cycles.figures), cycles.intervalSeconds,
+            std::move(methods)};
+}
+
 Outcome countCycles(Session& session) {
     return findCyclesWith(session, [&session] { return loadAnalysisSettings(session); });
 }
@@ -19,17 +31,7 @@ Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>
     return findCycles(
         session,
         [&settingsOf](Connection& db, const FoundCycles& found) {
-            const AnalysisSettings settings = settingsOf();
-            const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
-                                     found.offsetMinutes, settings.baselineMinutes, settings.zero};
-            // The purged bed's last front rises after the last run: the log's end closes it.
-            std::vector<FoundRun> runs = found.runs;
-            if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
-            AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, runs, settings);
-            std::vector<MethodLine> methods = methodLines(settings, cycles.intervalSeconds, cycles.figures);
-            const CycleData data{search, std::move(cycles.runs), std::move(cycles.figures),
-                                 cycles.intervalSeconds, std::move(methods)};
-            return cycleDataText(data);
+            return cycleDataText(cycleDataFor(db, found, settingsOf()));
         },
         reading);
 }

@@ -3,10 +3,15 @@
 #include <functional>
 
 #include "analysis/cycle_analysis.h"
+#include "analysis/cycle_data_file.h"
 #include "cycles/cycle_finder.h"
 #include "store/session.h"
 
 namespace bremlo {
+
+// The cycle data file's content for what the finder found, its figures computed with settings.
+// Throws Error.
+CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisSettings& settings);
 
 // "4.  Finn antall sykluser": the cycle finder, with the cycle data file beside the turning-point
 // file, its figures computed with the analysis settings of "Bremlo.ini".

@@ -1,13 +1,13 @@
 #include "app/button_wiring.h"
 
 #include "analysis/cycle_count.h"
+#include "analysis/live_cycles.h"
 #include "analysis/overview_chart.h"
 #include "app/cycle_analysis_window.h"
 #include "charts/chart_window.h"
 #include "export/chart_titles.h"
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
-#include "store/follow_command.h"
 #include "store/import_command.h"
 #include "store/session.h"
 
@@ -24,6 +24,10 @@ Outcome showCycleAnalysis(Session& session) {
     return openCycleAnalysis(session, dynamic_cast<QWidget*>(&session.window()));
 }
 
+Outcome followLog(Session& session) {
+    return followLogWithCycles(session);
+}
+
 Outcome saveSettings(Session& session) {
     session.saveSettings();
     return Outcome::Done;
@@ -37,7 +41,7 @@ std::vector<ButtonCommand> buttonCommands() {
     // the entry point it starts, and the button's text.
     return {
         {QStringLiteral("Command2"),  chooseAndImportLog},          // "1.  &Velg og importer fil"
-        {QStringLiteral("Command12"), chooseAndFollowLog},          // "&Følg loggen" ("&Stopp" while it runs)
+        {QStringLiteral("Command12"), followLog},                   // "&Følg loggen" ("&Stopp" while it runs)
         {QStringLiteral("Command8"),  openOverviewChart},           // "3.  Graf (viser hele fila)"
         {QStringLiteral("Command7"),  countCycles},                 // "4.  Finn antall sykluser"
         {QStringLiteral("Command4"),  retitleCombinedChart},        // "6.  Rediger samlegraf"

@@ -6,6 +6,9 @@
 
 namespace bremlo::batch {
 
+// Significant digits of the printed tables of figures; the files keep them all.
+inline constexpr int kPrintedDigits = 4;
+
 // titles_batch.cpp
 int runTitleCombined(BatchContext& context);
 int runTitleSingle(BatchContext& context);

@@ -1,9 +1,11 @@
 #include <QFileInfo>
 #include <QLocale>
+#include <QTextStream>
 #include <optional>
 
+#include "analysis/cycle_summary.h"
+#include "analysis/live_cycles.h"
 #include "batch/command_list.h"
-#include "store/follow_command.h"
 #include "store/import_command.h"
 
 namespace bremlo::batch {
@@ -48,7 +50,17 @@ int runFollow(BatchContext& context) {
     window.setOpenFileAnswer(QFileInfo(file).absoluteFilePath());
     window.setQuestionAnswer(!no);
     window.setFollowTimes(interval.value_or(1000), idle);
-    return exitStatus(chooseAndFollowLog(context.session()));
+    // Each closed cycle's line of figures as it closes, under the table's heading line once.
+    bool headed = false;
+    const Regional& regional = context.session().regional();
+    return exitStatus(followLogWithCycles(context.session(), [&](const std::vector<CycleFigures>& figures) {
+        QString table = figureTableText(figures, regional, kPrintedDigits);
+        if (headed) table = table.mid(table.indexOf(QLatin1Char('\n')) + 1);
+        headed = true;
+        QTextStream out(stdout);
+        out << table;
+        out.flush();
+    }));
 }
 
 }  // namespace bremlo::batch

@@ -14,9 +14,6 @@
 namespace bremlo::batch {
 namespace {
 
-// Significant digits of the printed table; the files keep them all.
-constexpr int kPrintedDigits = 4;
-
 std::optional<double> numberOption(BatchContext& context, const QString& name) {
     const auto text = context.takeOption(name);
     if (!text) return std::nullopt;

@@ -75,6 +75,9 @@ class WindowPort {
     // about a second behind it) and lets the window take its events meanwhile. False when the
     // following is to end: "Stopp", the window closing, or the batch tool's idle time passed.
     virtual bool waitForFileChange(const QString& file) = 0;
+    // While a log is followed: a round stored new lines (and any cycles they closed are written);
+    // an open chart shows them.
+    virtual void showFollowedLines() {}
 
     // The text of the current column-list entry; empty when none is selected.
     QString currentColumnText() const {

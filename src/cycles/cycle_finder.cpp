@@ -1,7 +1,5 @@
 #include "cycles/cycle_finder.h"
 
-#include "cycles/run_gap.h"
-
 #include <QFile>
 #include <charconv>
 #include <cmath>
@@ -11,6 +9,8 @@
 
 #include "core/system_text.h"
 #include "core/textfiles.h"
+#include "cycles/kept_search.h"
+#include "cycles/run_cutter.h"
 #include "cycles/run_gap.h"
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
@@ -22,20 +22,9 @@ namespace {
 
 const QString kFailureText = QStringLiteral("Det oppstod en feil i denne rutinen");
 
-// Raised inside the command to take its one failure path.
-class CycleFinderFailure : public Error {
-  public:
-    // The failure with its cause, shown in the message's details.
-    explicit CycleFinderFailure(const QString& cause) : Error(cause) {}
-};
-
 const QString kNoFiguresText = QStringLiteral(
     "Snupunktene er skrevet til SnuPunkter.txt, men syklusdataene kunne ikke beregnes, så Syklusdata.txt "
     "mangler.");
-
-const QString kTooManyRunsText = QStringLiteral(
-    "Mer enn 32 767 løp ligger under søkeverdien. Velg en søkeverdi lenger fra grunnlinjen, så støyen "
-    "ikke deler opp løpene.");
 
 QString keyOf(DateTime t) {
     const QString key = timeKey(t);
@@ -83,15 +72,6 @@ std::int64_t wholeMinutes(float offset, const Regional& regional) {
     return static_cast<std::int64_t>(minutes);
 }
 
-struct ScanResult {
-    qint16 cycles = 0;
-    qint32 interval = 0;
-    QString turningPoints;  // each point led by "!"
-    DateTime firstFound;
-    std::vector<FoundRun> runs;    // the closed runs
-    std::optional<FoundRun> open;  // the last run, which the log's end closes
-};
-
 // Why the column holds no value after the search start; a table whose time runs backwards in ID
 // order says so, for the search goes forward in time from its first line.
 QString noValueAfterText(const Regional& regional, DateTime firstLine, DateTime lastLine,
@@ -121,75 +101,6 @@ std::optional<ValueLine> turningLineOf(Session& session, DateTime windowStart, D
     if (line.eof()) return std::nullopt;
     return foundLine(line, 0, 1, 2);
 }
-
-// Cuts the found lines, given in ID order, into runs: every gap of more than `gapSeconds` seconds
-// closes a run and takes its turning point. The last run stays open.
-class RunCutter {
-  public:
-    using TurningLine = std::function<std::optional<ValueLine>(DateTime, DateTime)>;
-    RunCutter(const Regional& regional, DateTime searchStart, std::int64_t gapSeconds,
-              ProgressShown& progress, TurningLine turningLine)
-        : regional_(regional),
-          searchStart_(searchStart),
-          gapSeconds_(gapSeconds),
-          progress_(progress),
-          turningLine_(std::move(turningLine)) {}
-
-    void add(const ValueLine& line) {
-        if (!started_) {
-            started_ = true;
-            runFirst_ = previous_ = line;
-            result_.firstFound = line.time;
-        }
-        const DateTime t = line.time;
-        if (std::llabs(secondCount(previous_.time, t)) > gapSeconds_) {
-            const DateTime runEnd = previous_.time;
-            if (result_.cycles == 2) {
-                const std::int64_t minutes = minuteCount(runEnd, t);
-                if (minutes > std::numeric_limits<qint32>::max() ||
-                    minutes < std::numeric_limits<qint32>::min())
-                    throw CycleFinderFailure(
-                        QStringLiteral(
-                            "Tiden mellom den andre og den tredje syklusen, %1 minutter, er for lang.")
-                            .arg(minutes));
-                result_.interval = static_cast<qint32>(minutes);
-            }
-            FoundRun run{runFirst_, previous_, line, DateTime(), std::nullopt};
-            run.turningLine = turningLine_(runFirst_.time, runEnd);
-            if (run.turningLine) run.turningPoint = run.turningLine->time;
-            result_.turningPoints += QLatin1Char('!') + regional_.dateTimeText(run.turningPoint);
-            if (result_.cycles == std::numeric_limits<qint16>::max())
-                throw CycleFinderFailure(kTooManyRunsText);
-            ++result_.cycles;
-            result_.runs.push_back(std::move(run));
-            runFirst_ = line;
-        }
-        previous_ = line;
-        progress_.set(secondCount(searchStart_, t));
-    }
-
-    // The result; the open run ends before `endId` (the table's last ID + 1).
-    ScanResult take(std::int64_t endId) {
-        if (started_) {
-            FoundRun run{runFirst_, previous_, ValueLine{endId, DateTime(), 0}, DateTime(), std::nullopt};
-            run.turningLine = turningLine_(runFirst_.time, previous_.time);
-            if (run.turningLine) run.turningPoint = run.turningLine->time;
-            result_.open = std::move(run);
-        }
-        return std::move(result_);
-    }
-
-  private:
-    const Regional& regional_;
-    DateTime searchStart_;
-    std::int64_t gapSeconds_;
-    ProgressShown& progress_;
-    TurningLine turningLine_;
-    bool started_ = false;
-    ValueLine runFirst_;
-    ValueLine previous_;
-    ScanResult result_;
-};
 
 // The double that the shortest text of a single-precision value reads as.
 double shortestDouble(float value) {
@@ -272,6 +183,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     const QString dataFileName = session.file(QLatin1String(kCycleDataFile));
     removeFile(fileName);
     removeFile(dataFileName);
+    dropKeptSearch(db);
 
     const QString minimumText = regional.numberText(minimum.toDouble());
     // Worked out in double: 100 times a minimum near the top of single precision has no single value.
@@ -311,12 +223,12 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         const bool adsorption = window.isAdsorption();
         if (blocks) {
             RunCutter cutter(
-                regional, searchStart, gapSeconds, progress,
+                regional, searchStart, gapSeconds, &progress,
                 [&](DateTime from, DateTime before) { return blocks->extremeIn(from, before, adsorption); });
             blocks->forEachBelow(engineThreshold, [&](const ValueLine& line) { cutter.add(line); });
             scan = cutter.take(endId);
         } else {
-            RunCutter cutter(regional, searchStart, gapSeconds, progress,
+            RunCutter cutter(regional, searchStart, gapSeconds, &progress,
                              [&](DateTime from, DateTime before) {
                                  return turningLineOf(session, from, before, adsorption, letter);
                              });
@@ -351,6 +263,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
                                   std::move(scan.runs),
                                   std::move(scan.open)};
     SkrivTilFil(fileName, scan.turningPoints.mid(1));
+    keepSearch(db, {letter, foundCycles.adsorption, queryThreshold, foundCycles.offsetMinutes, gapSeconds});
     // The figures come after the turning points, so what the finder found never depends on them.
     try {
         writeFileAtomically(dataFileName, dataText(db, foundCycles));

@@ -19,7 +19,7 @@ namespace {
 constexpr qint64 kBlocksMilliseconds = 30000;
 
 // Follows log from where it stands until the wait says stop or the file changes.
-Outcome follow(Session& session, FollowedLog log, ImportSummary summary) {
+Outcome follow(Session& session, FollowedLog log, ImportSummary summary, const FollowSteps& steps) {
     WindowPort& window = session.window();
     Connection& connection = session.connection();
     window.setLineCounter(countText(log.handled));
@@ -40,9 +40,13 @@ Outcome follow(Session& session, FollowedLog log, ImportSummary summary) {
                 window.setCaption(captionText(countLines(connection)));
                 window.setProgress(log.position.offset, round.size);
             }
+            if (first && steps.started) steps.started();
+            if (!first && round.stored > 0 && steps.appended) steps.appended();
+            if (!first && round.stored > 0) window.showFollowedLines();
             if (!window.waitForFileChange(log.path)) break;
         }
         extendLineBlocks(connection);
+        if (steps.ended) steps.ended();
     } catch (const Error& e) {
         window.setProgress(0, 0);
         window.showDetailedMessage(
@@ -82,7 +86,7 @@ QString logChangeText(LogChange change, const QString& file) {
                "Vil du lese fila på nytt, importer den med «Følg loggen» eller «1. Velg og importer fil».");
 }
 
-Outcome chooseAndFollowLog(Session& session) {
+Outcome chooseAndFollowLog(Session& session, const FollowSteps& steps) {
     WindowPort& window = session.window();
     const QString chosen = window.chooseOpenFile(kLogFileFilter);
     window.processEvents();
@@ -120,7 +124,7 @@ Outcome chooseAndFollowLog(Session& session) {
             return Outcome::Failed;
         }
     }
-    return follow(session, *log, summary);
+    return follow(session, *log, summary, steps);
 }
 
 }  // namespace bremlo
