@@ -22,7 +22,9 @@
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_summary.h"
 #include "analysis/method_file.h"
+#include "core/textfiles.h"
 #include "export/summary_export.h"
+#include "store/schema.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -166,7 +168,22 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     grid->addWidget(new QLabel(QStringLiteral("Grunnlinjemetode"), settingsBox), kFieldCount, 0);
     grid->addWidget(method_, kFieldCount, 1);
     connect(method_, &QComboBox::currentIndexChanged, this, [this] { settingsEdited(); });
-    grid->addWidget(calibration_, kFieldCount + 1, 0, 1, 2);
+    // The column the analysed one is divided by, line by line, from the column list.
+    ratio_ = new QComboBox(settingsBox);
+    ratio_->setObjectName(QStringLiteral("DeltPaaKolonne"));
+    ratio_->addItem(QStringLiteral("ingen"), QString());
+    for (const QString& entry : session_.window().columnEntries()) {
+        const QString letter = HentKode(entry);
+        if (isValueColumn(letter) && letter != data_.search.letter && ratio_->findData(letter) < 0)
+            ratio_->addItem(QStringLiteral("%1 [%2]").arg(columnHeading(session_, letter), letter), letter);
+    }
+    ratio_->setToolTip(QStringLiteral(
+        "Analysen bruker kolonnen delt på denne, linje for linje (en inert gass som Ar eller He), "
+        "så en drift i følsomheten som begge deler, faller bort"));
+    grid->addWidget(new QLabel(QStringLiteral("Delt på kolonne"), settingsBox), kFieldCount + 1, 0);
+    grid->addWidget(ratio_, kFieldCount + 1, 1);
+    connect(ratio_, &QComboBox::currentIndexChanged, this, [this] { settingsEdited(); });
+    grid->addWidget(calibration_, kFieldCount + 2, 0, 1, 2);
 
     columns_ = new QPushButton(QStringLiteral("Kolonner"), this);
     columns_->setObjectName(QStringLiteral("CommandKolonner"));
@@ -260,6 +277,11 @@ void CycleAnalysisWindow::showSettings() {
                                                                 : QString());
     const QSignalBlocker quiet(method_);
     method_->setCurrentIndex(settings_.baselineMethod == BaselineMethod::Line ? 0 : 1);
+    const QSignalBlocker quietRatio(ratio_);
+    // A column the list does not hold (a method of another log) is offered by its letter.
+    if (ratio_->findData(settings_.ratioColumn) < 0)
+        ratio_->addItem(settings_.ratioColumn, settings_.ratioColumn);
+    ratio_->setCurrentIndex(ratio_->findData(settings_.ratioColumn));
 }
 
 bool CycleAnalysisWindow::apply(const AnalysisSettings& next) {
@@ -484,11 +506,12 @@ void CycleAnalysisWindow::settingsEdited() {
         return;
     }
     next.baselineMethod = method_->currentIndex() == 1 ? BaselineMethod::Before : BaselineMethod::Line;
+    next.ratioColumn = ratio_->currentData().toString();
     const bool same =
-        next.baselineMethod == settings_.baselineMethod && next.holdMinutes == settings_.holdMinutes &&
-        next.medianMinutes == settings_.medianMinutes && next.noiseDepth == settings_.noiseDepth &&
-        next.noiseLines == settings_.noiseLines && next.gasCelsius == settings_.gasCelsius &&
-        next.gasAtmospheres == settings_.gasAtmospheres &&
+        next.baselineMethod == settings_.baselineMethod && next.ratioColumn == settings_.ratioColumn &&
+        next.holdMinutes == settings_.holdMinutes && next.medianMinutes == settings_.medianMinutes &&
+        next.noiseDepth == settings_.noiseDepth && next.noiseLines == settings_.noiseLines &&
+        next.gasCelsius == settings_.gasCelsius && next.gasAtmospheres == settings_.gasAtmospheres &&
         next.baselineMinutes == settings_.baselineMinutes && next.zero == settings_.zero &&
         next.experiment.has_value() == settings_.experiment.has_value() &&
         (!next.experiment || (next.experiment->flow == settings_.experiment->flow &&

@@ -58,6 +58,8 @@ class CycleAnalysisWindow : public QDialog {
     // the noise depth and lines, the gas temperature and pressure.
     static constexpr int kFieldCount = 12;
     QComboBox* methodBox() const { return method_; }
+    // "Delt på kolonne": "ingen", or a value column of the column list (its letter as the entry's data).
+    QComboBox* ratioBox() const { return ratio_; }
 
     // The table as "Kopier" puts it on the clipboard.
     QString copyText() const;
@@ -83,6 +85,7 @@ class CycleAnalysisWindow : public QDialog {
     QLabel* calibration_;
     QLabel* merge_;
     QComboBox* method_;
+    QComboBox* ratio_;
     QCustomPlot* plot_;
     std::vector<QLineEdit*> fields_;
     QPushButton* save_;

@@ -168,3 +168,44 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
     EXPECT_TRUE(checked);
     EXPECT_FALSE(h.boxes.anyUnexpected());
 }
+
+// "Delt på kolonne" offers the other columns of the list; the ratio to a steady Ar channel of 2 halves
+// the baseline and keeps the stoichiometric time, and it is kept in Bremlo.ini.
+TEST(CycleAnalysisWindow, TheRatioColumnIsChosenFromTheColumnList) {
+    Form1Harness h;
+    std::vector<bremlo::test::Line> lines = twoDips();
+    for (auto& line : lines) line.values.push_back(2.0);
+    h.insertLinesBeforeStart(lines);
+    bremlo::test::writeColumnFile(h.folder, {"CO2", "Ar"});
+    ASSERT_TRUE(h.start());
+    h.find<QRadioButton>(QStringLiteral("Option1"))->setChecked(true);
+    h.boxes.queue({Answer::type(QStringLiteral("0")), Answer::type(QStringLiteral("0,5")), Answer::no()});
+    h.click(QStringLiteral("Command7"));
+
+    bool checked = false;
+    h.boxes.queue(Answer::handle([&](QWidget* shown) {
+        QTimer::singleShot(0, shown, [&, shown] {
+            if (auto* window = qobject_cast<CycleAnalysisWindow*>(shown)) {
+                QComboBox* ratio = window->ratioBox();
+                ASSERT_EQ(ratio->count(), 2);
+                EXPECT_EQ(ratio->itemText(0), QStringLiteral("ingen"));
+                EXPECT_EQ(ratio->itemText(1), QStringLiteral("Ar [D]"));
+                const int baseline = CycleAnalysisWindow::tableColumn(&CycleFigures::baseline);
+                const int tau = CycleAnalysisWindow::tableColumn(&CycleFigures::stoichiometricTime);
+                const QString before = window->table()->item(0, tau)->text();
+                ratio->setCurrentIndex(1);
+                EXPECT_EQ(window->table()->item(0, baseline)->text(), QStringLiteral("0,5"));
+                EXPECT_EQ(window->table()->item(0, tau)->text(), before);
+                EXPECT_EQ(loadAnalysisSettings(h.session()).ratioColumn, QStringLiteral("D"));
+                ratio->setCurrentIndex(0);
+                EXPECT_EQ(window->table()->item(0, baseline)->text(), QStringLiteral("1"));
+                EXPECT_TRUE(loadAnalysisSettings(h.session()).ratioColumn.isEmpty());
+                checked = true;
+            }
+            static_cast<QDialog*>(shown)->accept();
+        });
+    }));
+    h.click(QStringLiteral("Command11"));
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join('\n').toStdString();
+}
