@@ -865,10 +865,8 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
                              const std::vector<int>& heldRuns, WindowReading reading) {
     requireValueColumn(letter);
     if (!settings.ratioColumn.isEmpty()) requireValueColumn(settings.ratioColumn);
-    const QString column =
-        settings.ratioColumn.isEmpty()
-            ? letter
-            : QStringLiteral("(%1 * 1.0 / nullif(%2, 0))").arg(letter, settings.ratioColumn);
+    const QString column = columnExpression(
+        settings.ratioColumn.isEmpty() ? letter : letter + QLatin1Char('/') + settings.ratioColumn);
     RunReader reader(connection, column, reading);
     AnalysedCycles result;
     // A run read back from a file without the next found line's time takes it from the table.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 
+#include "analysis/analysis_settings.h"
 #include "analysis/cycle_curves.h"
 #include "analysis/cycle_data_file.h"
 #include "core/textfiles.h"
@@ -45,10 +46,32 @@ QVector<ChartColumn> valueColumns(const QStringList& entries) {
     return columns;
 }
 
+// A ratio's heading is its columns' joined by "/": "CO2/Ar".
 QString headingFor(const QVector<ChartColumn>& columns, const QString& letter) {
+    if (isRatioColumn(letter)) {
+        const QStringList parts = letter.split(QLatin1Char('/'));
+        return headingFor(columns, parts.at(0)) + QLatin1Char('/') + headingFor(columns, parts.at(1));
+    }
     for (const ChartColumn& c : columns)
         if (c.letter == letter) return c.heading;
     return letter;
+}
+
+// The value columns the chart window offers, and after them the chosen column divided by the
+// analysis's ratio column when one is set.
+QVector<ChartColumn> chartColumns(Session& session, const QString& chosen) {
+    QVector<ChartColumn> columns = valueColumns(session.window().columnEntries());
+    QString by;
+    try {
+        by = loadAnalysisSettings(session).ratioColumn;
+    } catch (const Error&) {
+        // The analysis names its own bad settings; the chart offers no ratio meanwhile.
+    }
+    if (isValueColumn(chosen) && isValueColumn(by) && by != chosen) {
+        const QString ratio = chosen + QLatin1Char('/') + by;
+        columns.append({ratio, headingFor(columns, ratio)});
+    }
+    return columns;
 }
 
 // The most lines whose room the reading takes at once from the ID range.
@@ -178,10 +201,7 @@ struct LineTable {
 // With `paint`, the window takes its events at every fiftieth of the way, so that the bar is seen.
 LineTable readLines(Connection& db, WindowPort& window, const QStringList& letters, bool paint) {
     QStringList columns{QStringLiteral("DatoTid")};
-    for (const QString& letter : letters) {
-        requireValueColumn(letter);
-        columns.append(letter);
-    }
+    for (const QString& letter : letters) columns.append(columnExpression(letter));
     std::vector<LineTable> parts;
     std::optional<ProgressShown> progress;
     WalkRange shown;  // the first part's IDs
@@ -323,6 +343,9 @@ class BlockReading {
     // nullopt when a walk of the lines must draw the chart. Throws DbError.
     static std::optional<BlockReading> read(Connection& db, const QStringList& letters) {
         BlockReading reading;
+        // A ratio has no blocks of its own: its lines are walked.
+        for (const QString& letter : letters)
+            if (isRatioColumn(letter)) return std::nullopt;
         for (const QString& letter : letters) {
             std::optional<KeptBlocks> kept;
             for (int level = 0; !kept || kept->blocks.size() > static_cast<std::size_t>(kMaxChartPoints / 2);
@@ -411,23 +434,31 @@ QVector<ChartSeries> spanSeries(Connection& db, const QStringList& letters,
                                 std::int64_t firstTime, qint64 firstLine, qint64 lastLine) {
     const std::int64_t from = firstId + firstLine - 1, to = firstId + lastLine - 1;
     QVector<ChartSeries> all;
-    if (lastLine - firstLine + 1 <= kSpanLinesWalked) {
-        QStringList walked{QStringLiteral("DatoTid")};
-        for (const QString& letter : letters) {
-            requireValueColumn(letter);
-            walked.append(letter);
-        }
+    // A short span is walked, and so is a ratio, which has no blocks; in one walk.
+    const bool walk = lastLine - firstLine + 1 <= kSpanLinesWalked;
+    QStringList walkedLetters;
+    QStringList walked{QStringLiteral("DatoTid")};
+    for (const QString& letter : letters) {
+        if (!walk && !isRatioColumn(letter)) continue;
+        walkedLetters.append(letter);
+        walked.append(columnExpression(letter));
+    }
+    QVector<ChartSeries> walkedSeries;
+    if (!walkedLetters.isEmpty()) {
         LineTable table;
-        table.values.resize(letters.size());
+        table.values.resize(walkedLetters.size());
         walkLines(db, QStringLiteral("DataLinjer"), walked, WalkRange{from, to},
                   [&](const WalkedLine& line, const WalkRange&) { table.append(line); });
-        all = seriesOf(table, letters, columns, firstTime);
-        for (ChartSeries& s : all)
+        walkedSeries = seriesOf(table, walkedLetters, columns, firstTime);
+        for (ChartSeries& s : walkedSeries)
             for (ChartPoints* points : {&s.points, &s.positive})
                 for (double& x : points->x) x += static_cast<double>(table.firstId - firstId);
-        return all;
     }
     for (const QString& letter : letters) {
+        if (const auto at = walkedLetters.indexOf(letter); at >= 0) {
+            all.append(walkedSeries.at(at));
+            continue;
+        }
         ChartSeries s;
         s.letter = letter;
         s.heading = headingFor(columns, letter);
@@ -615,7 +646,7 @@ Outcome drawFromBlocks(Session& session, const QStringList& letters, const Block
     WindowPort& window = session.window();
     OverviewChart chart;
     chart.regional = session.regional();
-    chart.columns = valueColumns(window.columnEntries());
+    chart.columns = chartColumns(session, letters.front());
     chart.lineCount = blocks.lineCount();
     chart.firstTime = DateTime::fromSeconds(blocks.firstTime());
     chart.series = blocks.series(letters, chart.columns);
@@ -651,7 +682,7 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
     if (letters.isEmpty()) letters.append(letter);
     letters.removeDuplicates();
     for (const QString& l : letters)
-        if (!isValueColumn(l))
+        if (!isValueColumn(l) && !isRatioColumn(l))
             throw ChartFailure(
                 QStringLiteral(
                     "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
@@ -667,7 +698,7 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
 
     OverviewChart chart;
     chart.regional = session.regional();
-    chart.columns = valueColumns(window.columnEntries());
+    chart.columns = chartColumns(session, letters.front());
     chart.lineCount = table.seconds.size();
     chart.firstTime = DateTime::fromSeconds(table.seconds.front());
     const std::int64_t first = table.seconds.front();

@@ -48,15 +48,18 @@ QSize sizeOption(const std::optional<QString>& text) {
     return QSize(w, h);
 }
 
-// The letters of "--columns D,E", each one of the column list's value columns.
+// The letters of "--columns D,E,D/F", each one of the column list's value columns or a ratio of two.
 QStringList columnsOption(const std::optional<QString>& text, const QStringList& entries) {
     QStringList letters;
     if (!text) return letters;
     for (const QString& part : text->split(QLatin1Char(','))) {
         const QString letter = part.trimmed();
-        bool listed = false;
-        for (const QString& entry : entries) listed = listed || HentKode(entry) == letter;
-        if (!listed) throw UsageError(QStringLiteral("Finner ingen kolonne %1 i kolonnelista.").arg(letter));
+        for (const QString& column : letter.split(QLatin1Char('/'))) {
+            bool listed = false;
+            for (const QString& entry : entries) listed = listed || HentKode(entry) == column;
+            if (!listed)
+                throw UsageError(QStringLiteral("Finner ingen kolonne %1 i kolonnelista.").arg(column));
+        }
         letters.append(letter);
     }
     return letters;

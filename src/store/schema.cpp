@@ -16,6 +16,20 @@ void requireValueColumn(const QString& code) {
     if (!isValueColumn(code)) throw DbError(QStringLiteral("Databasefeil: no such column: %1").arg(code));
 }
 
+bool isRatioColumn(const QString& code) {
+    const QStringList parts = code.split(QLatin1Char('/'));
+    return parts.size() == 2 && isValueColumn(parts.at(0)) && isValueColumn(parts.at(1));
+}
+
+QString columnExpression(const QString& code) {
+    if (isRatioColumn(code)) {
+        const QStringList parts = code.split(QLatin1Char('/'));
+        return QStringLiteral("(%1 * 1.0 / nullif(%2, 0))").arg(parts.at(0), parts.at(1));
+    }
+    requireValueColumn(code);
+    return code;
+}
+
 void createTemplateDatabase(const QString& path, const QString& password) {
     const QString temporary = path + QStringLiteral(".ny");
     QFile::remove(temporary);

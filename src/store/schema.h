@@ -27,6 +27,12 @@ inline constexpr const char* kValueColumns[] = {"C", "D", "E", "F", "G", "H", "I
 bool isValueColumn(const QString& code);
 // Throws DbError, like a query on a column that does not exist, unless code is "C" to "L".
 void requireValueColumn(const QString& code);
+// Whether `code` names a value column divided line by line by another: two value columns joined by "/"
+// ("D/E").
+bool isRatioColumn(const QString& code);
+// The query text of a value column, or of a ratio of two ("(D * 1.0 / nullif(E, 0))": empty where the
+// divisor is 0 or empty). Throws DbError as requireValueColumn for anything else.
+QString columnExpression(const QString& code);
 
 // Writes a new empty database (the template) at path, keyed with password.
 void createTemplateDatabase(const QString& path, const QString& password);

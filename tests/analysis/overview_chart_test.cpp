@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include "core/textfiles.h"
 
+#include "analysis/analysis_settings.h"
 #include "analysis/cycle_count.h"
 #include "analysis/overview_chart.h"
 #include "cycles/column_value.h"
@@ -572,4 +573,30 @@ TEST(OverviewChart, CarriesEachCycleCurveFromItsWindowToTheNextCycle) {
     // The last cycle runs on to the log's end, within the baseline minutes after its window.
     EXPECT_EQ(curves[1].minutes.size(), 19);
     EXPECT_EQ(program.chart.cycles->zero, 0.0);
+}
+
+// With the analysis's ratio column set, the chart offers the chosen column divided by it as a column
+// of its own, "CO2/Ar"; a line where Ar is 0 or empty has no ratio.
+TEST(OverviewChart, TheRatioColumnIsOfferedAndDrawnAsAColumnOfItsOwn) {
+    ChartProgram program({{1.0, 2.0}, {2.0, 0.0}, {3.0, 4.0}, {4.0, std::nullopt}},
+                         {QStringLiteral("CO2"), QStringLiteral("Ar")});
+    AnalysisSettings settings;
+    settings.ratioColumn = QStringLiteral("D");
+    saveAnalysisSettings(*program.session, settings);
+    program.window.selectColumn(0);
+    ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    ASSERT_EQ(program.chart.columns.size(), 3);
+    EXPECT_EQ(program.chart.columns.last().letter, QStringLiteral("C/D"));
+    EXPECT_EQ(program.chart.columns.last().heading, QStringLiteral("CO2/Ar"));
+    const QVector<ChartSeries> ratio = program.chart.readColumns({QStringLiteral("C/D")});
+    ASSERT_EQ(ratio.size(), 1);
+    EXPECT_EQ(ratio[0].heading, QStringLiteral("CO2/Ar"));
+    EXPECT_EQ(ratio[0].points.x, (QVector<double>{1, 3}));
+    EXPECT_EQ(ratio[0].points.y, (QVector<double>{0.5, 0.75}));
+
+    // Asked for beside the column itself, it comes from the same walk.
+    ASSERT_EQ(showOverviewChart(*program.session, {QStringLiteral("C"), QStringLiteral("C/D")}),
+              Outcome::Done);
+    ASSERT_EQ(program.chart.series.size(), 2);
+    EXPECT_EQ(program.chart.series[1].points.y, (QVector<double>{0.5, 0.75}));
 }
