@@ -2,8 +2,10 @@
 // settings: import, chart, cycle finder, both exports and both chart titles.
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "core/regional.h"
@@ -239,4 +241,32 @@ TEST(BatchRoad, TheCLibrarysLocaleChangesNoFileTextOrWorkbook) {
         EXPECT_EQ(differences, QString());
         EXPECT_EQ(QDir(loaded.workbooks).entryList(QDir::Files).size(), 4);
     }
+}
+
+// Every option the batch tool's help names has its entry in the man page, and the page names no
+// option the help does not.
+TEST(BatchRoad, ManPageNamesEveryOptionOfTheHelp) {
+    QTemporaryDir folder;
+    const BatchRun help = runBatch(folder.path(), {QStringLiteral("--help")},
+                                   ChildSetup{QStringLiteral("nb_NO.UTF-8"), {}, {}, {}, false});
+    ASSERT_EQ(help.status, 0) << help.err.toStdString();
+    QFile page(QStringLiteral(BREMLO_SOURCE_DIR "/src/batch/bremlo-batch.1"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // The page writes each minus as "\-" and a change of font as "\fB", "\fI" or "\fR".
+    const QString pageText = QString::fromUtf8(page.readAll())
+                                 .replace(QStringLiteral("\\-"), QStringLiteral("-"))
+                                 .remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
+    const auto optionsOf = [&](const QString& text) {
+        QSet<QString> names;
+        for (const QRegularExpressionMatch& m : option.globalMatch(text)) names.insert(m.captured());
+        return names;
+    };
+    const QSet<QString> inHelp = optionsOf(help.out);
+    const QSet<QString> inPage = optionsOf(pageText);
+    EXPECT_GT(inHelp.size(), 40);
+    for (const QString& name : inHelp)
+        EXPECT_TRUE(inPage.contains(name)) << name.toStdString() << " is not in the man page";
+    for (const QString& name : inPage)
+        EXPECT_TRUE(inHelp.contains(name)) << name.toStdString() << " is not in the help";
 }
