@@ -16,8 +16,6 @@
 namespace bremlo {
 namespace {
 
-// Two lines further apart than this belong to different runs, as in the scan.
-constexpr std::int64_t kRunGapSeconds = 10;
 // The plateau is measured over this many baseline lengths before a run.
 constexpr double kPlateauSpan = 3;
 // The scale that makes the median absolute deviation a standard deviation for normal noise.
@@ -830,6 +828,7 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
              : modelName(kStabilityModels[static_cast<int>(settings.stabilityModel) - 1]));
     number("Kapasitet beholdt etter (sykluser)", settings.cyclesAhead);
     if (intervalSeconds) number(kIntervalLine, *intervalSeconds);
+    number(kRunGapLine, static_cast<double>(settings.runGapSeconds));
     number("Sammenslåtte løp", mergedRuns(figures));
     for (const Figure& figure : kFigures)
         text(QStringLiteral("Formel: %1").arg(figure.heading()), QString::fromUtf8(figure.formula));
@@ -899,7 +898,7 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
     result.intervalSeconds = medianInterval(connection, runs);
     // Lines of a dip sampled sparsely are still neighbours.
     const std::int64_t gap =
-        std::max<std::int64_t>(kRunGapSeconds, std::llround(2 * result.intervalSeconds.value_or(0)));
+        std::max<std::int64_t>(settings.runGapSeconds, std::llround(2 * result.intervalSeconds.value_or(0)));
     // The running median's width in lines at the median interval, odd so that it is centred.
     const int medianLines =
         result.intervalSeconds && *result.intervalSeconds > 0

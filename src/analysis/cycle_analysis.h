@@ -12,6 +12,7 @@
 #include "analysis/cycle_stability.h"
 #include "core/civil_time.h"
 #include "cycles/found_run.h"
+#include "cycles/run_gap.h"
 
 namespace bremlo {
 
@@ -63,6 +64,9 @@ struct AnalysisSettings {
     double feedMinutes = 10;  // the purged bed's feed level: the last this many minutes before the next run
     QString carrier;          // the carrier gas's column letter; empty: the outlet flow is taken as constant
     QString ratioColumn;  // the letter of a column the analysed one is divided by, line by line; empty: none
+    // The finder's largest gap inside a run: lines this close (or twice the median sampling interval)
+    // are neighbours of one dip.
+    std::int64_t runGapSeconds = kDefaultRunGapSeconds;
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.
@@ -313,6 +317,8 @@ inline constexpr double kMolarVolume = 22.414;
 
 // The name of the method line of the median sampling interval.
 inline constexpr char kIntervalLine[] = "Median prøveintervall (s)";
+// The name of the method line of the finder's largest gap inside a run.
+inline constexpr char kRunGapLine[] = "Største opphold i et løp (s)";
 
 // One line of what a methods section needs: a name and a number or a text.
 struct MethodLine {

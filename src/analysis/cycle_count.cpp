@@ -5,7 +5,9 @@
 
 namespace bremlo {
 
-CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisSettings& settings) {
+CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisSettings& asked) {
+    AnalysisSettings settings = asked;
+    settings.runGapSeconds = found.gapSeconds;
     const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
                              found.offsetMinutes, settings.baselineMinutes, settings.zero};
     // The purged bed's last front rises after the last run: the log's end closes it.
@@ -13,8 +15,12 @@ CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisS
     if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
     AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, runs, settings);
     std::vector<MethodLine> methods = methodLines(settings, cycles.intervalSeconds, cycles.figures);
-    return {search, std::move(cycles.runs), std::move(cycles.figures), cycles.intervalSeconds,
-            std::move(methods)};
+    return {search,
+            std::move(cycles.runs),
+            std::move(cycles.figures),
+            cycles.intervalSeconds,
+            std::move(methods),
+            settings.runGapSeconds};
 }
 
 Outcome countCycles(Session& session) {

@@ -153,6 +153,12 @@ std::optional<CycleData> parseCycleData(const QByteArray& text) {
             m.number = readNumber(m.text, ok);
             data.intervalSeconds = m.number;
             m.text.clear();
+        } else if (m.name == QString::fromUtf8(kRunGapLine)) {
+            m.number = readNumber(m.text, ok);
+            if (m.number && *m.number >= 1 && *m.number <= static_cast<double>(kLongestRunGapSeconds) &&
+                *m.number == std::floor(*m.number))
+                data.runGapSeconds = static_cast<std::int64_t>(*m.number);
+            m.text.clear();
         }
         data.methods.push_back(m);
     }

@@ -27,6 +27,8 @@ struct CycleData {
     std::vector<CycleFigures> figures;
     std::optional<double> intervalSeconds;  // the log's median sampling interval
     std::vector<MethodLine> methods;        // the head's lines after the search's
+    std::optional<std::int64_t>
+        runGapSeconds;  // the finder's largest gap inside a run, when the head names it
 };
 
 // The file: the search's line, the method's lines ("# name: value"), a heading line, one line per

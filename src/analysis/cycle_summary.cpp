@@ -5,6 +5,7 @@
 
 #include "core/regional.h"
 #include "core/textfiles.h"
+#include "cycles/run_gap.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -39,15 +40,26 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     if (!data) return std::nullopt;
     data->search.baselineMinutes = settings.baselineMinutes;
     data->search.zero = settings.zero;
+    // The runs' own gap: the one the finder cut them with, else the one kept for the next search.
+    AnalysisSettings analysed = settings;
+    if (data->runGapSeconds) {
+        analysed.runGapSeconds = *data->runGapSeconds;
+    } else {
+        try {
+            analysed.runGapSeconds = loadRunGap(session);
+        } catch (const Error&) {
+            analysed.runGapSeconds = kDefaultRunGapSeconds;
+        }
+    }
     std::vector<int> held;
     for (std::size_t i = 0; i < data->runs.size(); ++i)
         held.push_back(i < data->figures.size() ? std::max(1, data->figures[i].runs) : 1);
     AnalysedCycles cycles = analyseCycles(session.connection(), data->search.letter, data->search.adsorption,
-                                          data->runs, settings, held);
+                                          data->runs, analysed, held);
     data->runs = std::move(cycles.runs);
     data->figures = std::move(cycles.figures);
     data->intervalSeconds = cycles.intervalSeconds;
-    data->methods = methodLines(settings, data->intervalSeconds, data->figures);
+    data->methods = methodLines(analysed, data->intervalSeconds, data->figures);
     return data;
 }
 

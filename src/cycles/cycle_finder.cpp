@@ -261,7 +261,8 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
                                   queryThreshold.toDouble(),
                                   shortestDouble(offset),
                                   std::move(scan.runs),
-                                  std::move(scan.open)};
+                                  std::move(scan.open),
+                                  gapSeconds};
     SkrivTilFil(fileName, scan.turningPoints.mid(1));
     keepSearch(db, {letter, foundCycles.adsorption, queryThreshold, foundCycles.offsetMinutes, gapSeconds});
     // The figures come after the turning points, so what the finder found never depends on them.

@@ -9,6 +9,7 @@
 
 #include "core/civil_time.h"
 #include "cycles/found_run.h"
+#include "cycles/run_gap.h"
 #include "cycles/value_blocks.h"
 #include "store/session.h"
 
@@ -32,6 +33,7 @@ struct FoundCycles {
     double offsetMinutes = 0;
     std::vector<FoundRun> runs;
     std::optional<FoundRun> openRun;  // the last run, closed by the log's end (none without a found line)
+    std::int64_t gapSeconds = kDefaultRunGapSeconds;  // the largest gap inside a run of this search
 };
 
 // The text of the cycle data file (kCycleDataFile) for what the finder found; the layer of the

@@ -747,6 +747,44 @@ TEST(CycleAnalysis, ADipCutByTheGapRuleIsOneCycle) {
     EXPECT_LE(f.turningPoint, kStart.addSeconds(620));
 }
 
+TEST(CycleAnalysis, TheWindowCrossesTheGapsTheFinderAllows) {
+    // A hole of 30 s in the dip's shoulder: with the finder's gap of 30 s the window reaches over it
+    // to the line above the band; with the default 10 s it ends before it.
+    const std::vector<Reading> readings = level(0, 600, 1.0) + every10s(610, {0.2, 0.0}) +
+                                          std::vector<Reading>{{650, 0.6}} + level(660, 1300, 1.0) +
+                                          every10s(1310, {0.1});
+    struct Case {
+        std::int64_t gap;
+        int endSecond;
+        double area;
+    };
+    for (const Case c : {Case{10, 620, (10.0 / 60) * (0.4 + 0.9)},
+                         Case{30, 650, (10.0 / 60) * (0.4 + 0.9) + (30.0 / 60) * 0.7 + (10.0 / 60) * 0.2}}) {
+        SCOPED_TRACE(c.gap);
+        AnalysisProgram program(readings);
+        program.window.setAdsorption(true);
+        program.window.setQuestionAnswer(false);
+        program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+        program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+        FinderReading reading;
+        reading.runGapSeconds = c.gap;
+        ASSERT_EQ(findCyclesWith(*program.session, AnalysisSettings{}, reading), Outcome::Done);
+        const QByteArray text = program.folder.readFile(QLatin1String(kCycleDataFile));
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("# %1: %2\r\n").arg(QString::fromUtf8(kRunGapLine)).arg(c.gap).toUtf8()));
+        const auto data = parseCycleData(text);
+        ASSERT_TRUE(data && data->figures.size() == 1u);
+        EXPECT_EQ(data->runGapSeconds, c.gap);
+        // The search's gap is not kept for the next one: the summary takes it from the file.
+        const std::optional<CycleData> anew = figuresAnew(*program.session, AnalysisSettings{});
+        ASSERT_TRUE(anew && anew->figures.size() == 1u);
+        for (const CycleFigures& f : {data->figures[0], anew->figures[0]}) {
+            EXPECT_EQ(f.end, kStart.addSeconds(c.endSecond));
+            EXPECT_DOUBLE_EQ(*f.area, c.area);
+        }
+    }
+}
+
 TEST(CycleAnalysis, ABaselineAcrossTheDipTakesTheDriftOut) {
     // Rectangular dips of 10 minutes with 2 % noise, each cycle with noise of its own: the same noise
     // with and without drift.
