@@ -1,9 +1,15 @@
 #include "store/database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include <openssl/evp.h>
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
@@ -70,6 +76,34 @@ DbError engineError(const QString& what, const QString& engineText) {
     const QString norwegian = norwegianSystemText(engineText);
     return DbError(QStringLiteral("%1: %2").arg(what, norwegian),
                    norwegian != engineText ? engineText : QString());
+}
+
+// The engine's derivation of a file's key from a passphrase: PBKDF2 with HMAC-SHA1 over the salt
+// that the file's first bytes hold.
+constexpr int kKdfIterations = 64000;
+constexpr int kSaltBytes = 16;
+constexpr int kKeyBytes = 32;
+
+// The file's key as the engine takes it without deriving it again ("x'…'"), derived once in the
+// process for each passphrase and salt; nullopt when the file holds no salt to read.
+std::optional<QByteArray> rawKey(const QByteArray& passphrase, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray salt = file.read(kSaltBytes);
+    if (salt.size() != kSaltBytes) return std::nullopt;
+    static std::mutex mutex;
+    static std::map<std::pair<QByteArray, QByteArray>, QByteArray> keys;
+    const std::lock_guard lock(mutex);
+    const auto known = keys.find({passphrase, salt});
+    if (known != keys.end()) return known->second;
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), static_cast<int>(passphrase.size()),
+                               reinterpret_cast<const unsigned char*>(salt.constData()), kSaltBytes,
+                               kKdfIterations, kKeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return std::nullopt;
+    const QByteArray text = "x'" + key.toHex() + "'";
+    keys.emplace(std::pair{passphrase, salt}, text);
+    return text;
 }
 
 }  // namespace
@@ -358,15 +392,17 @@ void Connection::openFile(bool create) {
     const QByteArray path = QFile::encodeName(text.dataSource);
     // Each connection is used by one thread at a time, so the engine need not lock it around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-    if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
-        const QString error = lastErrorText();
-        close();
-        throw engineError(what, error);
-    }
-    try {
-        const QByteArray key = text.password.toUtf8();
+    const QByteArray key = text.password.toUtf8();
+    const auto start = [&] {
+        if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+            const QString error = lastErrorText();
+            close();
+            throw engineError(what, error);
+        }
+    };
+    const auto keyed = [&](const QByteArray& engineKey) {
         if (key.isEmpty()) throw DbError(QStringLiteral("passordet er tomt."));
-        if (sqlite3_key(db_, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        if (sqlite3_key(db_, engineKey.constData(), static_cast<int>(engineKey.size())) != SQLITE_OK)
             throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
         execute(QStringLiteral("PRAGMA cipher_page_size = %1").arg(kCipherPageSize));
         // Registered before any statement touches the table: the time-key index depends on it.
@@ -379,6 +415,23 @@ void Connection::openFile(bool create) {
         Statement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));
         check.step();
         execute(QStringLiteral("PRAGMA cache_size = %1").arg(kCacheSizeKiB * -1));
+    };
+    start();
+    // A file opened again in the process takes its key as derived before; when that key does not
+    // read it, the passphrase has the last word.
+    if (!create && !key.isEmpty()) {
+        if (const std::optional<QByteArray> raw = rawKey(key, text.dataSource)) {
+            try {
+                keyed(*raw);
+                return;
+            } catch (const DbError&) {
+                close();
+                start();
+            }
+        }
+    }
+    try {
+        keyed(key);
     } catch (const DbError& e) {
         close();
         const QString engine =

@@ -45,8 +45,10 @@ TEST(ConnectionText, RoundTripsValuesWithSeparators) {
     EXPECT_THROW(ConnectionText::parse(QStringLiteral("Provider=Other; Data Source=x")), DbError);
 }
 
+// Also after the right key of the file was derived in the process, and the right one opens after it.
 TEST(Connection, WrongPasswordFailsWithTheEngineTextInNorwegian) {
     TestFolder folder;
+    openData(folder);
     try {
         openData(folder, QStringLiteral("feil"));
         FAIL() << "opened with a wrong password";
@@ -56,6 +58,7 @@ TEST(Connection, WrongPasswordFailsWithTheEngineTextInNorwegian) {
             << e.original().toStdString();
         EXPECT_FALSE(e.text().contains(QLatin1String("feil")));
     }
+    EXPECT_NO_THROW(openData(folder));
 }
 
 TEST(Connection, MissingFileFailsAndIsNotCreated) {
