@@ -45,7 +45,7 @@ QueryPass queriesAlone(Session& session, bool single) {
             start = addMinutesExact(tp, -fieldNumber(session, Field::Text1));
         else
             start = FinnNullPunktAdsorpsjon(session, tp, letter,
-                                            wholeNumber16(fieldNumber(session, Field::Text1)), run);
+                                            wholeNumber16(fieldNumber(session, Field::Text1)));
         const DateTime end = addMinutesExact(tp, fieldNumber(session, Field::Text2));
         RecordSet lines = session.connection().openRecordSet(
             windowQuery(start, end, single ? WindowStart::Excluded : WindowStart::Included));

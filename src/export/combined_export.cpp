@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/regional.h"
+#include "core/system_text.h"
 #include "core/textfiles.h"
 #include "cycles/column_value.h"
 #include "export/export_frame.h"
@@ -25,7 +26,7 @@ constexpr int kZeroBeforeSecondMaximum = 10;
 // The time of the first line, between the two times (both excluded), that holds the largest value
 // of the column there. "order by ID" makes the first of equal maxima the first stored, whatever
 // order the index hands them out in. A window without lines fails like reading past the end.
-DateTime firstMaximum(Session& session, const QString& letter, DateTime from, DateTime to, int run) {
+DateTime firstMaximum(Session& session, const QString& letter, DateTime from, DateTime to) {
     requireValueColumn(letter);
     const QString window =
         QStringLiteral(
@@ -36,27 +37,34 @@ DateTime firstMaximum(Session& session, const QString& letter, DateTime from, Da
                        "DataLinjer where %2) and %2 order by ID")
             .arg(letter, window));
     if (found.eof())
-        throw DbError(QStringLiteral("Syklus %1: ingen linje i søkevinduet etter %2 og før %3")
-                          .arg(run)
+        throw DbError(QStringLiteral("Ingen linje i søkevinduet etter %1 og før %2")
                           .arg(session.regional().dateTimeText(from), session.regional().dateTimeText(to)));
     return found.value(0).toDateTime();
+}
+
+// A failure while run `run` is read, its details naming the run.
+ExportError runFailure(int run, const std::exception& failure) {
+    const auto* error = dynamic_cast<const Error*>(&failure);
+    return ExportError(QStringLiteral("Syklus %1: %2")
+                           .arg(run)
+                           .arg(error != nullptr ? error->text() : failureDetails(failure)),
+                       error != nullptr ? error->original() : QString());
 }
 
 }  // namespace
 
 DateTime FinnNullPunktAdsorpsjon(Session& session, DateTime turningPoint, const QString& letter,
-                                 int minutesBefore, int run) {
+                                 int minutesBefore) {
     const DateTime m =
-        firstMaximum(session, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint, run);
+        firstMaximum(session, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
     return m.addMinutes(-minutesBefore);
 }
 
-DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period,
-                                 int run) {
+DateTime FinnNullPunktDesorpsjon(Session& session, DateTime turningPoint, const QString& letter, int period) {
     const DateTime m1 =
-        firstMaximum(session, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint, run);
+        firstMaximum(session, letter, turningPoint.addMinutes(-kSearchMinutesBefore), turningPoint);
     const DateTime m2 =
-        firstMaximum(session, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period), run);
+        firstMaximum(session, letter, m1.addMinutes(kSecondSearchFrom), m1.addMinutes(period));
     return m2.addMinutes(-kZeroBeforeSecondMaximum);
 }
 
@@ -116,55 +124,64 @@ Outcome exportCombinedWorkbook(Session& session) {
             workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
         };
         ProgressShown progress(window, last);
+        SkippedRuns skipped;
+        int asked = 0;
         for (int run = 1; run <= last; ++run) {
             progress.set(run - 1);
-            const DateTime tp = turningPoint(session, start.turningPoints, run);
-            const QString letter = HentKode(window.currentColumnText());
-            DateTime zeroPoint;
-            DateTime windowEnd;
-            if (window.isAdsorption()) {
-                const int minutesBefore = wholeNumber16(fieldNumber(session, Field::Text1));
-                zeroPoint = FinnNullPunktAdsorpsjon(session, tp, letter, minutesBefore, run);
-                windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
-            } else {
-                zeroPoint = FinnNullPunktDesorpsjon(session, tp, letter, period, run);
-                windowEnd = addMinutesExact(zeroPoint, fieldNumber(session, Field::Text2));
-            }
-            if (fieldNumber(session, Field::Text4) > run) continue;
-
-            // Column A, the times that column B and the chart's time axis are computed from, comes
-            // from the first run let through.
-            const bool writesTimes = !anyRunTaken;
-            anyRunTaken = true;
-            RecordSet lines =
-                connection.openRecordSet(windowQuery(zeroPoint, windowEnd, WindowStart::Included));
-            if (!lines.eof()) {
-                const int textColumn = lines.columnIndex(QStringLiteral("DatoTid_Tekst"));
-                const int valueColumn = run + 2;
-                xlsx::ColumnValues& values = filled[valueColumn];
-                values.clear();
-                int row = 2;
-                for (; !lines.eof(); lines.moveNext()) {
-                    if (row > kLastChartRow)
-                        throw ExportError(QStringLiteral("Run %1 har flere enn %2 linjer: grafen i malen "
-                                                         "når bare til rad %3")
-                                              .arg(run)
-                                              .arg(kLastChartRow - 1)
-                                              .arg(kLastChartRow));
-                    if (writesTimes) {
-                        times.push_back(lines.value(textColumn).toText());
-                        sheet.setText(row, 1, times.back());
-                    }
-                    const auto value = static_cast<double>(HentVerdi(letter, lines));
-                    sheet.setNumber(row, valueColumn, value);
-                    values.push_back(value);
-                    ++row;
-                    pacer.lineWritten(row, run);
+            const DateTime tp = turningPoint(session, start.turningPoints, run);  // names its run
+            try {
+                const QString letter = HentKode(window.currentColumnText());
+                DateTime zeroPoint;
+                DateTime windowEnd;
+                if (window.isAdsorption()) {
+                    const int minutesBefore = wholeNumber16(fieldNumber(session, Field::Text1));
+                    zeroPoint = FinnNullPunktAdsorpsjon(session, tp, letter, minutesBefore);
+                    windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
+                } else {
+                    zeroPoint = FinnNullPunktDesorpsjon(session, tp, letter, period);
+                    windowEnd = addMinutesExact(zeroPoint, fieldNumber(session, Field::Text2));
                 }
-                pacer.finish(row, run);
-                for (int r = row; r <= kClearedToRow; ++r) sheet.clear(r, valueColumn);
-                filledColumns.push_back(valueColumn);
-                lastFilledRow = std::max(lastFilledRow, row - 1);
+                if (fieldNumber(session, Field::Text4) > run) continue;
+
+                // Column A, the times that column B and the chart's time axis are computed from, comes
+                // from the first run let through.
+                const bool writesTimes = !anyRunTaken;
+                anyRunTaken = true;
+                ++asked;
+                RecordSet lines =
+                    connection.openRecordSet(windowQuery(zeroPoint, windowEnd, WindowStart::Included));
+                if (!lines.eof()) {
+                    const int textColumn = lines.columnIndex(QStringLiteral("DatoTid_Tekst"));
+                    const int valueColumn = run + 2;
+                    xlsx::ColumnValues& values = filled[valueColumn];
+                    values.clear();
+                    int row = 2;
+                    for (; !lines.eof(); lines.moveNext()) {
+                        if (row > kLastChartRow)
+                            throw ExportError(
+                                QStringLiteral("Vinduet har flere enn %1 linjer: grafen i malen "
+                                               "når bare til rad %2")
+                                    .arg(kLastChartRow - 1)
+                                    .arg(kLastChartRow));
+                        if (writesTimes) {
+                            times.push_back(lines.value(textColumn).toText());
+                            sheet.setText(row, 1, times.back());
+                        }
+                        const auto value = static_cast<double>(HentVerdi(letter, lines));
+                        sheet.setNumber(row, valueColumn, value);
+                        values.push_back(value);
+                        ++row;
+                        pacer.lineWritten(row, run);
+                    }
+                    pacer.finish(row, run);
+                    for (int r = row; r <= kClearedToRow; ++r) sheet.clear(r, valueColumn);
+                    filledColumns.push_back(valueColumn);
+                    lastFilledRow = std::max(lastFilledRow, row - 1);
+                } else {
+                    skipped.add(run, tp);
+                }
+            } catch (const std::exception& e) {
+                throw runFailure(run, e);
             }
             if (fieldNumber(session, Field::Text6) == run) {
                 save();
@@ -172,12 +189,14 @@ Outcome exportCombinedWorkbook(Session& session) {
                 break;
             }
         }
+        progress.set(last);
         // A last cycle that is no whole number never meets a run number: the filled workbook is
         // saved all the same rather than dropped behind a closing message.
         if (!saved && anyRunTaken) save();
 
         busy.clear();
         window.showMessage(QStringLiteral("Eksporten er ferdig"));
+        if (!skipped.empty()) window.showMessage(skipped.text(asked));
         return Outcome::Done;
     });
 }

@@ -155,6 +155,45 @@ QString outputFile(const Session& session, const QString& fileName) {
     return session.file(QLatin1String(kOutputFolderName) + fileName);
 }
 
+namespace {
+
+// Ascending run numbers as "2, 4, 5 og 7-9": three or more in a row as a range.
+QString runListText(const std::vector<int>& runs) {
+    QStringList parts;
+    for (std::size_t i = 0; i < runs.size();) {
+        std::size_t j = i;
+        while (j + 1 < runs.size() && runs[j + 1] == runs[j] + 1) ++j;
+        if (j >= i + 2) {
+            parts.append(QStringLiteral("%1-%2").arg(runs[i]).arg(runs[j]));
+        } else {
+            for (std::size_t k = i; k <= j; ++k) parts.append(QString::number(runs[k]));
+        }
+        i = j + 1;
+    }
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" og ") + last;
+}
+
+}  // namespace
+
+void SkippedRuns::add(int run, DateTime turningPoint) {
+    (turningPoint == DateTime() ? withoutTurningPoint_ : emptyWindow_).push_back(run);
+}
+
+QString SkippedRuns::text(int asked) const {
+    if (empty()) return QString();
+    QString text = QStringLiteral("%1 av %2 run ble ikke eksportert:")
+                       .arg(withoutTurningPoint_.size() + emptyWindow_.size())
+                       .arg(asked);
+    if (!withoutTurningPoint_.empty())
+        text += QStringLiteral("\nRun %1 har ikke noe snupunkt (et run på bare én linje får ikke noe).")
+                    .arg(runListText(withoutTurningPoint_));
+    if (!emptyWindow_.empty())
+        text += QStringLiteral("\nRun %1 har ingen linjer i vinduet rundt snupunktet.")
+                    .arg(runListText(emptyWindow_));
+    return text;
+}
+
 QString lineCounterText(qint64 row, int run) {
     return QStringLiteral("%1 (Run %2)").arg(countText(row)).arg(run);
 }

@@ -88,6 +88,21 @@ std::vector<LogColumn> logColumns(Session& session);
 // row; nothing for a text that is no such time.
 std::vector<std::optional<double>> minuteColumn(const std::vector<QString>& texts, double offset);
 
+// The runs an export passed over, each with its reason.
+class SkippedRuns {
+  public:
+    // Run `run`, whose turning point is `turningPoint`, has no lines in its window.
+    void add(int run, DateTime turningPoint);
+    bool empty() const { return withoutTurningPoint_.empty() && emptyWindow_.empty(); }
+    // The message after the export's closing text: how many of the `asked` runs were passed over
+    // and why; empty when none was.
+    QString text(int asked) const;
+
+  private:
+    std::vector<int> withoutTurningPoint_;  // the finder gives a run of one line no turning point
+    std::vector<int> emptyWindow_;
+};
+
 // "row (Run n)", the line counter's text.
 QString lineCounterText(qint64 row, int run);
 

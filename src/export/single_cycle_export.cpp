@@ -149,6 +149,8 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
         const int last = lastCycle(session);
         SaveQueue saves(window);
         ProgressShown progress(window, last);
+        SkippedRuns skipped;
+        int asked = 0;
         try {
             for (int run = 1; run <= last; ++run) {
                 progress.set(run - 1);
@@ -156,9 +158,13 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
                 const DateTime windowStart = addMinutesExact(tp, -fieldNumber(session, Field::Text1));
                 const DateTime windowEnd = addMinutesExact(tp, fieldNumber(session, Field::Text2));
                 if (fieldNumber(session, Field::Text4) > run) continue;
+                ++asked;
                 RecordSet lines =
                     connection.openRecordSet(windowQuery(windowStart, windowEnd, WindowStart::Excluded));
-                if (!lines.eof()) LagSyklusfil(session, start.baseName, lines, run, firstLineTime, saves);
+                if (lines.eof())
+                    skipped.add(run, tp);
+                else
+                    LagSyklusfil(session, start.baseName, lines, run, firstLineTime, saves);
             }
             saves.finish();
         } catch (...) {
@@ -166,9 +172,11 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
             saves.finish();
             throw;
         }
+        progress.set(last);
 
         busy.clear();
         window.showMessage(QStringLiteral("Eksporten er ferdig!"));
+        if (!skipped.empty()) window.showMessage(skipped.text(asked));
         return Outcome::Done;
     });
 }

@@ -38,6 +38,11 @@ TEST(CombinedExport, AdsorptionLaysEachRunFromItsZeroPoint) {
     EXPECT_EQ(program.outputEntries(), QStringList{kCombined});
     EXPECT_EQ(program.window.transcript().last(), QStringLiteral("Eksporten er ferdig"));
     EXPECT_EQ(program.window.lineCounter(), countText(153) + QStringLiteral(" (Run 3)"));
+    // The bar reaches its end before the closing text, then goes.
+    const auto& progress = program.window.progress();
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.at(progress.size() - 2), (QPair<qint64, qint64>(3, 3)));
+    EXPECT_EQ(progress.last(), (QPair<qint64, qint64>(0, 0)));
 
     // The largest value lies 20 minutes before each turning point; the zero point 10 minutes before that.
     const QJsonObject book = program.read(kCombined, 154);
@@ -126,7 +131,7 @@ TEST(CombinedExport, FailuresSaveNothing) {
          QStringLiteral("60"),
          {},
          [](ExportProgram&) {},
-         "Syklus 1: ingen linje i søkevinduet etter "},
+         "Syklus 1: Ingen linje i søkevinduet etter "},
         {"PeriodCancelled", false, std::nullopt, {}, [](ExportProgram&) {}},
         {"PeriodNotANumber", false, QStringLiteral("lenge"), {}, [](ExportProgram&) {}},
         {"SearchBelowTheFirstCycleFails",
@@ -137,9 +142,25 @@ TEST(CombinedExport, FailuresSaveNothing) {
              p.writeTurningPoints(
                  {cyclesStart().addMinutes(-60), cycleTurningPoint(2), cycleTurningPoint(3)});
          },
-         "Syklus 1: ingen linje i søkevinduet"},
-        {"ColumnWithoutValues", true, {}, {}, [](ExportProgram& p) { p.window.selectColumn(8); }},
-        {"ColumnBeyondTheTable", true, {}, {}, [](ExportProgram& p) { p.window.selectColumn(10); }},
+         "Syklus 1: Ingen linje i søkevinduet"},
+        {"ColumnWithoutValues",
+         true,
+         {},
+         {},
+         [](ExportProgram& p) { p.window.selectColumn(8); },
+         "Syklus 1: "},
+        {"ColumnBeyondTheTable",
+         true,
+         {},
+         {},
+         [](ExportProgram& p) { p.window.selectColumn(10); },
+         "Syklus 1: "},
+        {"AWindowPastTheCalendarNamesItsRun",
+         true,
+         {},
+         {"10", "4294967295", "1", "3"},
+         [](ExportProgram&) {},
+         "Syklus 1: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

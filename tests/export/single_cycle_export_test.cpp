@@ -106,8 +106,41 @@ TEST(SingleCycleExport, MissingTemplateIsReportedForEveryRunWithLines) {
     EXPECT_EQ(program.run(Export::Single), Outcome::Done);
     const QStringList transcript = program.window.transcript();
     EXPECT_EQ(transcript.mid(2),
-              (QStringList{"Du mangler malfila", "Du mangler malfila", "Eksporten er ferdig!"}));
+              (QStringList{"Du mangler malfila", "Du mangler malfila", "Eksporten er ferdig!",
+                           "1 av 3 run ble ikke eksportert:\nRun 2 har ikke noe snupunkt (et run på bare én "
+                           "linje får ikke noe)."}));
     EXPECT_TRUE(program.outputEntries().isEmpty());
+}
+
+TEST(SingleCycleExport, TheRunsPassedOverAreNamedWithTheirReasonAfterTheClosingText) {
+    // Runs 2 and 4-6 have no turning point (the finder's one-line runs), run 7's window lies past the
+    // log; the first cycle 2 leaves run 1 unasked.
+    ExportProgram program({"10", "120", "2", "8"});
+    program.insertCycles(3);
+    program.writeTurningPoints({cycleTurningPoint(1), DateTime(), cycleTurningPoint(2), DateTime(),
+                                DateTime(), DateTime(), cycleTurningPoint(40), cycleTurningPoint(3)});
+    program.window.clearTranscript();
+    ASSERT_EQ(program.run(Export::Single), Outcome::Done);
+    EXPECT_EQ(program.outputEntries(), (QStringList{"r_3.xlsx", "r_8.xlsx"}));
+    const QStringList transcript = program.window.transcript();
+    ASSERT_GE(transcript.size(), 2);
+    EXPECT_EQ(transcript.at(transcript.size() - 2), QStringLiteral("Eksporten er ferdig!"));
+    EXPECT_EQ(transcript.last(), QStringLiteral("5 av 7 run ble ikke eksportert:\n"
+                                                "Run 2 og 4-6 har ikke noe snupunkt (et run på bare én linje "
+                                                "får ikke noe).\n"
+                                                "Run 7 har ingen linjer i vinduet rundt snupunktet."));
+    // The bar reaches its end before the closing text, then goes.
+    const auto& progress = program.window.progress();
+    ASSERT_GE(progress.size(), 2);
+    EXPECT_EQ(progress.at(progress.size() - 2), (QPair<qint64, qint64>(8, 8)));
+    EXPECT_EQ(progress.last(), (QPair<qint64, qint64>(0, 0)));
+
+    // Every run taken: no further message.
+    program.setFields({"10", "120", "3", "3"});
+    program.window.setInputAnswer(QStringLiteral("Filnavn"), QStringLiteral("s"));
+    program.window.clearTranscript();
+    ASSERT_EQ(program.run(Export::Single), Outcome::Done);
+    EXPECT_EQ(program.window.transcript().last(), QStringLiteral("Eksporten er ferdig!"));
 }
 
 TEST(SingleCycleExport, RunPastTheLastSheetRowFailsAndKeepsEarlierRuns) {
