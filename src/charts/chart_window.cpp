@@ -11,12 +11,14 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +33,9 @@ namespace {
 
 // How near the pointer must come to a point for the read-out, in pixels.
 constexpr double kReadOutRadius = 24;
+// The side panel's width, and the least it narrows to in a small window.
+constexpr int kSideWidth = 265;
+constexpr int kNarrowSideWidth = 150;
 
 // The wait pointer while a column is read, cleared on every way out.
 class WaitPointer {
@@ -174,14 +179,15 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     side->addWidget(overlay_);
     side->addWidget(overlayPanel_);
     side->addWidget(leftOut_);
-    auto* sideWidget = new QWidget(this);
-    sideWidget->setLayout(side);
-    sideWidget->setFixedWidth(265);
+    side_ = new QWidget(this);
+    side_->setObjectName(QStringLiteral("Sidepanel"));
+    side_->setLayout(side);
+    side_->setFixedWidth(kSideWidth);
     side->setContentsMargins(0, 0, 0, 0);
 
     auto* top = new QHBoxLayout;
     top->addWidget(frame_, 1);
-    top->addWidget(sideWidget);
+    top->addWidget(side_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(readOut_, 1);
     bottom->addWidget(save_);
@@ -205,6 +211,13 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     redraw(false);
 
     connect(exit_, &QPushButton::clicked, this, &QDialog::accept);
+    // Escape only ends a drag (keyPressEvent); the window closes by its buttons or this key.
+    auto* close = new QShortcut(QKeySequence::Close, this);
+    connect(close, &QShortcut::activated, this, &QDialog::accept);
+    plot_->installEventFilter(this);
+    // The zoom rectangle in the data's blue, with a clear edge.
+    plot_->selectionRect()->setPen(QPen(QColor(0, 50, 130), 1.5, Qt::DashLine));
+    plot_->selectionRect()->setBrush(QColor(0, 70, 160, 60));
     connect(whole_, &QPushButton::clicked, this, &frm_Graph::showWhole);
     connect(save_, &QPushButton::clicked, this, &frm_Graph::askAndSavePicture);
     connect(figure_, &QPushButton::clicked, this, [this] {
@@ -241,6 +254,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
         panning_ = event->button() == Qt::RightButton || event->button() == Qt::MiddleButton ||
                    (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier));
         panFrom_ = event->position();
+        panStart_ = {plot_->xAxis->range(), plot_->yAxis->range()};
         plot_->setSelectionRectMode(panning_ ? QCP::srmNone : QCP::srmZoom);
     });
     connect(plot_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent*) {
@@ -266,6 +280,42 @@ void frm_Graph::showWhole() {
         redraw(false);
     else
         showWholeChart(*plot_, chart_, view_);
+    clearReadOut();
+}
+
+void frm_Graph::clearReadOut() {
+    readOut_->clear();
+    if (tracer_ != nullptr && tracer_->visible()) {
+        tracer_->setVisible(false);
+        plot_->layer(QStringLiteral("overlay"))->replot();
+    }
+}
+
+void frm_Graph::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // Escape ends a zoom rectangle or a move where it began, and never closes the window.
+    if (plot_->selectionRect()->isActive()) plot_->selectionRect()->cancel();
+    if (panning_) {
+        panning_ = false;
+        plot_->xAxis->setRange(panStart_.first);
+        plot_->yAxis->setRange(panStart_.second);
+        plot_->replot();
+    }
+    event->accept();
+}
+
+bool frm_Graph::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == plot_ && event->type() == QEvent::Leave) clearReadOut();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm_Graph::resizeEvent(QResizeEvent* event) {
+    // The side panel narrows to a fifth of a small window, so that the plot keeps the room.
+    side_->setFixedWidth(std::clamp(width() / 5, kNarrowSideWidth, kSideWidth));
+    QDialog::resizeEvent(event);
 }
 
 void frm_Graph::overlayChanged() {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <qcustomplot.h>
+
 #include <QDialog>
 #include <QSize>
 #include <QString>
+#include <utility>
 
 #include "analysis/overview_chart.h"
 #include "charts/figure_export.h"
@@ -73,8 +76,15 @@ class frm_Graph : public QDialog {
     // the view holds less than the whole log; done at the end of every zoom and pan.
     void showDetailOfView();
 
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void redraw(bool keepTimeRange);
+    // Empties the read-out and hides the marker of the point under the pointer.
+    void clearReadOut();
     void showWhole();
     void overlayChanged();
     void columnToggled(int row);
@@ -112,8 +122,10 @@ class frm_Graph : public QDialog {
     QPushButton* whole_;
     QPushButton* exit_;
     QCPItemTracer* tracer_ = nullptr;
+    QWidget* side_ = nullptr;
     bool panning_ = false;
     QPointF panFrom_;
+    std::pair<QCPRange, QCPRange> panStart_;  // the time and value ranges when a move began
 };
 
 }  // namespace bremlo

@@ -163,7 +163,7 @@ void fillOverlayPlot(QCustomPlot& plot, const OverviewChart& chart, const Overla
     plot.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
     plot.yAxis->setNumberFormat(QStringLiteral("gb"));
     plot.yAxis->setNumberPrecision(4);
-    plot.legend->setVisible(false);
+    placeLegend(plot, false);
 
     auto* scale = new QCPColorScale(&plot);
     plot.plotLayout()->addElement(0, 1, scale);

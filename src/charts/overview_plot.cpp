@@ -23,7 +23,8 @@ const QColor kSeriesColours[] = {
     QColor(0, 70, 160),  QColor(210, 110, 0),  QColor(0, 140, 70), QColor(150, 40, 150), QColor(110, 80, 40),
     QColor(0, 150, 170), QColor(200, 60, 110), QColor(90, 90, 90), QColor(140, 150, 0),  QColor(60, 30, 200)};
 const QColor kTurningColour(200, 30, 30);
-const QColor kThresholdColour(200, 30, 30, 170);
+// Near black and dashed: no series colour, and not the red of the turning points.
+const QColor kThresholdColour(25, 25, 25);
 const QColor kRunColour(230, 120, 40, 45);
 const QColor kMarkColour(0, 150, 60, 45);
 
@@ -33,12 +34,20 @@ QCPRange padded(double low, double high) {
     return QCPRange(low - pad, high + pad);
 }
 
-// Positive bounds with a margin of a tenth of a decade on each side.
+// Positive bounds with a margin of a twentieth of the span on each side, reaching down to the power
+// of ten at or below the lowest value, so that the lowest decade has its label.
 QCPRange paddedLog(double low, double high) {
     if (!(low > 0)) return QCPRange(0.1, 10);
-    if (high <= low) return QCPRange(low / 2, low * 2);
+    const double decade = std::pow(10.0, std::floor(std::log10(low)));
+    if (high <= low) return QCPRange(std::min(low / 2, decade / 1.05), low * 2);
     const double factor = std::pow(high / low, 0.05);
-    return QCPRange(low / factor, high * factor);
+    return QCPRange(std::min(low / factor, decade / 1.05), high * factor);
+}
+
+// The decades a value axis from low to high spans, at least one.
+int decadesOf(const QCPRange& range) {
+    if (!(range.lower > 0) || !(range.upper > range.lower)) return 1;
+    return std::max(1, static_cast<int>(std::ceil(std::log10(range.upper / range.lower))));
 }
 
 const ChartSeries* seriesByLetter(const OverviewChart& chart, const QString& letter) {
@@ -74,6 +83,21 @@ int colourIndex(const OverviewChart& chart, const QString& letter) {
     for (qsizetype i = 0; i < chart.series.size(); ++i)
         if (chart.series.at(i).letter == letter) return static_cast<int>(i);
     return 0;
+}
+
+// The value span of the whole chart, with its margins.
+QCPRange wholeValues(const OverviewChart& chart, const ChartView& view) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    for (const ChartSeries* s : shownSeries(chart, view)) {
+        const ChartPoints& p = pointsFor(*s, view);
+        if (p.isEmpty()) continue;
+        const auto [a, b] = std::minmax_element(p.y.cbegin(), p.y.cend());
+        low = std::min(low, *a);
+        high = std::max(high, *b);
+    }
+    if (!std::isfinite(low)) return view.logarithmic ? QCPRange(0.1, 10) : QCPRange(0, 1);
+    return view.logarithmic ? paddedLog(low, high) : padded(low, high);
 }
 
 // The key span of the whole chart on the view's time axis.
@@ -116,14 +140,45 @@ void addCyclePicture(QCustomPlot& plot, const OverviewChart& chart, const ChartV
         span->setBrush(kRunColour);
     }
     if (view.logarithmic && !(picture.threshold > 0)) return;
-    // The threshold as a series reaching far past the data, so that it has its legend entry.
-    const QCPRange keys = wholeKeys(chart, view);
-    const double reach = std::max(keys.size(), 1.0) * 100;
+    // The threshold across the plot as a line cut to the plot's rectangle, which keeps its dashes
+    // at any zoom (a painter draws a dashed line far longer than the view as a solid one), with a
+    // legend entry of its own.
+    QPen pen(kThresholdColour, 1.5);
+    pen.setDashPattern({6, 4});
     QCPGraph* threshold = plot.addGraph();
     threshold->setName(QStringLiteral("Terskel %1").arg(chart.regional.numberText(picture.threshold, 7)));
-    threshold->setPen(QPen(kThresholdColour, 1.5, Qt::DashLine));
-    threshold->setData({keys.lower - reach, keys.upper + reach}, {picture.threshold, picture.threshold},
-                       true);
+    threshold->setPen(pen);
+    auto* line = new QCPItemStraightLine(&plot);
+    line->setObjectName(QStringLiteral("Terskel"));
+    line->setClipToAxisRect(true);
+    line->point1->setCoords(0, picture.threshold);
+    line->point2->setCoords(1, picture.threshold);
+    line->setPen(pen);
+}
+
+// Shows as many of the turning points' numbers as fit: in time order, each number that would
+// overlap one shown before it is hidden. Done after every layout, so at every zoom and size.
+void thinNumbersAfterEveryLayout(QCustomPlot& plot, const QVector<QCPItemText*>& numbers) {
+    const QString name = QStringLiteral("turningNumberThinning");
+    delete plot.findChild<QObject*>(name, Qt::FindDirectChildrenOnly);
+    auto* thinning = new QObject(&plot);
+    thinning->setObjectName(name);
+    QList<QPointer<QCPItemText>> kept;
+    for (QCPItemText* n : numbers) kept.append(n);
+    QObject::connect(&plot, &QCustomPlot::afterLayout, thinning, [&plot, kept] {
+        const QRect area = plot.axisRect()->rect();
+        QVector<QRectF> shown;
+        for (const QPointer<QCPItemText>& number : kept) {
+            if (number.isNull()) continue;
+            const QRectF box = QRectF(number->topLeft->pixelPosition(), number->bottomRight->pixelPosition())
+                                   .normalized()
+                                   .adjusted(-2, 0, 2, 0);
+            bool free = area.contains(box.center().toPoint());
+            for (qsizetype k = 0; free && k < shown.size(); ++k) free = !shown.at(k).intersects(box);
+            number->setVisible(free);
+            if (free) shown.append(box);
+        }
+    });
 }
 
 void addTurningPoints(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
@@ -131,6 +186,7 @@ void addTurningPoints(QCustomPlot& plot, const OverviewChart& chart, const Chart
     if (!view.letters.isEmpty() && !view.letters.contains(chart.chosen().letter)) return;
     QVector<double> keys;
     QVector<double> values;
+    QVector<QCPItemText*> numbers;
     for (const TurningMark& mark : chart.turningPoints) {
         if (view.logarithmic && !(mark.value > 0)) continue;
         const double key =
@@ -144,7 +200,9 @@ void addTurningPoints(QCustomPlot& plot, const OverviewChart& chart, const Chart
         number->setPadding(QMargins(0, 0, 0, 7));
         number->setText(QString::number(mark.cycle));
         number->setColor(kTurningColour);
+        numbers.append(number);
     }
+    thinNumbersAfterEveryLayout(plot, numbers);
     QCPGraph* marks = plot.addGraph();
     marks->setName(QStringLiteral("Snupunkter"));
     marks->setLineStyle(QCPGraph::lsNone);
@@ -280,7 +338,10 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const Chart
     plot.yAxis->setLabel(shown.size() == 1 ? shown.front()->heading : QStringLiteral("Verdi"));
     if (view.logarithmic) {
         plot.yAxis->setScaleType(QCPAxis::stLogarithmic);
-        plot.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTickerLog));
+        // A label at every decade of the whole chart, up to a dozen.
+        auto ticker = QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog);
+        ticker->setTickCount(std::min(12, decadesOf(wholeValues(chart, view))));
+        plot.yAxis->setTicker(ticker);
         plot.yAxis->setNumberFormat(QStringLiteral("eb"));
         plot.yAxis->setNumberPrecision(0);
     } else {
@@ -290,9 +351,7 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const Chart
         plot.yAxis->setNumberPrecision(4);
     }
     plot.xAxis->grid()->setSubGridVisible(false);
-    plot.legend->setVisible(plot.graphCount() > 1);
-    plot.legend->setBrush(QColor(255, 255, 255, 210));
-    plot.axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    placeLegend(plot, plot.graphCount() > 1);
 
     plot.setInteractions(QCP::iRangeZoom);
     plot.axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
@@ -303,20 +362,27 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const Chart
 void showWholeChart(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view) {
     const QCPRange keys = wholeKeys(chart, view);
     plot.xAxis->setRange(padded(keys.lower, keys.upper));
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
-    for (const ChartSeries* s : shownSeries(chart, view)) {
-        const ChartPoints& p = pointsFor(*s, view);
-        if (p.isEmpty()) continue;
-        const auto [a, b] = std::minmax_element(p.y.cbegin(), p.y.cend());
-        low = std::min(low, *a);
-        high = std::max(high, *b);
-    }
-    if (!std::isfinite(low))
-        plot.yAxis->setRange(view.logarithmic ? QCPRange(0.1, 10) : QCPRange(0, 1));
-    else
-        plot.yAxis->setRange(view.logarithmic ? paddedLog(low, high) : padded(low, high));
+    plot.yAxis->setRange(wholeValues(chart, view));
     plot.replot();
+}
+
+void placeLegend(QCustomPlot& plot, bool shown) {
+    QCPLayoutGrid* layout = plot.plotLayout();
+    const bool placed = plot.legend->layout() == layout;
+    if (shown && !placed) {
+        if (QCPLayout* inset = plot.legend->layout()) inset->take(plot.legend);
+        layout->insertRow(0);
+        layout->addElement(0, 0, plot.legend);
+        layout->setRowStretchFactor(0, 0.001);
+        plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+        plot.legend->setWrap(5);
+        plot.legend->setBorderPen(Qt::NoPen);
+        plot.legend->setMargins(QMargins(0, 0, 0, 0));
+    } else if (!shown && placed) {
+        layout->take(plot.legend);
+        layout->simplify();
+    }
+    plot.legend->setVisible(shown);
 }
 
 bool savePlotPicture(QCustomPlot& plot, const QString& path, QSize size, QString* error) {

@@ -40,6 +40,8 @@ inline constexpr QSize kDefaultPictureSize(1200, 700);
 void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view);
 // Back to the whole chart: every line on the time axis, every shown value on the value axis.
 void showWholeChart(QCustomPlot& plot, const OverviewChart& chart, const ChartView& view);
+// The legend above the plot's rectangle, clear of the data, in rows of up to five entries; or none.
+void placeLegend(QCustomPlot& plot, bool shown);
 // The horizontal coordinate of a time (seconds after the first line) on the view's time axis.
 double timeAxisKey(const OverviewChart& chart, TimeAxis axis, double seconds);
 // Lines shown by `view` whose value is left out by the logarithmic axis.

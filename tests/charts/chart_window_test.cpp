@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -156,6 +157,11 @@ TEST(FrmGraph, OpensAtItsDesignSizeResizableAndExitCloses) {
         const QRect inDialog(child->mapTo(&dialog, QPoint(0, 0)), child->size());
         EXPECT_TRUE(dialog.rect().contains(inDialog)) << child->objectName().toStdString();
     }
+    // The side panel narrows to a fifth of the window, and the plot keeps the room.
+    const auto* side = dialog.findChild<QWidget*>(QStringLiteral("Sidepanel"));
+    ASSERT_NE(side, nullptr);
+    EXPECT_LE(side->width(), 800 / 5);
+    EXPECT_GE(dialog.MSChart()->width(), 800 * 3 / 5);
 
     // Zoomed in, "Hele grafen" brings back every line.
     QCustomPlot* plot = dialog.MSChart();
@@ -246,11 +252,27 @@ TEST(FrmGraph, TheLogarithmicAxisLeavesOutZeroAndNegativeValues) {
     EXPECT_GE(plot->yAxis->range().upper, 3e-10);
     EXPECT_EQ(dialog.leftOutNote()->text(),
               QStringLiteral("3 linjer med verdi 0 eller lavere vises ikke på logaritmisk akse."));
-
     dialog.logarithmicBox()->setChecked(false);
     EXPECT_EQ(plot->yAxis->scaleType(), QCPAxis::stLinear);
     EXPECT_EQ(plot->graph(0)->data()->size(), 5);
     EXPECT_TRUE(dialog.leftOutNote()->text().isEmpty());
+
+    // Every decade of the values has its label, down to the lowest value's own.
+    chart.series = {seriesOf(QStringLiteral("D"), QStringLiteral("Masse 44 (CO2)"), {2e-14, 5e-12, 4e-10})};
+    frm_Graph decades(chart);
+    decades.show();
+    decades.logarithmicBox()->setChecked(true);
+    QCustomPlot* logPlot = decades.MSChart();
+    logPlot->replot();
+    const QVector<double> ticks = logPlot->yAxis->tickVector();
+    const QVector<QString> labels = logPlot->yAxis->tickVectorLabels();
+    for (const double decade : {1e-14, 1e-13, 1e-12, 1e-11, 1e-10}) {
+        const auto at = std::find_if(ticks.begin(), ticks.end(),
+                                     [decade](double t) { return std::abs(t / decade - 1) < 1e-6; });
+        ASSERT_NE(at, ticks.end()) << decade;
+        EXPECT_FALSE(labels.at(at - ticks.begin()).isEmpty()) << decade;
+        EXPECT_GE(decade, logPlot->yAxis->range().lower);
+    }
 }
 
 TEST(FrmGraph, CheckedColumnsAreSeriesReadOnlyWhenFirstChecked) {
@@ -338,9 +360,7 @@ TEST(FrmGraph, TheCycleSearchShowsItsThresholdRunsAndNumberedTurningPoints) {
     QCPGraph* threshold = graphNamed(plot, QStringLiteral("Terskel"));
     ASSERT_NE(threshold, nullptr);
     EXPECT_EQ(threshold->name(), QStringLiteral("Terskel 2E-10"));
-    EXPECT_EQ(threshold->data()->at(0)->value, 2e-10);
-    EXPECT_LT(threshold->data()->at(0)->key, plot->xAxis->range().lower);
-    EXPECT_GT(threshold->data()->at(1)->key, plot->xAxis->range().upper);
+    EXPECT_TRUE(plot->legend->hasItemWithPlottable(threshold));
 
     QVector<QCPRange> spans;
     QStringList numbers;
@@ -471,6 +491,164 @@ TEST(FrmGraph, AZoomReadsTheLinesInViewInTheirOwnDetail) {
     EXPECT_EQ(keys.at(62), 161.0);
     // The view stays where it was.
     EXPECT_EQ(plot->xAxis->range().lower, 100.5);
+}
+
+namespace {
+
+// The runs of near-black pixels along row y of the plot's rectangle, drawn anew.
+int darkRunsAlong(QCustomPlot* plot, int y) {
+    const QImage image = plot->toPixmap(plot->width(), plot->height(), 1.0).toImage();
+    const QRect area = plot->axisRect()->rect();
+    int runs = 0;
+    bool inRun = false;
+    for (int x = area.left() + 2; x < area.right() - 2; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        const bool dark = c.red() < 110 && c.green() < 110 && c.blue() < 110;
+        runs += dark && !inRun ? 1 : 0;
+        inRun = dark;
+    }
+    return runs;
+}
+
+void sendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(to, &event);
+}
+
+}  // namespace
+
+TEST(FrmGraph, TheThresholdIsDashedInItsOwnColourAtAnyZoomAndTheLegendLiesOutsideTheData) {
+    frm_Graph dialog(sampleChart());
+    dialog.resize(1000, 600);
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    plot->replot();
+    const int y = static_cast<int>(std::lround(plot->yAxis->coordToPixel(2e-10)));
+    EXPECT_GE(darkRunsAlong(plot, y), 20);
+    // A hundredfold zoom on the time axis: still dashes, not one solid line.
+    plot->xAxis->setRange(plot->xAxis->range().center(), plot->xAxis->range().size() / 100, Qt::AlignCenter);
+    plot->replot();
+    EXPECT_GE(darkRunsAlong(plot, y), 20);
+
+    ASSERT_TRUE(plot->legend->visible());
+    EXPECT_FALSE(plot->legend->outerRect().intersects(plot->axisRect()->rect()));
+    // The overlay has no legend, and the overview's comes back after it.
+    OverviewChart withCurves = overlayChart(3);
+    frm_Graph both(withCurves);
+    both.show();
+    both.overlayBox()->setChecked(true);
+    EXPECT_FALSE(both.MSChart()->legend->visible());
+    both.overlayBox()->setChecked(false);
+    both.MSChart()->replot();
+    EXPECT_TRUE(both.MSChart()->legend->visible());
+    EXPECT_FALSE(both.MSChart()->legend->outerRect().intersects(both.MSChart()->axisRect()->rect()));
+}
+
+TEST(FrmGraph, AsManyTurningPointNumbersShowAsFitWithoutOverlap) {
+    // 30 cycles of ten lines each, the dip at each tenth line.
+    OverviewChart chart = sampleChart();
+    QVector<double> values;
+    chart.turningPoints.clear();
+    for (int i = 1; i <= 300; ++i) {
+        values.append(i % 10 == 0 ? 1e-10 : 5e-10);
+        if (i % 10 == 0) chart.turningPoints.append({i / 10, static_cast<double>(i), 30.0 * (i - 1), 1e-10});
+    }
+    chart.series = {seriesOf(QStringLiteral("D"), QStringLiteral("Masse 44 (CO2)"), values)};
+    chart.lineCount = 300;
+    frm_Graph dialog(chart);
+    dialog.resize(700, 500);
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    const auto shownNumbers = [plot] {
+        plot->replot();
+        QVector<QRectF> boxes;
+        for (int i = 0; i < plot->itemCount(); ++i)
+            if (auto* text = qobject_cast<QCPItemText*>(plot->item(i)); text && text->visible())
+                boxes.append(QRectF(text->topLeft->pixelPosition(), text->bottomRight->pixelPosition()));
+        return boxes;
+    };
+    const QVector<QRectF> whole = shownNumbers();
+    EXPECT_GT(whole.size(), 5);
+    EXPECT_LT(whole.size(), 30);
+    for (qsizetype a = 0; a < whole.size(); ++a)
+        for (qsizetype b = a + 1; b < whole.size(); ++b) EXPECT_FALSE(whole.at(a).intersects(whole.at(b)));
+    // Zoomed in on three cycles: each of their numbers shows.
+    plot->xAxis->setRange(18, 31);  // cycles 4 to 6, at 19.5, 24.5 and 29.5 minutes
+    EXPECT_EQ(shownNumbers().size(), 3);
+}
+
+TEST(FrmGraph, EscapeEndsADragWhereItBeganAndLeavesTheWindowOpen) {
+    frm_Graph dialog(sampleChart());
+    dialog.resize(1000, 600);
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    plot->replot();
+    const QCPRange keys = plot->xAxis->range();
+    const QCPRange values = plot->yAxis->range();
+    const QPointF from = plot->axisRect()->rect().center() - QPointF(100, 60);
+    const QPointF to = from + QPointF(200, 120);
+    const auto escape = [plot] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &key);
+    };
+
+    // A zoom rectangle, clearly visible while it is dragged; Escape drops it and zooms nowhere.
+    sendMouse(plot, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(plot, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(plot->selectionRect()->isActive());
+    const QImage dragged = plot->toPixmap(plot->width(), plot->height(), 1.0).toImage();
+    const QColor inside = dragged.pixelColor(((from + to) / 2).toPoint() + QPoint(3, 3));
+    EXPECT_LT(inside.red(), 215) << "the rectangle's inside stands out from the white";
+    escape();
+    EXPECT_FALSE(plot->selectionRect()->isActive());
+    sendMouse(plot, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(plot->xAxis->range(), keys);
+    EXPECT_EQ(plot->yAxis->range(), values);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // A move with the right button goes back to where it began.
+    sendMouse(plot, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    sendMouse(plot, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+    EXPECT_NE(plot->xAxis->range(), keys);
+    escape();
+    EXPECT_EQ(plot->xAxis->range(), keys);
+    EXPECT_EQ(plot->yAxis->range(), values);
+    sendMouse(plot, QEvent::MouseMove, to + QPointF(30, 0), Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(plot->xAxis->range(), keys) << "the move ended with Escape";
+    sendMouse(plot, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+
+    // Escape with nothing dragged leaves the window open too.
+    escape();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST(FrmGraph, TheReadOutAndItsMarkerGoAfterTheWholeChartAndWhenThePointerLeaves) {
+    frm_Graph dialog(sampleChart());
+    dialog.show();
+    QCustomPlot* plot = dialog.MSChart();
+    plot->replot();
+    QCPItemTracer* marker = nullptr;
+    const auto pointAtLine10 = [&] {
+        const QPointF at(plot->xAxis->coordToPixel(4.5), plot->yAxis->coordToPixel(1e-10));
+        sendMouse(plot, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        marker = nullptr;
+        for (int i = 0; i < plot->itemCount(); ++i)
+            if (auto* t = qobject_cast<QCPItemTracer*>(plot->item(i))) marker = t;
+        ASSERT_NE(marker, nullptr);
+        ASSERT_FALSE(dialog.readOut()->text().isEmpty());
+        ASSERT_TRUE(marker->visible());
+    };
+    pointAtLine10();
+    dialog.wholeChartButton()->click();
+    EXPECT_TRUE(dialog.readOut()->text().isEmpty());
+    EXPECT_FALSE(marker->visible());
+
+    pointAtLine10();
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(plot, &leave);
+    EXPECT_TRUE(dialog.readOut()->text().isEmpty());
+    EXPECT_FALSE(marker->visible());
 }
 
 TEST(Overlay, CycleListsReadNumbersAndRanges) {
