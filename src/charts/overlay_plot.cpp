@@ -143,12 +143,15 @@ void fillOverlayPlot(QCustomPlot& plot, const OverviewChart& chart, const Overla
     double high = -low;
     double left = low;
     double right = -low;
+    // The overlay shows no legend: a thousand entries laid out one by one would cost more than the
+    // curves. A pen of one pixel takes the painter's fast path.
+    plot.setAutoAddPlottableToLegend(false);
     for (const CycleCurve* curve : chosen) {
         const DrawnCurve drawn = drawnCurve(*curve, picture->zero, view);
         if (drawn.minutes.isEmpty()) continue;
         QCPGraph* graph = plot.addGraph();
         graph->setName(QStringLiteral("Syklus %1").arg(curve->cycle));
-        graph->setPen(QPen(QColor::fromRgb(gradient.color(curve->cycle, cycleRange(first, last))), 1.2));
+        graph->setPen(QPen(QColor::fromRgb(gradient.color(curve->cycle, cycleRange(first, last))), 1));
         graph->setData(drawn.minutes, drawn.values, true);
         const auto [a, b] = std::minmax_element(drawn.values.cbegin(), drawn.values.cend());
         low = std::min(low, *a);
@@ -163,6 +166,7 @@ void fillOverlayPlot(QCustomPlot& plot, const OverviewChart& chart, const Overla
     plot.yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
     plot.yAxis->setNumberFormat(QStringLiteral("gb"));
     plot.yAxis->setNumberPrecision(4);
+    plot.setAutoAddPlottableToLegend(true);
     placeLegend(plot, false);
 
     auto* scale = new QCPColorScale(&plot);
