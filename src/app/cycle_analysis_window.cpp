@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_summary.h"
@@ -30,7 +31,7 @@
 namespace bremlo {
 namespace {
 
-// Significant digits of the figures on screen; "Kopier" and the workbook keep them all.
+// Significant digits of the figures on screen and of what "Kopier" copies; the workbook keeps them all.
 constexpr int kShownDigits = 4;
 constexpr int kFigureColumns = static_cast<int>(std::size(kFigures));
 
@@ -51,6 +52,19 @@ QString cellText(const FigureCell& cell, const Regional& regional) {
     if (cell.number) return regional.numberText(*cell.number, kShownDigits);
     if (cell.time) return regional.dateTimeText(*cell.time);
     return cell.text;
+}
+
+// A value axis over `values` with a margin of at least a few percent of their size, so that
+// near-equal cycles read as level; values as level as that sit `place` of the way up. Without
+// values a fixed span, the same at every change.
+QCPRange valueAxisRange(const QVector<double>& values, double place) {
+    if (values.isEmpty()) return QCPRange(0, 1);
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    const double size = *high - *low;
+    const double pad = std::max(size * 0.1, std::max(std::abs((*low + *high) / 2) * 0.02, 1e-9));
+    if (size > pad) return QCPRange(*low - pad, *high + pad);
+    const double span = size + 2 * pad;
+    return QCPRange(*low - place * span, *low + (1 - place) * span);
 }
 
 QStringList headings() {
@@ -436,14 +450,10 @@ void CycleAnalysisWindow::refreshSummary() {
     plot_->graph(0)->setData(x, capacity, true);
     plot_->graph(1)->setData(x50, breakthrough, true);
     plot_->xAxis->setRange(0.5, static_cast<double>(std::max<std::size_t>(data_.figures.size(), 1)) + 0.5);
-    plot_->graph(0)->rescaleValueAxis(false, true);
-    plot_->graph(1)->rescaleValueAxis(false, true);
-    // A span of at least a few percent of the values, so that near-equal cycles read as level.
-    for (QCPAxis* axis : {plot_->yAxis, plot_->yAxis2}) {
-        const QCPRange r = axis->range();
-        const double pad = std::max(r.size() * 0.1, std::max(std::abs(r.center()) * 0.02, 1e-9));
-        axis->setRange(r.lower - pad, r.upper + pad);
-    }
+    // A level capacity lies above the middle and a level breakthrough below it, so that neither
+    // hides the other.
+    plot_->yAxis->setRange(valueAxisRange(capacity, 2.0 / 3));
+    plot_->yAxis2->setRange(valueAxisRange(breakthrough, 1.0 / 3));
     plot_->replot();
 }
 
@@ -528,7 +538,7 @@ int CycleAnalysisWindow::tableColumn(FigureField field) {
 }
 
 QString CycleAnalysisWindow::copyText() const {
-    return figureTableText(data_.figures, session_.regional());
+    return figureTableText(data_.figures, session_.regional(), kShownDigits);
 }
 
 Outcome openCycleAnalysis(Session& session, QWidget* parent) {

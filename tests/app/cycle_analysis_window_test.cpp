@@ -91,6 +91,14 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         EXPECT_EQ(window->stabilityLabel()->text(),
                   QStringLiteral("Stabilitet: For få punkter (2, minst 5)."));
         EXPECT_EQ(window->chart()->graph(2)->dataCount(), 0);
+        // Both cycles keep 100 % and one breakthrough time: the two level series, each on its axis,
+        // lie apart instead of one on the other.
+        QCustomPlot* chart = window->chart();
+        ASSERT_EQ(chart->graph(0)->dataCount(), 2);
+        ASSERT_EQ(chart->graph(1)->dataCount(), 2);
+        EXPECT_GT(std::abs(chart->yAxis->coordToPixel(chart->graph(0)->data()->at(0)->value) -
+                           chart->yAxis2->coordToPixel(chart->graph(1)->data()->at(0)->value)),
+                  chart->axisRect()->height() / 5.0);
         // "Kolonner" hides a figure's column in both tables and shows it again.
         const int fitK = CycleAnalysisWindow::tableColumn(&CycleFigures::fitK);
         QAction* entry = window->columnMenu()->actions().at(fitK - 1);
@@ -138,7 +146,11 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         typeSetting(window, 9, QStringLiteral("4"));
         EXPECT_EQ(table->item(0, remark)->text(), QStringLiteral("støy"));
         EXPECT_TRUE(table->item(0, capacity)->text().isEmpty());
+        // An axis without values keeps one span through every change.
+        ASSERT_EQ(chart->graph(0)->dataCount(), 0);
+        const QCPRange empty = chart->yAxis->range();
         window->methodBox()->setCurrentIndex(1);
+        EXPECT_EQ(chart->yAxis->range(), empty);
         EXPECT_EQ(loadAnalysisSettings(h.session()).baselineMethod, BaselineMethod::Before);
         EXPECT_EQ(loadAnalysisSettings(h.session()).noiseLines, 4);
         typeSetting(window, 9, QStringLiteral("3"));
@@ -150,6 +162,12 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
         const QString copied = window->copyText();
         EXPECT_TRUE(copied.startsWith(QStringLiteral("Syklus\tStart\tSlutt\t"))) << copied.toStdString();
         EXPECT_TRUE(copied.contains(QStringLiteral("\n1\t03.12.2012 10:10:10\t03.12.2012 10:10:30\t")));
+        // Each figure as the table shows it, without the noise digits of the full double.
+        const QStringList firstCycle = copied.split(QLatin1Char('\n')).at(1).split(QLatin1Char('\t'));
+        ASSERT_EQ(firstCycle.size(), table->columnCount() - 1);
+        for (int column = 1; column < table->columnCount(); ++column)
+            EXPECT_EQ(firstCycle.at(column - 1).toStdString(), table->item(0, column)->text().toStdString())
+                << column;
 
         h.boxes.queue({Answer::type(QStringLiteral("vindu")), Answer::ok()});
         window->saveButton()->click();
