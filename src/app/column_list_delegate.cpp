@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 namespace bremlo {
 namespace {
@@ -58,6 +60,33 @@ QSize ColumnListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     const QString letter = splitColumnEntry(index.data(Qt::DisplayRole).toString()).letter;
     size.setWidth(letterOffset(metrics) + metrics.horizontalAdvance(letter) + kMargin);
     return size;
+}
+
+QString closedEntryText(const QString& entry, const QFontMetrics& metrics, int width) {
+    const ColumnEntryParts parts = splitColumnEntry(entry);
+    if (parts.letter.isEmpty()) return metrics.elidedText(parts.heading, Qt::ElideRight, width);
+    const QString letter = QLatin1Char(' ') + parts.letter;
+    const int room = qMax(0, width - metrics.horizontalAdvance(letter));
+    return metrics.elidedText(parts.heading, Qt::ElideRight, room) + letter;
+}
+
+int ColumnListBox::textWidth() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+}
+
+QString ColumnListBox::shownText() const {
+    return currentIndex() < 0 ? QString() : closedEntryText(currentText(), fontMetrics(), textWidth());
+}
+
+void ColumnListBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = shownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 }  // namespace bremlo

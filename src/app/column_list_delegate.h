@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 class QFontMetrics;
@@ -31,6 +32,26 @@ class ColumnListDelegate : public QStyledItemDelegate {
     int letterOffset(const QFontMetrics& metrics) const;
 
     int headingWidth_ = 0;
+};
+
+// The text a closed column list shows for an entry in `width` pixels: the heading, shortened with
+// "…" when it must be, then its bracketed letter ("Carbondioxide [I]"), which always shows.
+QString closedEntryText(const QString& entry, const QFontMetrics& metrics, int width);
+
+// The column list "Combo1": closed, it shows the chosen entry by closedEntryText instead of the
+// entry's own text, whose letter lies 20 blanks after the heading and out of sight.
+class ColumnListBox : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+    // What the closed list shows now.
+    QString shownText() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int textWidth() const;
 };
 
 }  // namespace bremlo

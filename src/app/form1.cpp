@@ -173,7 +173,7 @@ void Form1::buildControls() {
     frame2->setToolTip(QStringLiteral("Velg den kolonnen med massetallet du ønsker å søke på"));
     auto* frame2Layout = new QHBoxLayout(frame2);
     frame2Layout->addWidget(label(QStringLiteral("Label8"), QStringLiteral("2.  Kolonne"), frame2));
-    combo1_ = new QComboBox(frame2);
+    combo1_ = new ColumnListBox(frame2);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(false);
     combo1_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "app/button_wiring.h"
+#include "app/column_list_delegate.h"
 #include "store/session.h"
 #include "support/form1_harness.h"
 
@@ -138,6 +139,26 @@ TEST(Form1, StartUpReadsTheSettingsAndColumnFiles) {
     EXPECT_EQ(combo->currentIndex(), 1);
     EXPECT_EQ(combo->currentText(),
               QStringLiteral("CO2") + QString(20, QLatin1Char(' ')) + QStringLiteral("[D]"));
+}
+
+TEST(Form1, TheClosedColumnListShowsTheLetterAfterAHeadingOfAnyLength) {
+    Form1Harness h;
+    h.folder.writeFile(QStringLiteral("\\oppsett.TXT"), "5!9!180!200!15!100!x\r\n");
+    bremlo::test::writeColumnFile(h.folder, {"Hydrogen", "Carbondioxide", "Oxygen"});
+    ASSERT_TRUE(h.start());
+    auto* combo = dynamic_cast<ColumnListBox*>(h.find<QComboBox>("Combo1"));
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(combo->shownText(), QStringLiteral("Carbondioxide [D]"));
+
+    // Too narrow for the whole heading: shortened, the letter kept.
+    const QFontMetrics metrics = combo->fontMetrics();
+    const QString entry = combo->currentText();
+    const QString narrow =
+        closedEntryText(entry, metrics, metrics.horizontalAdvance(QStringLiteral("Carbon [D]")));
+    EXPECT_TRUE(narrow.endsWith(QStringLiteral("… [D]"))) << narrow.toStdString();
+    EXPECT_TRUE(narrow.startsWith(QStringLiteral("Ca"))) << narrow.toStdString();
+    EXPECT_EQ(closedEntryText(QStringLiteral("Uten bokstav"), metrics, 500), QStringLiteral("Uten bokstav"));
 }
 
 TEST(Form1, CaptionCountsTheLines) {
