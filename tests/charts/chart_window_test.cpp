@@ -26,8 +26,11 @@
 #include "charts/figure_export.h"
 #include "charts/file_dialogs.h"
 #include "core/language.h"
+#include "support/test_program.h"
 
 using namespace bremlo;
+using bremlo::test::pdfPageMillimetres;
+using bremlo::test::svgMillimetres;
 
 namespace {
 
@@ -771,6 +774,11 @@ TEST(Figure, PdfSvgAndPngAtTheirSizeWithTheTextAsText) {
         // name type [encoding] emb sub uni object ID: "emb" is the fifth field from the end.
         ASSERT_GE(fields.size(), 6);
         EXPECT_EQ(fields.at(fields.size() - 5), QStringLiteral("yes")) << lines.at(i).toStdString();
+    }
+    // PDF and SVG on paper at the figure's size, to a pixel of the layout (0.26 mm).
+    for (const QSizeF mm : {pdfPageMillimetres(pdf), svgMillimetres(svg)}) {
+        EXPECT_NEAR(mm.width(), 85, 0.27);
+        EXPECT_NEAR(mm.height(), 60, 0.27);
     }
     // The window's own plot keeps its titles and fonts.
     EXPECT_EQ(dialog.MSChart()->xAxis->label(), QStringLiteral("Minutter"));

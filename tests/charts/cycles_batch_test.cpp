@@ -221,3 +221,44 @@ TEST(CyclesBatch, GraphOverlayNeedsTheCyclesAndTakesItsOptions) {
         EXPECT_TRUE(bad.err.contains(QString::fromUtf8(c.error))) << bad.err.toStdString();
     }
 }
+
+TEST(CyclesBatch, FigureWritesEachKindAtItsSizeOnPaper) {
+    BatchFolder folder;
+    const QString pdf = folder.program.folder.file(QStringLiteral("\\figur.pdf"));
+    const QString svg = folder.program.folder.file(QStringLiteral("\\figur.svg"));
+    const QString png = folder.program.folder.file(QStringLiteral("\\figur.png"));
+    const BatchRun run = runBatch(
+        folder.program.folder.path(),
+        {QStringLiteral("figure"), QStringLiteral("--pdf"), pdf, QStringLiteral("--svg"), svg,
+         QStringLiteral("--png"), png, QStringLiteral("--width"), QStringLiteral("two-column"),
+         QStringLiteral("--dpi"), QStringLiteral("300"), QStringLiteral("--font"), QStringLiteral("9")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    // Two columns: 180 mm wide and 110 mm high unless told; the PNG's pixels at 300 dpi.
+    for (const QSizeF mm : {pdfPageMillimetres(pdf), svgMillimetres(svg)}) {
+        EXPECT_NEAR(mm.width(), 180, 0.27);
+        EXPECT_NEAR(mm.height(), 110, 0.27);
+    }
+    const QImage image(png);
+    EXPECT_EQ(image.size(), QSize(2126, 1299));
+    EXPECT_EQ(image.dotsPerMeterX(), 11811);
+    const QByteArray text = folder.program.folder.readFile(QStringLiteral("\\figur.svg"));
+    EXPECT_TRUE(text.contains(">Tid (min)<"));
+    EXPECT_TRUE(text.contains(">CO2<"));
+
+    const struct {
+        QStringList args;
+        const char* error;
+    } refused[] = {
+        {{}, "figure trenger --pdf, --svg eller --png"},
+        {{QStringLiteral("--png"), png, QStringLiteral("--width"), QStringLiteral("bred")},
+         "--width tar millimeter, one-column (85) eller two-column (180)"},
+        {{QStringLiteral("--png"), png, QStringLiteral("--dpi"), QStringLiteral("-3")},
+         "--dpi tar et helt tall"},
+    };
+    for (const auto& c : refused) {
+        const BatchRun bad =
+            runBatch(folder.program.folder.path(), QStringList{QStringLiteral("figure")} + c.args);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_TRUE(bad.err.contains(QString::fromUtf8(c.error))) << bad.err.toStdString();
+    }
+}

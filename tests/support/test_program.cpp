@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "core/config.h"
 #include "core/textfiles.h"
@@ -112,6 +113,46 @@ BatchRun runBatchTool(const QString& executable, const QString& folder, const QS
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+QSizeF pdfPageMillimetres(const QString& pdf) {
+    QProcess info;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"),
+                       QStringLiteral("C"));  // a decimal point, whatever the desktop's
+    info.setProcessEnvironment(environment);
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(20000) || info.exitCode() != 0) {
+        ADD_FAILURE() << "pdfinfo " << pdf.toStdString() << ": " << info.readAllStandardError().toStdString();
+        return {};
+    }
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    const auto match =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(text);
+    if (!match.hasMatch()) {
+        ADD_FAILURE() << "no page size in: " << text.toStdString();
+        return {};
+    }
+    const double mmPerPoint = 25.4 / 72;
+    return QSizeF(QLocale::c().toDouble(match.captured(1)) * mmPerPoint,
+                  QLocale::c().toDouble(match.captured(2)) * mmPerPoint);
+}
+
+QSizeF svgMillimetres(const QString& svg) {
+    QFile file(svg);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << svg.toStdString();
+        return {};
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    const auto match =
+        QRegularExpression(QStringLiteral("<svg[^>]*width=\"([0-9.]+)mm\"[^>]*height=\"([0-9.]+)mm\""))
+            .match(text);
+    if (!match.hasMatch()) {
+        ADD_FAILURE() << "no width and height in millimetres in " << svg.toStdString();
+        return {};
+    }
+    return QSizeF(QLocale::c().toDouble(match.captured(1)), QLocale::c().toDouble(match.captured(2)));
 }
 
 }  // namespace bremlo::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QSizeF>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -67,5 +68,10 @@ struct BatchRun {
 };
 BatchRun runBatchTool(const QString& executable, const QString& folder, const QStringList& args,
                       const QString& localeName);
+
+// The size on paper of a figure, in millimetres: a PDF's first page as pdfinfo reads it, an SVG's
+// width and height attributes. Empty (and the test failed) when the file does not say.
+QSizeF pdfPageMillimetres(const QString& pdf);
+QSizeF svgMillimetres(const QString& svg);
 
 }  // namespace bremlo::test
