@@ -23,6 +23,7 @@
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_summary.h"
 #include "analysis/method_file.h"
+#include "charts/figure_export.h"
 #include "core/textfiles.h"
 #include "export/summary_export.h"
 #include "store/schema.h"
@@ -218,6 +219,11 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     copy_ = new QPushButton(QStringLiteral("Kopier"), this);
     copy_->setObjectName(QStringLiteral("CommandKopier"));
     copy_->setToolTip(QStringLiteral("Kopierer tabellen, med tabulator mellom feltene"));
+    figure_ = new QPushButton(QStringLiteral("Lagre figur…"), this);
+    figure_->setObjectName(QStringLiteral("CommandLagreFigur"));
+    figure_->setToolTip(
+        QStringLiteral("Lagrer kapasitetsgrafen som figur til en artikkel: PDF, SVG eller PNG, bredde i mm "
+                       "og skrift i punkter"));
     auto* close = new QPushButton(QStringLiteral("Lukk"), this);
     close->setObjectName(QStringLiteral("CommandLukk"));
     saveMethod_ = new QPushButton(QStringLiteral("Lagre metode…"), this);
@@ -232,6 +238,8 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
             [this] { saveSummary(session_, data_, settings_, methodName_); });
     connect(saveMethod_, &QPushButton::clicked, this, [this] { saveMethod(session_, settings_); });
     connect(useMethod_, &QPushButton::clicked, this, [this] { useMethod(); });
+    connect(figure_, &QPushButton::clicked, this,
+            [this] { askAndSaveFigure(this, *plot_, QStringLiteral("kapasitet.pdf")); });
     connect(copy_, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(copyText()); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -260,6 +268,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     buttons->addWidget(saveMethod_);
     buttons->addStretch(1);
     buttons->addWidget(save_);
+    buttons->addWidget(figure_);
     buttons->addWidget(copy_);
     buttons->addWidget(close);
     auto* layout = new QVBoxLayout(this);
@@ -535,6 +544,10 @@ void CycleAnalysisWindow::settingsEdited() {
 
 int CycleAnalysisWindow::tableColumn(FigureField field) {
     return figureColumn(field) + 1;
+}
+
+bool CycleAnalysisWindow::saveFigure(const QString& path, const FigureSize& size, QString* error) {
+    return bremlo::saveFigure(*plot_, path, size, error);
 }
 
 QString CycleAnalysisWindow::copyText() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/cycle_data_file.h"
+#include "charts/figure_export.h"
 #include "core/window_port.h"
 
 class QComboBox;
@@ -53,6 +54,8 @@ class CycleAnalysisWindow : public QDialog {
     QPushButton* saveMethodButton() const { return saveMethod_; }
     QPushButton* useMethodButton() const { return useMethod_; }
     const AnalysisSettings& settings() const { return settings_; }
+    // "Lagre figur…": the capacity chart as a figure for a paper.
+    QPushButton* figureButton() const { return figure_; }
     const CycleData& data() const { return data_; }
     // The settings fields in order: B, S0, flow, feed, mass, blank, the hold time, the median width,
     // the noise depth and lines, the gas temperature and pressure.
@@ -63,6 +66,8 @@ class CycleAnalysisWindow : public QDialog {
 
     // The table as "Kopier" puts it on the clipboard.
     QString copyText() const;
+    // Saves the capacity chart as "Lagre figur…" does, without its dialogs.
+    bool saveFigure(const QString& path, const FigureSize& size, QString* error);
 
   private:
     void fillTable();
@@ -93,6 +98,7 @@ class CycleAnalysisWindow : public QDialog {
     QPushButton* saveMethod_;
     QPushButton* useMethod_;
     QString methodName_;  // the method file the settings came from; empty once they are edited
+    QPushButton* figure_;
     QPushButton* columns_;
     QMenu* columnMenu_;
     bool filling_ = false;

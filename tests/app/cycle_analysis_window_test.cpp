@@ -169,6 +169,15 @@ TEST(CycleAnalysisWindow, TableSpreadsSettingsCopyAndSave) {
             EXPECT_EQ(firstCycle.at(column - 1).toStdString(), table->item(0, column)->text().toStdString())
                 << column;
 
+        // The capacity chart as a figure, its axis titles with their units as text.
+        EXPECT_EQ(window->figureButton()->text(), QStringLiteral("Lagre figur…"));
+        const QString svg = h.folder.file(QStringLiteral("\\kapasitet.svg"));
+        QString error;
+        ASSERT_TRUE(window->saveFigure(svg, FigureSize{}, &error)) << error.toStdString();
+        const QByteArray figure = h.folder.readFile(QStringLiteral("\\kapasitet.svg"));
+        EXPECT_TRUE(figure.contains(">Relativ kapasitet (%)<")) << figure.left(300).toStdString();
+        EXPECT_TRUE(figure.contains(">Syklus<"));
+
         h.boxes.queue({Answer::type(QStringLiteral("vindu")), Answer::ok()});
         window->saveButton()->click();
         EXPECT_TRUE(
