@@ -24,6 +24,7 @@
 #include "analysis/cycle_summary.h"
 #include "analysis/method_file.h"
 #include "charts/figure_export.h"
+#include "charts/overview_plot.h"
 #include "core/textfiles.h"
 #include "export/summary_export.h"
 #include "store/schema.h"
@@ -160,8 +161,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     plot_->yAxis->setLabel(capacity);
     plot_->yAxis2->setLabel(breakthrough);
     plot_->yAxis2->setVisible(true);
-    plot_->legend->setVisible(true);
-    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignLeft);
+    placeLegend(*plot_, true);
 
     auto* settingsBox = new QGroupBox(QStringLiteral("Innstillinger"), this);
     auto* grid = new QGridLayout(settingsBox);

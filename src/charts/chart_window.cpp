@@ -36,6 +36,7 @@ constexpr double kReadOutRadius = 24;
 // The side panel's width, and the least it narrows to in a small window.
 constexpr int kSideWidth = 265;
 constexpr int kNarrowSideWidth = 150;
+constexpr int kFullSideFrom = 960;  // the window width from which the panel has its whole width
 
 // The wait pointer while a column is read, cleared on every way out.
 class WaitPointer {
@@ -313,8 +314,10 @@ bool frm_Graph::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frm_Graph::resizeEvent(QResizeEvent* event) {
-    // The side panel narrows to a fifth of a small window, so that the plot keeps the room.
-    side_->setFixedWidth(std::clamp(width() / 5, kNarrowSideWidth, kSideWidth));
+    // The side panel keeps its width down to the design size and narrows below it, to a fifth of an
+    // 800-pixel window, so that the plot keeps the room.
+    side_->setFixedWidth(
+        std::clamp(kSideWidth - (kFullSideFrom - width()) * 2 / 3, kNarrowSideWidth, kSideWidth));
     QDialog::resizeEvent(event);
 }
 

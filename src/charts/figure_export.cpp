@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,7 +34,8 @@ constexpr double kMetresPerInch = 0.0254;
 // The plot's fonts and axis titles set for the figure while it lives, put back after.
 class FigureStyle {
   public:
-    FigureStyle(QCustomPlot& plot, double points, const QString& xTitle, const QString& yTitle)
+    FigureStyle(QCustomPlot& plot, double points, int widthPixels, const QString& xTitle,
+                const QString& yTitle)
         : plot_(plot) {
         QFont font = plot.font();
         font.setPointSizeF(points);
@@ -44,14 +46,22 @@ class FigureStyle {
             if (auto* scale = qobject_cast<QCPColorScale*>(plot.plotLayout()->elementAt(i)))
                 axes.push_back(scale->axis());
         for (QCPAxis* axis : axes) {
-            axes_.push_back({axis, axis->labelFont(), axis->tickLabelFont(), axis->label()});
+            axes_.push_back(
+                {axis, axis->labelFont(), axis->tickLabelFont(), axis->label(), axis->ticker()->tickCount()});
             axis->setLabelFont(font);
             axis->setTickLabelFont(font);
+            // A tick label about every inch across, so that the labels of a narrow figure keep apart.
+            if (axis->orientation() == Qt::Horizontal)
+                axis->ticker()->setTickCount(std::clamp(widthPixels / kLayoutDpi, 2, axes_.back().ticks));
         }
         if (!xTitle.isEmpty()) plot.xAxis->setLabel(xTitle);
         if (!yTitle.isEmpty()) plot.yAxis->setLabel(yTitle);
         legendFont_ = plot.legend->font();
         plot.legend->setFont(font);
+        // Legend icons in proportion to the text, so that a narrow figure has room for its entries.
+        legendIcon_ = plot.legend->iconSize();
+        const int em = QFontMetrics(font).height();
+        plot.legend->setIconSize(2 * em, em);
         for (int i = 0; i < plot.itemCount(); ++i)
             if (auto* text = qobject_cast<QCPItemText*>(plot.item(i))) {
                 texts_.push_back({text, text->font()});
@@ -61,10 +71,12 @@ class FigureStyle {
     ~FigureStyle() {
         for (const SavedAxis& a : axes_) {
             a.axis->setLabelFont(a.label);
-            a.axis->setTickLabelFont(a.ticks);
+            a.axis->setTickLabelFont(a.tickFont);
             a.axis->setLabel(a.title);
+            a.axis->ticker()->setTickCount(a.ticks);
         }
         plot_.legend->setFont(legendFont_);
+        plot_.legend->setIconSize(legendIcon_);
         for (const SavedText& t : texts_) t.item->setFont(t.font);
     }
     FigureStyle(const FigureStyle&) = delete;
@@ -74,8 +86,9 @@ class FigureStyle {
     struct SavedAxis {
         QCPAxis* axis;
         QFont label;
-        QFont ticks;
+        QFont tickFont;
         QString title;
+        int ticks;
     };
     struct SavedText {
         QCPItemText* item;
@@ -85,6 +98,7 @@ class FigureStyle {
     std::vector<SavedAxis> axes_;
     std::vector<SavedText> texts_;
     QFont legendFont_;
+    QSize legendIcon_;
 };
 
 // The folder the last figure or picture went to, for the next file dialog.
@@ -123,9 +137,9 @@ bool saveFigure(QCustomPlot& plot, const QString& path, const FigureSize& size, 
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
         return fail(QStringLiteral("Figuren «%1» må ha endelsen .pdf, .svg eller .png.").arg(path));
 
-    const FigureStyle style(plot, size.fontPoints, xTitle, yTitle);
     const int w = pixelsAt(size.widthMm, kLayoutDpi);
     const int h = pixelsAt(size.heightMm, kLayoutDpi);
+    const FigureStyle style(plot, size.fontPoints, w, xTitle, yTitle);
     QByteArray content;
     QBuffer buffer(&content);
     buffer.open(QIODevice::WriteOnly);

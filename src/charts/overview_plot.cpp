@@ -366,9 +366,40 @@ void showWholeChart(QCustomPlot& plot, const OverviewChart& chart, const ChartVi
     plot.replot();
 }
 
+namespace {
+
+// Lays the legend's entries out in as many columns (up to five) as the plot's width takes, after
+// every layout: a figure one column wide has room for fewer than a window.
+void fitLegendColumnsAfterEveryLayout(QCustomPlot& plot) {
+    const QString name = QStringLiteral("legendColumns");
+    if (plot.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+    auto* fitting = new QObject(&plot);
+    fitting->setObjectName(name);
+    QObject::connect(&plot, &QCustomPlot::afterLayout, fitting, [&plot] {
+        QCPLegend* legend = plot.legend;
+        if (!legend->visible() || legend->layout() != plot.plotLayout() || legend->itemCount() == 0) return;
+        int widest = 1;
+        for (int i = 0; i < legend->elementCount(); ++i)
+            if (QCPLayoutElement* item = legend->elementAt(i))
+                widest = std::max(widest, item->minimumOuterSizeHint().width());
+        const int room = plot.viewport().width() - legend->margins().left() - legend->margins().right();
+        const int columns = std::clamp((room + legend->columnSpacing()) / (widest + legend->columnSpacing()),
+                                       1, std::min(5, legend->itemCount()));
+        if (columns == legend->columnCount()) return;
+        legend->setWrap(columns);
+        legend->setFillOrder(QCPLayoutGrid::foColumnsFirst, true);
+        for (const auto phase :
+             {QCPLayoutElement::upPreparation, QCPLayoutElement::upMargins, QCPLayoutElement::upLayout})
+            plot.plotLayout()->update(phase);
+    });
+}
+
+}  // namespace
+
 void placeLegend(QCustomPlot& plot, bool shown) {
     QCPLayoutGrid* layout = plot.plotLayout();
     const bool placed = plot.legend->layout() == layout;
+    if (shown) fitLegendColumnsAfterEveryLayout(plot);
     if (shown && !placed) {
         if (QCPLayout* inset = plot.legend->layout()) inset->take(plot.legend);
         layout->insertRow(0);
