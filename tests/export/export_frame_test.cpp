@@ -165,8 +165,11 @@ const FrameCase kCases[] = {
      },
      Outcome::Done,
      [](Export k) {
-         return QStringList{question(k, QStringLiteral("3")), nameInput(),
-                            k == Export::Single ? finished(k) : kFailed};
+         if (k != Export::Single) return QStringList{question(k, QStringLiteral("3")), nameInput(), kFailed};
+         return QStringList{
+             question(k, QStringLiteral("3")), nameInput(), finished(k),
+             QStringLiteral("1 av 3 run ble ikke eksportert:\nRun 2 har ikke noe snupunkt (et run "
+                            "på bare én linje får ikke noe).")};
      },
      {"r_1.xlsx", "r_3.xlsx"},
      Outcome::Failed,

@@ -205,7 +205,8 @@ TEST(Form1Road, ExportsShowTheRunsDoneInTheProgressBar) {
     QList<int> steps;
     QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { steps.append(value); });
     QList<int> expected;
-    for (int done = 0; done < runs; ++done) expected.append(done * bar->maximum() / runs);
+    // Each run as it starts, then the end before the closing message.
+    for (int done = 0; done <= runs; ++done) expected.append(done * bar->maximum() / runs);
     for (const char* button : {"Command3", "Command5"}) {
         steps.clear();
         bar->setValue(bar->maximum());
