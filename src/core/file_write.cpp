@@ -11,10 +11,10 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <functional>
 
 #include "core/program_files.h"
+#include "core/system_text.h"
 #include "core/textfiles.h"
 
 namespace bremlo {
@@ -75,32 +75,11 @@ std::chrono::system_clock::time_point modificationTime(const struct stat& info) 
 }  // namespace
 
 QString writeFailureReason(int errorNumber) {
-    switch (errorNumber) {
-        case ENOSPC:
-        case EDQUOT:
-            return QStringLiteral("disken er full. Gjør plass på disken og prøv igjen.");
-        case EFBIG:
-            return QStringLiteral("fila blir større enn disken eller systemet tillater.");
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("du har ikke skrivetilgang.");
-        case EROFS:
-            return QStringLiteral("disken er skrivebeskyttet.");
-        default:
-            return QString::fromLocal8Bit(std::strerror(errorNumber));
-    }
+    return systemErrorText(errorNumber, FileUse::Writing);
 }
 
 QString readFailureReason(int errorNumber) {
-    switch (errorNumber) {
-        case EACCES:
-        case EPERM:
-            return QStringLiteral("du har ikke lesetilgang.");
-        case EISDIR:
-            return QStringLiteral("det er en mappe, ikke en fil.");
-        default:
-            return QString::fromLocal8Bit(std::strerror(errorNumber));
-    }
+    return systemErrorText(errorNumber, FileUse::Reading);
 }
 
 namespace {
@@ -176,7 +155,7 @@ void copyFile(const QString& from, const QString& to, FileAccess access) {
     } catch (const WriteError&) {
         ::close(source);
         if (readError == 0) throw;
-        const QString reason = QString::fromLocal8Bit(std::strerror(readError));
+        const QString reason = readFailureReason(readError);
         throw WriteError(fileErrorText(QStringLiteral("lese"), from, reason), reason);
     }
     ::close(source);

@@ -19,10 +19,10 @@ class WriteError : public FileError {
     QString reason_;
 };
 
-// Why a write or a file creation failed, in Norwegian: a full disk, a missing write permission, a
-// read-only disk, or the system's own text for the rest. `errorNumber` is an errno value.
+// Why a write or a file creation failed, in Norwegian (systemErrorText): a full disk, a missing
+// write permission, a read-only disk, .... `errorNumber` is an errno value.
 QString writeFailureReason(int errorNumber);
-// Why a file could not be opened for reading, in Norwegian where the cause is a common one.
+// Why a file could not be opened or read, in Norwegian (systemErrorText).
 QString readFailureReason(int errorNumber);
 
 // Who may read a file the program creates.

@@ -70,12 +70,12 @@ QString quoteIfNeeded(const QString& value) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-// A failure of the engine: what failed, with the engine's words in Norwegian where they are common
-// ones, the engine's own words kept as the original.
+// A failure of the engine: what failed, with the engine's words in Norwegian (a text the table does
+// not know as a failure of the engine), the engine's own words kept as the original.
 DbError engineError(const QString& what, const QString& engineText) {
-    const QString norwegian = norwegianSystemText(engineText);
-    return DbError(QStringLiteral("%1: %2").arg(what, norwegian),
-                   norwegian != engineText ? engineText : QString());
+    QString norwegian = norwegianSystemText(engineText);
+    if (norwegian == engineText) norwegian = QStringLiteral("databasemotoren meldte en feil");
+    return DbError(QStringLiteral("%1: %2").arg(what, norwegian), engineText);
 }
 
 // The engine's derivation of a file's key from a passphrase: PBKDF2 with HMAC-SHA1 over the salt

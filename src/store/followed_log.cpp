@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include "core/system_text.h"
 #include "core/textfiles.h"
 #include "store/database.h"
 #include "store/import_database.h"
@@ -136,7 +137,7 @@ FollowedLog identifyLog(const QString& path, qint64 read) {
     if (!file.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("åpne"), path, file.errorString());
     struct stat info {};
     if (::fstat(file.handle(), &info) != 0)
-        throw fileError(QStringLiteral("lese"), path, QString::fromLocal8Bit(std::strerror(errno)));
+        throw fileError(QStringLiteral("lese"), path, systemErrorText(errno));
     log.device = static_cast<qint64>(info.st_dev);
     log.inode = static_cast<qint64>(info.st_ino);
     log.head = file.read(qMin(read, kFollowedHeadBytes));

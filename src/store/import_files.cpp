@@ -8,11 +8,11 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/error.h"
 #include "core/program_files.h"
 #include "core/program_folder.h"
+#include "core/system_text.h"
 #include "core/textfiles.h"
 #include "store/cycle_results.h"
 
@@ -20,7 +20,7 @@ namespace bremlo {
 namespace {
 
 QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return systemErrorText(errno);
 }
 
 void removeIfPresent(const QString& path) {

@@ -13,7 +13,8 @@ bool isValueColumn(const QString& code) {
 }
 
 void requireValueColumn(const QString& code) {
-    if (!isValueColumn(code)) throw DbError(QStringLiteral("Databasefeil: no such column: %1").arg(code));
+    if (!isValueColumn(code))
+        throw DbError(QStringLiteral("Databasefeil: kolonnen «%1» finnes ikke i databasen.").arg(code));
 }
 
 bool isRatioColumn(const QString& code) {

@@ -279,7 +279,7 @@ TEST(CycleFinder, FailuresTakeTheOneFailurePathWithTheirCause) {
           QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"),
           QStringLiteral("i"), QStringLiteral("j"), QStringLiteral("CO2")},
          true,
-         QStringLiteral("Databasefeil: no such column: M")},
+         QStringLiteral("Databasefeil: kolonnen «M» finnes ikke i databasen.")},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

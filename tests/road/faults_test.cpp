@@ -246,6 +246,71 @@ TEST(Faults, DamagedWorkingDatabaseStopsTheStartAndSaysHowToRecover) {
     EXPECT_TRUE(folder.caption().startsWith(QStringLiteral("Ravlin -  1 500 poster")));
 }
 
+// Causes the system or the database engine gives in English (or in the C library's language) are
+// said in Norwegian under both regional settings; their own words go to the details only.
+TEST(Faults, CausesOfTheSystemAndTheEngineAreSaidInNorwegian) {
+    struct Case {
+        const char* name;
+        std::function<void(const Prepared&)> make;
+        QStringList args;
+        const char* norwegian;
+        const char* original;  // the engine's words, in the details
+    };
+    const auto resize = [](qint64 bytes) {
+        return [bytes](const Prepared& f) {
+            QFile db(f.path(QStringLiteral("Data.mdb")));
+            ASSERT_TRUE(db.resize(bytes < 0 ? db.size() / 2 : bytes));
+        };
+    };
+    const auto folderAt = [](const char* name) {
+        return [name](const Prepared& f) { ASSERT_TRUE(QDir().mkpath(f.path(QLatin1String(name)))); };
+    };
+    const std::vector<Case> cases{
+        {"a working database cut in half",
+         resize(-1),
+         {"status"},
+         "databasefila er skadet",
+         "database disk image is malformed"},
+        {"an empty working database",
+         resize(0),
+         {"status"},
+         "databasen mangler en tabell programmet trenger",
+         "no such table: dataLinjer"},
+        {"a points file that is a folder",
+         folderAt("punkter.txt"),
+         {"graph", "--points", "punkter.txt"},
+         "det er en mappe, ikke en fil",
+         nullptr},
+        {"a picture that is a folder",
+         folderAt("bilde.png"),
+         {"graph", "--png", "bilde.png"},
+         "det er en mappe, ikke en fil",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        Prepared folder;
+        c.make(folder);
+        QStringList args = c.args;
+        if (args.size() == 3) args[2] = folder.path(args[2]);
+        for (const char* locale : {"nb_NO.UTF-8", "en_US.UTF-8"}) {
+            SCOPED_TRACE(std::string(c.name) + " under " + locale);
+            const BatchRun run = folder.batch(args, {QLatin1String(locale), {}, {}, {}, true});
+            EXPECT_NE(run.status, 0);
+            QStringList said, details;
+            for (const QString& line : (run.out + run.err).split(QLatin1Char('\n')))
+                (line.startsWith(QLatin1String("Detaljer: ")) ? details : said) << line;
+            const QString message = said.join(QLatin1Char('\n'));
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.norwegian))) << message.toStdString();
+            for (const char* english : {"malformed", "no such", "Is a directory", "Er en katalog"}) {
+                EXPECT_FALSE(message.contains(QLatin1String(english))) << message.toStdString();
+            }
+            if (c.original != nullptr) {
+                EXPECT_EQ(details, QStringList{QStringLiteral("Detaljer: ") + c.original});
+            }
+        }
+    }
+}
+
 // Broken templates: the export and the chart-title command fail with their messages, write no
 // workbook and change no template.
 TEST(Faults, BrokenTemplatesAreLeftAsTheyWereAndNoWorkbookIsWritten) {

@@ -61,6 +61,34 @@ TEST(Connection, WrongPasswordFailsWithTheEngineTextInNorwegian) {
     EXPECT_NO_THROW(openData(folder));
 }
 
+// The engine's common texts are said in Norwegian; any other is a failure of the engine, its own
+// words in the details only.
+TEST(Connection, EngineTextsAreSaidInNorwegianOrKeptForTheDetails) {
+    TestProgram program;
+    program.start();
+    Connection& db = program.session->connection();
+    const struct {
+        const char* query;
+        const char* said;
+        const char* original;
+    } cases[] = {
+        {"Select x from Ingen", "Databasefeil: databasen mangler en tabell programmet trenger",
+         "no such table: Ingen"},
+        {"Select Ingen from DataLinjer", "Databasefeil: databasen mangler en kolonne programmet trenger",
+         "no such column: Ingen"},
+        {"Selectx 1", "Databasefeil: databasemotoren meldte en feil", "near \"Selectx\": syntax error"},
+    };
+    for (const auto& c : cases) {
+        try {
+            db.execute(QLatin1String(c.query));
+            ADD_FAILURE() << c.query;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().startsWith(QString::fromUtf8(c.said))) << e.text().toStdString();
+            EXPECT_EQ(e.original(), QLatin1String(c.original));
+        }
+    }
+}
+
 TEST(Connection, MissingFileFailsAndIsNotCreated) {
     TestFolder folder;
     QFile::remove(folder.file(QStringLiteral("\\Data.mdb")));
