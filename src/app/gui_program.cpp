@@ -33,7 +33,7 @@ std::unique_ptr<GuiProgram> GuiProgram::start(const QString& programFolder, cons
         return nullptr;
     }
     try {
-        const Config config = Config::loadOrCreate(programFolder);
+        const Config config = startUpConfig(programFolder);
         program->session_ =
             std::make_unique<Session>(programFolder, config, Regional(locale), *program->window_);
         program->session_->startUp();

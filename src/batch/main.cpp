@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     });
     std::unique_ptr<Session> session;
     try {
-        const Config config = Config::loadOrCreate(folder);
+        const Config config = startUpConfig(folder);
         session = std::make_unique<Session>(folder, config, Regional(QLocale::system()), window);
         session->startUp();
     } catch (const Error& e) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 #include <cerrno>
 
@@ -35,6 +36,28 @@ Holder readHolder(int fd) {
 
 QString thisMachine() {
     return QSysInfo::machineHostName();
+}
+
+// A name read from a lock file as it can be shown: control characters as \x1b or \u202e, and no
+// more than a host name holds (64 characters), so nothing the file holds can steer the terminal.
+QString shownName(const QString& name) {
+    constexpr qsizetype kLongest = 64;
+    QString shown;
+    qsizetype characters = 0;
+    for (const QChar c : name) {
+        if (characters == kLongest) return shown + QStringLiteral("…");
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Other_Surrogate || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            shown += c.unicode() < 0x100 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                                         : QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+        ++characters;
+    }
+    return shown;
 }
 
 bool isAlive(qint64 pid) {
@@ -79,11 +102,17 @@ bool InstanceLock::acquire() {
 
 bool InstanceLock::attempt() {
     const QByteArray path = QFile::encodeName(path_);
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Not blocked by a pipe at the name: what is no regular file is refused below, never removed.
+    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         const int error = errno;
         struct stat existing {};
         const bool exists = ::lstat(path.constData(), &existing) == 0;
+        if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) &&
+            !S_ISDIR(existing.st_mode)) {
+            fail(Failure::NotRegular);
+            return false;
+        }
         if (exists && S_ISLNK(existing.st_mode)) {
             // The name is the program's own: a link there is replaced, never followed.
             if (::unlink(path.constData()) != 0) fail(Failure::CannotWrite, errno);
@@ -100,6 +129,12 @@ bool InstanceLock::attempt() {
         fail(Failure::Unreadable, error);
         return false;
     }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        fail(Failure::NotRegular);
+        return false;
+    }
     bool held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (!held && errno == EWOULDBLOCK) {
         ::close(fd);
@@ -113,7 +148,7 @@ bool InstanceLock::attempt() {
     const Holder holder = readHolder(fd);
     if (!holder.machine.isEmpty() && holder.machine != thisMachine()) {
         ::close(fd);
-        otherMachine_ = holder.machine;
+        otherMachine_ = shownName(holder.machine);
         fail(Failure::OtherMachine);
         return false;
     }
@@ -158,9 +193,20 @@ QString InstanceLock::failureText(const QString& programFolder) const {
                        "Låsefila «%1» kan ikke leses: %2 Når Bremlo ikke er i gang i mappen "
                        "«%3», kan du slette låsefila og starte på nytt.")
                 .arg(path_, readFailureReason(errorNumber_), programFolder);
+        case Failure::NotRegular:
+            return QStringLiteral(
+                       "Låsefila «%1» er ikke en vanlig fil, og Bremlo verken bruker eller sletter den. "
+                       "Når Bremlo ikke er i gang i mappen «%2», kan du slette den og starte på nytt.")
+                .arg(path_, programFolder);
         case Failure::CannotWrite:
             break;
     }
+    const QFileInfo folder(programFolder);
+    if (!folder.exists())
+        return QStringLiteral("Programmappen «%1» finnes ikke. Sjekk navnet på mappen.").arg(programFolder);
+    if (!folder.isDir())
+        return QStringLiteral("Programmappen «%1» er ikke en mappe. Sjekk navnet på mappen.")
+            .arg(programFolder);
     // A cause the user can act on apart from the folder's rights is named; any other keeps the advice.
     if (errorNumber_ == ENOSPC || errorNumber_ == EDQUOT || errorNumber_ == EROFS)
         return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1»: %2")

@@ -18,12 +18,13 @@ class InstanceLock {
     // False when the folder cannot be taken: failureText() says why.
     bool acquire();
     static QString busyText(const QString& programFolder);
-    // Why acquire() failed: another instance here or on another machine, a lock file that cannot be
-    // read, or a folder the program cannot write in (a full disk said as such).
+    // Why acquire() failed: another instance here or on another machine (its name shown escaped and
+    // cut short), a lock file that cannot be read or is no regular file, a missing folder, or a folder
+    // the program cannot write in (a full disk said as such).
     QString failureText(const QString& programFolder) const;
 
   private:
-    enum class Failure { None, Busy, OtherMachine, Unreadable, CannotWrite };
+    enum class Failure { None, Busy, OtherMachine, Unreadable, NotRegular, CannotWrite };
     bool attempt();
     void fail(Failure failure, int errorNumber = 0);
 

@@ -87,6 +87,18 @@ QString importRefusalText(const Session& session, const QString& fileName) {
 
 QString leftOutChannelsText(qint64 channels, const QStringList& leftOut) {
     if (leftOut.isEmpty()) return QString();
+    // A message box holds a few names: past them, the rest are counted.
+    constexpr qsizetype kNamed = 5;
+    if (leftOut.size() > kNamed + 1) {
+        QString named;
+        for (qsizetype i = 0; i < kNamed; ++i) named += QStringLiteral("«%1», ").arg(leftOut.at(i));
+        named.chop(2);
+        return QStringLiteral(
+                   "Fila har %1 kanaler, og bare de %2 første ble lagret. Disse %3 ble ikke lagret: %4 og "
+                   "%5 andre.")
+            .arg(count(channels), count(kMaxValues), count(leftOut.size()), named,
+                 count(leftOut.size() - kNamed));
+    }
     return QStringLiteral("Fila har %1 kanaler, og bare de %2 første ble lagret. %3 ble ikke lagret: %4.")
         .arg(count(channels), count(kMaxValues),
              leftOut.size() == 1 ? QStringLiteral("Denne") : QStringLiteral("Disse"), listText(leftOut));

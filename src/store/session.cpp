@@ -1,5 +1,6 @@
 #include "store/session.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include "core/file_write.h"
@@ -18,6 +19,18 @@ bool hasImportedData(WindowPort& window) {
 QString captionText(qint64 count) {
     return QStringLiteral("Ravlin - ") + countText(count) +
            QStringLiteral(" poster i databasen  [Versjon: ") + QLatin1String(kVersionText) + QLatin1Char(']');
+}
+
+Config startUpConfig(const QString& programFolder) {
+    const ProgramFolder folder(programFolder);
+    if (!QFileInfo::exists(folder.file(QLatin1String(kDatabaseFile))) &&
+        !QFileInfo::exists(folder.file(QLatin1String(kTemplateDatabaseFile))))
+        throw FileError(
+            QStringLiteral("Programmappen «%1» har verken Data.mdb eller Template.mdb. Kopier "
+                           "Template.mdb fra Bremlos installasjon (mappen share/bremlo) til "
+                           "programmappen, både som Template.mdb og som Data.mdb, og start på nytt.")
+                .arg(programFolder));
+    return Config::loadOrCreate(programFolder);
 }
 
 Session::Session(const QString& programFolder, const Config& config, const Regional& regional,

@@ -14,6 +14,11 @@ inline constexpr char kVersionText[] = "1.6 (06.01.2013)";
 
 // The state of the main window that every command works on: the program folder, the one database
 // connection, the regional settings and the window itself.
+// The configuration a start works with (Config::loadOrCreate). A program folder that holds neither
+// the working database nor its template is refused with what to do (FileError), before anything is
+// written into it.
+Config startUpConfig(const QString& programFolder);
+
 class Session {
   public:
     Session(const QString& programFolder, const Config& config, const Regional& regional, WindowPort& window);

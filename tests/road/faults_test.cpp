@@ -368,18 +368,53 @@ TEST(Faults, ReadOnlyProgramFolderIsReportedAndNothingChanges) {
     EXPECT_EQ(folder.snapshot(), folder.kept);
 }
 
-TEST(Faults, MissingProgramFolderKeepsTheAdviceOnRights) {
-    QTemporaryDir scratch;
-    ASSERT_TRUE(scratch.isValid());
-    const QString missing = scratch.filePath(QStringLiteral("finnes-ikke"));
-    const BatchRun run = runBatch(missing, {QStringLiteral("status")});
-    EXPECT_EQ(run.status, 3);
-    EXPECT_TRUE(
-        run.err.contains(QStringLiteral("Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har "
-                                        "skrivetilgang til mappen.")
-                             .arg(missing)))
-        << run.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(missing));
+// A program folder that is missing, no folder, or holds neither database is said as such, and
+// nothing is written into it; one without write rights keeps the advice on rights.
+TEST(Faults, ProgramFolderMissingOrWithoutDatabasesIsSaidAsSuch) {
+    const std::optional<QStringList> unprivileged = unprivilegedPrefix();
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> make;
+        QString said;
+    };
+    const std::vector<Case> cases{
+        {"a folder that does not exist", [](const QString&) {},
+         QStringLiteral("Programmappen «%1» finnes ikke. Sjekk navnet på mappen.")},
+        {"a file",
+         [](const QString& folder) {
+             QFile f(folder);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         QStringLiteral("Programmappen «%1» er ikke en mappe. Sjekk navnet på mappen.")},
+        {"an empty folder", [](const QString& folder) { ASSERT_TRUE(QDir().mkdir(folder)); },
+         QStringLiteral("Programmappen «%1» har verken Data.mdb eller Template.mdb. Kopier Template.mdb fra "
+                        "Bremlos installasjon (mappen share/bremlo) til programmappen, både som "
+                        "Template.mdb og som Data.mdb, og start på nytt.")},
+        {"a folder without write rights",
+         [](const QString& folder) {
+             ASSERT_TRUE(QDir().mkdir(folder));
+             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+         },
+         QStringLiteral("Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til "
+                        "mappen.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool asUser = c.said.startsWith(QLatin1String("Bremlo kan ikke skrive"));
+        if (asUser && !unprivileged) continue;  // root writes anywhere
+        QTemporaryDir scratch;
+        ASSERT_TRUE(scratch.isValid());
+        const QString folder = scratch.filePath(QStringLiteral("programmappe"));
+        c.make(folder);
+        if (asUser) openParentsToAll(folder);
+        const BatchRun run =
+            runBatch(folder, {QStringLiteral("status")},
+                     {QStringLiteral("nb_NO.UTF-8"), asUser ? *unprivileged : QStringList{}, {}, {}, true});
+        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_TRUE(run.err.contains(c.said.arg(folder))) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Bremlo.ini")));
+    }
 }
 
 TEST(Faults, ReadOnlyOutputFolderFailsTheExportWithItsMessage) {
@@ -601,6 +636,20 @@ TEST(Faults, LockFilesNoLiveProcessHoldsAreTakenOverAndOthersNamed) {
          3,
          {QStringLiteral("Låsefila «"), QStringLiteral("kan ikke leses: det er en mappe"),
           QStringLiteral("kan du slette låsefila")}},
+        {"a FIFO",
+         [](const QString& lock) { ASSERT_EQ(::mkfifo(QFile::encodeName(lock).constData(), 0600), 0); },
+         3,
+         {QStringLiteral("/.bremlo.lock» er ikke en vanlig fil, og Bremlo verken bruker eller sletter den."),
+          QStringLiteral("kan du slette den og starte på nytt")}},
+        {"a machine named with control characters",
+         write("pid=1\nhost=lab\x1b]0;x\x07\x1b[2J\xe2\x80\xae"
+               "2\n"),
+         3,
+         {QStringLiteral("på maskinen «lab\\x1b]0;x\\x07\\x1b[2J\\u202e2» (låsefila")}},
+        {"a machine of a long name",
+         write("pid=1\nhost=" + QByteArray(100000, 'x') + "\n"),
+         3,
+         {QStringLiteral("på maskinen «%1…» (låsefila").arg(QString(64, QLatin1Char('x')))}},
     };
     Prepared folder;
     const QString lock = folder.path(QStringLiteral(".bremlo.lock"));
@@ -611,11 +660,14 @@ TEST(Faults, LockFilesNoLiveProcessHoldsAreTakenOverAndOthersNamed) {
         const BatchRun run = folder.batch({QStringLiteral("status")});
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         for (const QString& text : c.said) EXPECT_TRUE(run.err.contains(text)) << run.err.toStdString();
+        EXPECT_LT(run.err.size(), 600);
+        EXPECT_FALSE(run.err.contains(QLatin1Char('\x1b')));
         if (c.status == 0) {
             EXPECT_FALSE(QFileInfo::exists(lock)) << "released at the end";
         } else {
             EXPECT_TRUE(QFileInfo::exists(lock)) << "left for the user";
             EXPECT_EQ(QFileInfo(lock).size(), before.size());
+            EXPECT_EQ(QFileInfo(lock).isFile(), before.isFile());
             QDir().rmdir(lock);
             QFile::remove(lock);
         }

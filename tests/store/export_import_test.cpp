@@ -100,31 +100,51 @@ TEST_F(Import, CraftedExportWithItsFaults) {
     EXPECT_FALSE(temporariesLeft());
 }
 
-TEST_F(Import, ExportOfTwelveChannelsStoresTheFirstTen) {
-    QStringList names, columns, fields;
-    for (int i = 1; i <= 12; ++i) {
-        names << QString() << QString()
-              << (i == 12 ? QStringLiteral("Helium") : QStringLiteral("m%1").arg(i));
-        columns << QStringLiteral("Time") << QStringLiteral("Time Relative [s]")
-                << QStringLiteral("Partial Pressure [mbar]");
-        fields << QStringLiteral("28/11/2022 13:51:12") << QString::number(0.25 * i) << QString::number(i);
+// An export of more channels than the table holds stores the first ten and names those left out:
+// all of them when they are few, the first five and a count of the rest when they are many.
+TEST_F(Import, ExportOfMoreThanTenChannelsStoresTheFirstTenAndNamesAFewLeftOut) {
+    const struct {
+        int channels;
+        const char* leftOut;
+    } cases[] = {
+        {12,
+         "Fila har 12 kanaler, og bare de 10 første ble lagret. Disse ble ikke lagret: «m11» og «Helium»."},
+        {16,
+         "Fila har 16 kanaler, og bare de 10 første ble lagret. Disse ble ikke lagret: «m11», «m12», «m13», "
+         "«m14», «m15» og «Helium»."},
+        {17,
+         "Fila har 17 kanaler, og bare de 10 første ble lagret. Disse 7 ble ikke lagret: «m11», «m12», "
+         "«m13», «m14», «m15» og 2 andre."},
+        {10010,
+         "Fila har 10 010 kanaler, og bare de 10 første ble lagret. Disse 10 000 ble ikke lagret: «m11», "
+         "«m12», «m13», «m14», «m15» og 9 995 andre."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channels);
+        QStringList names, columns, fields;
+        for (int i = 1; i <= c.channels; ++i) {
+            names << QString() << QString()
+                  << (i == c.channels ? QStringLiteral("Helium") : QStringLiteral("m%1").arg(i));
+            columns << QStringLiteral("Time") << QStringLiteral("Time Relative [s]")
+                    << QStringLiteral("Partial Pressure [mbar]");
+            fields << QStringLiteral("28/11/2022 13:51:12") << QString::number(0.25 * i)
+                   << QString::number(i);
+        }
+        const QString file = writeLog(("Sourcefile\tx\r\n\r\n" + names.join('\t') + "\r\n" +
+                                       columns.join('\t') + "\r\n" + fields.join('\t') + "\r\n")
+                                          .toUtf8(),
+                                      QStringLiteral("\\mange.asc"));
+        EXPECT_EQ(run(file), Outcome::Done);
+        const std::vector<StoredRow> stored = rows();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].values, values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        const QStringList columnLines =
+            QString::fromUtf8(columnFile()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(columnLines.size(), 10);
+        EXPECT_EQ(columnLines.last(), QStringLiteral("m10") + kBlanks + QStringLiteral("[L]"));
+        EXPECT_EQ(program.window.transcript().value(2), QString::fromUtf8(c.leftOut));
+        EXPECT_EQ(program.window.transcript().size(), 3);
     }
-    const QString file = writeLog(("Sourcefile\tx\r\n\r\n" + names.join('\t') + "\r\n" + columns.join('\t') +
-                                   "\r\n" + fields.join('\t') + "\r\n")
-                                      .toUtf8(),
-                                  QStringLiteral("\\tolv.asc"));
-    EXPECT_EQ(run(file), Outcome::Done);
-    const std::vector<StoredRow> stored = rows();
-    ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].values, values({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    const QStringList columnLines =
-        QString::fromUtf8(columnFile()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(columnLines.size(), 10);
-    EXPECT_EQ(columnLines.last(), QStringLiteral("m10") + kBlanks + QStringLiteral("[L]"));
-    EXPECT_EQ(program.window.transcript().value(2),
-              QStringLiteral("Fila har 12 kanaler, og bare de 10 første ble lagret. Disse ble ikke lagret: "
-                             "«m11» og «Helium»."));
-    EXPECT_EQ(program.window.transcript().size(), 3);
 }
 
 }  // namespace
