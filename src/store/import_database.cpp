@@ -3,6 +3,7 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "core/file_write.h"
@@ -94,6 +95,10 @@ ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path,
     connection_.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-kImportCacheKiB));
     // The engine's default here keeps temporary files in memory, which would hold the whole sort.
     connection_.execute(QStringLiteral("PRAGMA temp_store = FILE"));
+    // A setting of the whole engine: the program works in one folder, and only an import spills.
+    QString folder = QFileInfo(path).absolutePath();
+    folder.replace(QLatin1Char('\''), QStringLiteral("''"));
+    connection_.execute(QStringLiteral("PRAGMA temp_store_directory = '%1'").arg(folder));
     connection_.execute(QStringLiteral("Delete from Datalinjer"));
     // Built in one pass after the rows: that costs less than keeping it up to date row by row.
     connection_.execute(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kTimeKeyIndexName)));

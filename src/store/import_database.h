@@ -41,8 +41,11 @@ class LineInserter {
 // not wait for the disk: a failed or killed import throws the copy away, so nothing needs them.
 class ImportDatabase {
   public:
-    // Copies the template to path, opens the copy keyed with password and empties its table.
-    // Throws Error.
+    // Copies the template to path, opens the copy keyed with password and empties its table. The
+    // engine's temporary files (the spill of the index's sort, which holds every time key unencrypted)
+    // go into the folder of path, beside the database they belong to, never into the system's
+    // temporary folder; the engine creates each owner-only (0600) and removes its name at once, so not
+    // even a killed import leaves one behind. Throws Error.
     ImportDatabase(const QString& templateFile, const QString& path, const QString& password);
     ~ImportDatabase();
     ImportDatabase(const ImportDatabase&) = delete;

@@ -1,6 +1,8 @@
 // The import command on real files: a real encrypted database, the column file read back byte for
 // byte, the window's messages in order.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -307,6 +309,42 @@ TEST(SkippedLinesText, OneLineAndAllReasons) {
             "1 236 linjer ble ikke lagret: 1 234 med feil antall felt (en datalinje skal ha fra 4 til 13 "
             "felt), 1 med dato og tid som ikke kan leses og 1 med et tall som er for stort. Den første "
             "av dem er linje 1 500 i fila."));
+}
+
+// The engine's temporary files of an import (the spill of the index's sort holds its time keys
+// unencrypted) are made beside the database, not in the system's temporary folder. A temporary table
+// of 2 MB in a cache of two pages spills to such a file, where the sort spills only past 16 MB.
+TEST(ImportDatabase, KeepsTheEnginesTemporaryFilesBesideTheDatabase) {
+    const TestFolder folder;
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(), IN_CREATE), 0);
+    {
+        ImportDatabase database(folder.file(QStringLiteral("\\Template.mdb")),
+                                folder.file(QStringLiteral("\\Ny.mdb")), QStringLiteral("tekis7QF"));
+        database.finish([] {},
+                        [](Connection& connection) {
+                            connection.execute(QStringLiteral("Create temp table Sortert (Tid blob)"));
+                            connection.execute(QStringLiteral("PRAGMA temp.cache_size = 2"));
+                            connection.execute(QStringLiteral(
+                                "With recursive n(i) as (Select 1 union all Select i + 1 from n where i < "
+                                "2000) Insert into Sortert Select randomblob(1000) from n"));
+                        });
+    }
+    QStringList created;
+    alignas(struct inotify_event) char events[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const struct inotify_event*>(events + at);
+            if (event->len > 0) created << QString::fromLocal8Bit(event->name);
+            at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_FALSE(created.filter(QStringLiteral("etilqs_")).isEmpty()) << created.join(' ').toStdString();
+    EXPECT_TRUE(
+        QDir(folder.path()).entryList({QStringLiteral("etilqs_*")}, QDir::Files | QDir::Hidden).isEmpty())
+        << "each removed as it is made";
 }
 
 TEST(ImportDatabase, HasTheTimeKeyIndexBuiltAfterTheRows) {
