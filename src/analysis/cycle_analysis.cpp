@@ -38,7 +38,30 @@ double minutesBetween(DateTime a, DateTime b) {
     return static_cast<double>(secondCount(a, b)) / 60.0;
 }
 
-// The prepared statements of one analysis, each rebound per run.
+// The lines of one stretch of IDs with a value, nearest first, as a walk meets them: from the
+// reader's kept lines, or from a statement that yields them in that order.
+class LineCursor {
+  public:
+    bool step();
+    const ValueLine& line() const { return line_; }
+
+  private:
+    friend class RunReader;
+    class RunReader* reader_ = nullptr;
+    Statement* statement_ = nullptr;
+    bool forward_ = true;
+    bool done_ = false;
+    std::int64_t lastId_ = 0;       // the ID the lines begin beyond: the last line's, or where it starts
+    std::int64_t bound_ = 0;        // the ID the lines stop short of
+    std::int64_t index_ = 0;        // the next kept line's place
+    std::uint64_t generation_ = 0;  // of the kept lines the place counts in
+    std::int64_t reach_ = 64;       // the IDs the walk reads on by when it passes the kept lines
+    ValueLine line_;
+};
+
+// The prepared statements of one analysis, each rebound per run, and the lines of the ID range
+// the runs' windows and walks met last, kept so that each line is read once: what the statements
+// give, taken from memory.
 class RunReader {
   public:
     RunReader(Connection& connection, const QString& letter, WindowReading reading)
@@ -63,11 +86,19 @@ class RunReader {
           forward_(connection,
                    QStringLiteral("Select ID, DatoTid, %1 from DataLinjer where ID > ?1 and ID < ?2 "
                                   "and %1 is not null order by ID")
-                       .arg(letter)),
-          window_(connection,
-                  QStringLiteral("Select ID, DatoTid, %1 from DataLinjer where ID >= ?1 and ID <= ?2 "
-                                 "and %1 is not null order by ID")
-                      .arg(letter)) {}
+                       .arg(letter)) {
+        // Each end alone, so that the engine reads it from the end of the table.
+        Statement ends(
+            connection,
+            QStringLiteral("Select (Select min(ID) from DataLinjer), (Select max(ID) from DataLinjer)"));
+        if (ends.step() && ends.columnType(0) != ValueType::Null) {
+            firstTableId_ = ends.columnInteger(0);
+            lastTableId_ = ends.columnInteger(1);
+        } else {
+            firstTableId_ = 1;
+            lastTableId_ = 0;
+        }
+    }
 
     // The values whose time lies in [from, to) and whose ID lies strictly between the bounds.
     std::vector<double> gapValues(DateTime from, DateTime to, std::int64_t afterId, std::int64_t beforeId) {
@@ -99,18 +130,37 @@ class RunReader {
     }
 
     // Lines before `beforeId` and after `afterId`, the nearest first.
-    Statement& backFrom(std::int64_t beforeId, std::int64_t afterId) {
-        return start(back_, beforeId, afterId);
+    LineCursor backFrom(std::int64_t beforeId, std::int64_t afterId) {
+        LineCursor cursor;
+        cursor.forward_ = false;
+        cursor.lastId_ = beforeId;
+        cursor.bound_ = afterId;
+        if (readsSpans()) {
+            cursor.reader_ = this;
+            place(cursor);
+        } else {
+            cursor.statement_ = &start(back_, beforeId, afterId);
+        }
+        return cursor;
     }
     // Lines after `afterId` and before `beforeId`, the nearest first.
-    Statement& forwardFrom(std::int64_t afterId, std::int64_t beforeId) {
-        return start(forward_, afterId, beforeId);
+    LineCursor forwardFrom(std::int64_t afterId, std::int64_t beforeId) {
+        LineCursor cursor;
+        cursor.lastId_ = afterId;
+        cursor.bound_ = beforeId;
+        if (readsSpans()) {
+            cursor.reader_ = this;
+            place(cursor);
+        } else {
+            cursor.statement_ = &start(forward_, afterId, beforeId);
+        }
+        return cursor;
     }
 
     std::vector<ValueLine> windowLines(std::int64_t firstId, std::int64_t lastId) {
-        start(window_, firstId, lastId);
         std::vector<ValueLine> lines;
-        while (window_.step()) lines.push_back(lineOf(window_));
+        LineCursor cursor = forwardFrom(firstId - 1, lastId + 1);
+        while (cursor.step()) lines.push_back(cursor.line());
         return lines;
     }
 
@@ -122,6 +172,8 @@ class RunReader {
     }
 
   private:
+    friend class LineCursor;
+
     static QString key() { return QStringLiteral("format(DatoTid, 'YYYYMMDDHHNNSS')"); }
 
     static void bindKey(Statement& statement, int index, const QByteArray& key) {
@@ -168,10 +220,14 @@ class RunReader {
     // The held lines of IDs first to last whose time lies in [from, to).
     std::vector<double> heldValues(DateTime from, DateTime to, std::int64_t first, std::int64_t last) const {
         std::vector<double> values;
-        for (const HeldLine& line : held_)
-            if (line.id >= first && line.id <= last && line.seconds >= from.seconds() &&
-                line.seconds < to.seconds())
-                values.push_back(line.value);
+        const std::int64_t lo = std::max(first, heldFirst_);
+        const std::int64_t hi = std::min(last, heldLast_);
+        for (std::int64_t i = placeAfter(lo - 1); i < end() && line(i).line.id <= hi; ++i) {
+            const Kept& k = line(i);
+            if (k.wholeSeconds && k.line.time.seconds() >= from.seconds() &&
+                k.line.time.seconds() < to.seconds())
+                values.push_back(k.line.value);
+        }
         return values;
     }
 
@@ -179,16 +235,9 @@ class RunReader {
     // whole seconds.
     bool hold(std::int64_t first, std::int64_t last) {
         holding_ = false;
-        held_.clear();
-        span_.reset();
-        span_.bind(1, first);
-        span_.bind(2, last);
-        while (span_.step()) {
-            const ValueType type = span_.columnType(1);
-            if (type == ValueType::Null) continue;
-            if (type != ValueType::Integer) return false;
-            held_.push_back({span_.columnInteger(0), span_.columnInteger(1), span_.columnDouble(2)});
-        }
+        keep(first, last);
+        for (std::int64_t i = placeAfter(first - 1); i < end() && line(i).line.id <= last; ++i)
+            if (line(i).oddTime) return false;
         holding_ = true;
         heldFirst_ = first;
         heldLast_ = last;
@@ -202,6 +251,130 @@ class RunReader {
         return statement;
     }
 
+    // A kept line: what the statements give, and whether its time is whole seconds (a null time
+    // is neither: the walks read it as 0, the windows pass it over).
+    struct Kept {
+        ValueLine line;
+        bool wholeSeconds = false;
+        bool oddTime = false;
+    };
+
+    // The kept lines are those of the IDs keptFirst_ to keptLast_; the one of place i (counted
+    // from origin_, so that places stay as lines are put in front) is kept_[i - origin_].
+    std::int64_t begin() const { return origin_; }
+    std::int64_t end() const { return origin_ + static_cast<std::int64_t>(kept_.size()); }
+    const Kept& line(std::int64_t place) const { return kept_[static_cast<std::size_t>(place - origin_)]; }
+    // The place of the first kept line whose ID lies after `id`.
+    std::int64_t placeAfter(std::int64_t id) const {
+        const auto it = std::upper_bound(kept_.begin(), kept_.end(), id,
+                                         [](std::int64_t i, const Kept& k) { return i < k.line.id; });
+        return origin_ + (it - kept_.begin());
+    }
+
+    std::vector<Kept> read(std::int64_t first, std::int64_t last) {
+        std::vector<Kept> lines;
+        start(span_, first, last);
+        while (span_.step()) {
+            const ValueType type = span_.columnType(1);
+            lines.push_back({lineOf(span_), type == ValueType::Integer,
+                             type != ValueType::Integer && type != ValueType::Null});
+        }
+        return lines;
+    }
+
+    // Puts the cursor at the kept line after its last one, keeping that line's ID; done when no
+    // line can follow.
+    void place(LineCursor& cursor) {
+        if (cursor.forward_) {
+            const std::int64_t target = std::max(cursor.lastId_ + 1, firstTableId_);
+            if (target > lastTableId_ || target >= cursor.bound_) {
+                cursor.done_ = true;
+                return;
+            }
+            keep(target, target);
+            cursor.index_ = placeAfter(cursor.lastId_);
+        } else {
+            const std::int64_t target = std::min(cursor.lastId_ - 1, lastTableId_);
+            if (target < firstTableId_ || target <= cursor.bound_) {
+                cursor.done_ = true;
+                return;
+            }
+            keep(target, target);
+            cursor.index_ = placeAfter(target) - 1;
+        }
+        cursor.generation_ = generation_;
+    }
+
+    // Keeps the lines of IDs first to last: beside those kept when they meet or lie near, else in
+    // their place.
+    void keep(std::int64_t first, std::int64_t last) {
+        first = std::max(first, firstTableId_);
+        last = std::min(last, lastTableId_);
+        if (first > last) return;
+        if (keptFirst_ > keptLast_ || last < keptFirst_ - kJoinIds || first > keptLast_ + kJoinIds) {
+            kept_ = read(first, last);
+            origin_ = 0;
+            ++generation_;
+            keptFirst_ = first;
+            keptLast_ = last;
+            holding_ = false;
+            return;
+        }
+        if (first < keptFirst_) {
+            std::vector<Kept> lines = read(first, keptFirst_ - 1);
+            origin_ -= static_cast<std::int64_t>(lines.size());
+            lines.insert(lines.end(), kept_.begin(), kept_.end());
+            kept_ = std::move(lines);
+            keptFirst_ = first;
+        }
+        if (last > keptLast_) {
+            std::vector<Kept> lines = read(keptLast_ + 1, last);
+            kept_.insert(kept_.end(), lines.begin(), lines.end());
+            keptLast_ = last;
+        }
+    }
+
+    // Keeps `reach` more IDs beyond the kept ones towards `bound` (exclusive), doubling `reach` for
+    // the walk's next time; false when there are none to keep. A long walk lets go of the lines
+    // behind it.
+    bool keepMore(bool forward, std::int64_t bound, std::int64_t& reach) {
+        if (forward) {
+            const std::int64_t limit = std::min(bound - 1, lastTableId_);
+            if (keptLast_ >= limit) return false;
+            if (kept_.size() > kMostKept) letGo(true);
+            keep(keptLast_ + 1, std::min(limit, keptLast_ + reach));
+        } else {
+            const std::int64_t limit = std::max(bound + 1, firstTableId_);
+            if (keptFirst_ <= limit) return false;
+            if (kept_.size() > kMostKept) letGo(false);
+            keep(std::max(limit, keptFirst_ - reach), keptFirst_ - 1);
+        }
+        reach = std::min(reach * 2, kMostReach);
+        return true;
+    }
+
+    // Lets go of the older half of the kept lines: those in front of a walk forward, else those
+    // after a walk back.
+    void letGo(bool front) {
+        const std::size_t half = kept_.size() / 2;
+        if (front) {
+            keptFirst_ = kept_[half - 1].line.id + 1;
+            kept_.erase(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(half));
+            origin_ += static_cast<std::int64_t>(half);
+            if (heldFirst_ < keptFirst_) holding_ = false;
+        } else {
+            keptLast_ = kept_[kept_.size() - half].line.id - 1;
+            kept_.resize(kept_.size() - half);
+            if (heldLast_ > keptLast_) holding_ = false;
+        }
+    }
+
+    // Kept ranges this close are joined into one; a walk reads on by up to 4096 IDs at a time; at
+    // most this many lines are kept.
+    static constexpr std::int64_t kJoinIds = 4096;
+    static constexpr std::int64_t kMostReach = 4096;
+    static constexpr std::size_t kMostKept = 1 << 14;
+
     WindowReading reading_;
     Statement gap_;
     Statement range_;
@@ -209,22 +382,72 @@ class RunReader {
     Statement span_;
     Statement back_;
     Statement forward_;
-    Statement window_;
+    std::int64_t firstTableId_ = 0;
+    std::int64_t lastTableId_ = 0;
 
-    struct HeldLine {
-        std::int64_t id;
-        std::int64_t seconds;
-        double value;
-    };
-    std::vector<HeldLine> held_;
+    std::vector<Kept> kept_;
+    std::int64_t origin_ = 0;
+    std::int64_t keptFirst_ = 1;
+    std::int64_t keptLast_ = 0;
+    std::uint64_t generation_ = 0;  // counts the times the kept lines were put in others' place
+    // The held span of IDs, within the kept lines, and the window [heldFrom_, heldTo_) whose lines
+    // were held, and whether all of them are held: then every window inside it is read from the
+    // held lines alone.
     bool holding_ = false;
     std::int64_t heldFirst_ = 0;
     std::int64_t heldLast_ = 0;
-    // The window [heldFrom_, heldTo_) whose lines were held, and whether all of them are held: then
-    // every window inside it is read from the held lines alone.
     bool heldWhole_ = false;
     std::int64_t heldFrom_ = 0;
     std::int64_t heldTo_ = 0;
+};
+
+bool LineCursor::step() {
+    if (statement_) {
+        if (!statement_->step()) return false;
+        line_ = RunReader::lineOf(*statement_);
+        return true;
+    }
+    if (done_) return false;
+    RunReader& r = *reader_;
+    if (generation_ != r.generation_) {
+        r.place(*this);
+        if (done_) return false;
+    }
+    if (forward_) {
+        while (index_ >= r.end() && r.keepMore(true, bound_, reach_)) {
+        }
+        done_ = index_ >= r.end() || r.line(index_).line.id >= bound_;
+    } else {
+        while (index_ < r.begin() && r.keepMore(false, bound_, reach_)) {
+        }
+        done_ = index_ < r.begin() || r.line(index_).line.id <= bound_;
+    }
+    if (done_) return false;
+    line_ = r.line(index_).line;
+    index_ += forward_ ? 1 : -1;
+    lastId_ = line_.id;
+    return true;
+}
+
+// Holds one read transaction (a savepoint, so that it nests in one already begun) while it lives.
+class ReadTogether {
+  public:
+    explicit ReadTogether(Connection& connection) : connection_(connection) {
+        connection_.execute(QStringLiteral("Savepoint figures"));
+    }
+    ~ReadTogether() {
+        try {
+            connection_.execute(QStringLiteral("Release figures"));
+        } catch (const Error&) {
+            // Releasing a savepoint that only read fails only with the connection, which its next
+            // statement reports; a destructor throws nothing.
+        }
+    }
+    ReadTogether(const ReadTogether&) = delete;
+    ReadTogether& operator=(const ReadTogether&) = delete;
+
+  private:
+    Connection& connection_;
 };
 
 // Where a walk from a window's edge stopped: its last line below the band, and the line that
@@ -236,9 +459,9 @@ struct Walk {
 
 // Steps from `edge` over neighbouring lines (at most `gap` seconds apart) below `limit`; the
 // statement yields the lines in the direction of the step.
-Walk walkWhileBelow(Statement& lines, ValueLine edge, double limit, std::int64_t gap) {
+Walk walkWhileBelow(LineCursor lines, ValueLine edge, double limit, std::int64_t gap) {
     while (lines.step()) {
-        const ValueLine line = RunReader::lineOf(lines);
+        const ValueLine line = lines.line();
         if (!(line.value < limit) || std::llabs(secondCount(line.time, edge.time)) > gap) return {edge, line};
         edge = line;
     }
@@ -273,9 +496,9 @@ struct Baseline {
 std::vector<ValueLine> linesAfter(RunReader& reader, const ValueLine& from, std::int64_t limitId,
                                   std::int64_t seconds) {
     std::vector<ValueLine> lines;
-    Statement& statement = reader.forwardFrom(from.id, limitId);
-    while (statement.step()) {
-        const ValueLine line = RunReader::lineOf(statement);
+    LineCursor cursor = reader.forwardFrom(from.id, limitId);
+    while (cursor.step()) {
+        const ValueLine line = cursor.line();
         if (secondCount(from.time, line.time) > seconds) break;
         lines.push_back(line);
     }
@@ -460,9 +683,9 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
         std::vector<double> base;
         ValueLine previous = w.end;
         bool inPeak = false;
-        Statement& next = reader.forwardFrom(w.end.id, run.nextFirst.id);
+        LineCursor next = reader.forwardFrom(w.end.id, run.nextFirst.id);
         while (next.step()) {
-            const ValueLine l = RunReader::lineOf(next);
+            const ValueLine l = next.line();
             const bool above = l.value > line.at(l.time) + band;
             if (!inPeak) {
                 if (secondCount(w.end.time, l.time) > baselineSeconds) break;
@@ -501,14 +724,14 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
         for (const ValueLine& l : front) theta.push_back(thetaOf(l));
         // On through the table until θ has held 95 % or the next run begins.
         std::optional<double> at95;
-        Statement& more = reader.forwardFrom(front.back().id, run.nextFirst.id);
+        LineCursor more = reader.forwardFrom(front.back().id, run.nextFirst.id);
         const auto fromStart = [&](double seconds) {
             return (static_cast<double>(secondCount(w.start.time, front.front().time)) + seconds) / 60.0;
         };
         std::int64_t heldSince = -1;
         std::int64_t fullSince = -1;
         while (more.step()) {
-            front.push_back(RunReader::lineOf(more));
+            front.push_back(more.line());
             theta.push_back(thetaOf(front.back()));
             // A raw θ at 0.95 or more for the hold time and the median's half width is past every
             // later crossing: the lines read so far decide.
@@ -866,6 +1089,9 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
     if (!settings.ratioColumn.isEmpty()) requireValueColumn(settings.ratioColumn);
     const QString column = columnExpression(
         settings.ratioColumn.isEmpty() ? letter : letter + QLatin1Char('/') + settings.ratioColumn);
+    // One read of the table for the whole analysis: the engine takes its lock and checks the file
+    // once, not for each statement.
+    ReadTogether together(connection);
     RunReader reader(connection, column, reading);
     AnalysedCycles result;
     // A run read back from a file without the next found line's time takes it from the table.
@@ -931,6 +1157,7 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
         i = next;
     }
     referCapacities(result.figures);
+
     return result;
 }
 

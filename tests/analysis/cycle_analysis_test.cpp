@@ -585,7 +585,9 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
         const char* name;
         std::vector<Reading> readings;
         const char* sql;  // run on the table before the search; may be empty
+        BaselineMethod method;
     };
+    constexpr BaselineMethod line = BaselineMethod::Line;
     std::vector<Reading> swapped = dips();
     for (std::size_t i = 1; i + 1 < swapped.size(); i += 2)
         if (swapped[i].value > 0.9 && swapped[i + 1].value > 0.9) std::swap(swapped[i], swapped[i + 1]);
@@ -593,17 +595,23 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
     const std::vector<Reading> late =
         dips() + every10s(9020, {1.0}) + std::vector<Reading>{{1500, 0.95}, {1700, 1.05}, {1900, 0.9}};
     const std::vector<Case> cases = {
-        {"times in ID order", dips(), ""},
-        {"neighbours swapped", swapped, ""},
-        {"lines far out of ID order", late, ""},
+        {"times in ID order", dips(), "", line},
+        {"neighbours swapped", swapped, "", line},
+        {"lines far out of ID order", late, "", line},
         {"a dip within the baseline of the one before",
          level(0, 1800, 1.0) + every10s(1810, {0.6, 0.2, 0.0, 0.2, 0.6}) + level(1860, 2100, 1.0) +
              every10s(2110, {0.5, 0.1, 0.3, 0.7}) + level(2150, 9000, 1.0) + every10s(9010, {0.1}),
-         ""},
-        {"null values in the windows", dips(),
-         "Update DataLinjer set C = null where ID % 5 = 0 and C > 0.95"},
+         "", line},
+        {"null values in the windows", dips(), "Update DataLinjer set C = null where ID % 5 = 0 and C > 0.95",
+         line},
         {"null times in the windows", dips(),
-         "Update DataLinjer set DatoTid = null where ID % 7 = 0 and C > 0.95"},
+         "Update DataLinjer set DatoTid = null where ID % 7 = 0 and C > 0.95", line},
+        // Against the flat level before, the first front never holds 95 %: its walk goes on over
+        // 25 000 lines to the next run.
+        {"a walk longer than the lines kept at once",
+         level(0, 1800, 1.0) + every10s(1810, {0.6, 0.2, 0.0, 0.2, 0.6}) + level(1860, 251860, 0.945) +
+             every10s(251870, {0.5, 0.1, 0.3, 0.7}) + level(251910, 253000, 0.945) + every10s(253010, {0.1}),
+         "", BaselineMethod::Before},
     };
     for (const Case& c : cases) {
         for (const bool adsorption : {true, false}) {
@@ -612,12 +620,14 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
                              .toStdString());
             AnalysisProgram program(c.readings);
             if (*c.sql) program.session->connection().execute(QString::fromLatin1(c.sql));
-            const CycleData data = program.find(QStringLiteral("0,75"), {}, adsorption);
+            AnalysisSettings settings;
+            settings.baselineMethod = c.method;
+            const CycleData data = program.find(QStringLiteral("0,75"), settings, adsorption);
             ASSERT_EQ(data.figures.size(), 2u);
             const auto figures = [&](WindowReading reading) {
                 std::vector<std::vector<FigureCell>> cells;
                 for (const CycleFigures& f : analyseRuns(program.session->connection(), QStringLiteral("C"),
-                                                         adsorption, data.runs, {}, reading))
+                                                         adsorption, data.runs, settings, reading))
                     cells.push_back(figureCells(f));
                 return cells;
             };
