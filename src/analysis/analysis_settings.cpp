@@ -5,6 +5,7 @@
 
 #include "analysis/cycle_data_file.h"
 #include "analysis/cycle_summary.h"
+#include "analysis/signal_correction.h"
 #include "core/config.h"
 #include "core/error.h"
 #include "core/program_files.h"
@@ -31,6 +32,11 @@ const QString kAtmospheres = QStringLiteral("analysis/gasAtmospheres");
 const QString kMolarMass = QStringLiteral("analysis/molarMass");
 const QString kBedLength = QStringLiteral("analysis/bedLength");
 const QString kRatioColumn = QStringLiteral("analysis/ratioColumn");
+const QString kBackgroundFrom = QStringLiteral("analysis/backgroundFrom");
+const QString kBackgroundTo = QStringLiteral("analysis/backgroundTo");
+const QString kFragmentColumn = QStringLiteral("analysis/fragmentColumn");
+const QString kFragmentFrom = QStringLiteral("analysis/fragmentFrom");
+const QString kFragmentTo = QStringLiteral("analysis/fragmentTo");
 const QString kVelocity = QStringLiteral("analysis/velocity");
 const QString kModel = QStringLiteral("analysis/stabilityModel");
 const QString kCyclesAhead = QStringLiteral("analysis/cyclesAhead");
@@ -128,6 +134,18 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
     if (const QString ratio = settings.value(kRatioColumn).toString().trimmed().toUpper();
         isValueColumn(ratio))
         result.ratioColumn = ratio;
+    const auto span = [&](const QString& from, const QString& to) -> std::optional<MinuteSpan> {
+        const auto a = number(settings, from);
+        const auto b = number(settings, to);
+        if (!a || !b || !isMinuteSpan({*a, *b})) return std::nullopt;
+        return MinuteSpan{*a, *b};
+    };
+    result.background = span(kBackgroundFrom, kBackgroundTo);
+    if (const QString other = settings.value(kFragmentColumn).toString().trimmed().toUpper();
+        isValueColumn(other)) {
+        result.fragmentSpan = span(kFragmentFrom, kFragmentTo);
+        if (result.fragmentSpan) result.fragmentColumn = other;
+    }
     const auto flow = number(settings, kFlow);
     const auto feed = number(settings, kFeed);
     const auto mass = number(settings, kMass);
@@ -162,6 +180,22 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
         else
             settings.remove(key);
     }
+    const auto keepSpan = [&](const QString& from, const QString& to, const std::optional<MinuteSpan>& span) {
+        if (span) {
+            settings.setValue(from, cNumber(span->from));
+            settings.setValue(to, cNumber(span->to));
+        } else {
+            settings.remove(from);
+            settings.remove(to);
+        }
+    };
+    keepSpan(kBackgroundFrom, kBackgroundTo, analysis.background);
+    const bool fragment = !analysis.fragmentColumn.isEmpty() && analysis.fragmentSpan;
+    keepSpan(kFragmentFrom, kFragmentTo, fragment ? analysis.fragmentSpan : std::nullopt);
+    if (fragment)
+        settings.setValue(kFragmentColumn, analysis.fragmentColumn);
+    else
+        settings.remove(kFragmentColumn);
     settings.setValue(kShape, cycleShapeName(analysis.shape));
     settings.setValue(kFeedMinutes, cNumber(analysis.feedMinutes));
     if (analysis.carrier.isEmpty())

@@ -1,4 +1,5 @@
 #include "analysis/cycle_analysis.h"
+#include "analysis/signal_correction.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -1006,7 +1007,8 @@ QString mergeNote(std::optional<double> intervalSeconds, const std::vector<Cycle
 }
 
 std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optional<double> intervalSeconds,
-                                    const std::vector<CycleFigures>& figures) {
+                                    const std::vector<CycleFigures>& figures,
+                                    const SignalCorrection& correction) {
     std::vector<MethodLine> lines;
     const auto number = [&](const char* name, double value) {
         lines.push_back({QString::fromUtf8(name), value, QString()});
@@ -1031,6 +1033,7 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
                    .arg(settings.carrier));
     if (!settings.ratioColumn.isEmpty())
         text(QStringLiteral("Delt linje for linje på kolonne"), settings.ratioColumn);
+    for (const MethodLine& line : correctionLines(settings, correction)) lines.push_back(line);
     number("Holdetid for gjennombrudd (min)", settings.holdMinutes);
     number("Løpende median (min)", settings.medianMinutes);
     number("Støy: dybde under platået (× σ)", settings.noiseDepth);
@@ -1086,18 +1089,17 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
                              const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
                              const std::vector<int>& heldRuns, WindowReading reading) {
     requireValueColumn(letter);
-    if (!settings.ratioColumn.isEmpty()) requireValueColumn(settings.ratioColumn);
-    const QString column = columnExpression(
-        settings.ratioColumn.isEmpty() ? letter : letter + QLatin1Char('/') + settings.ratioColumn);
     // One read of the table for the whole analysis: the engine takes its lock and checks the file
     // once, not for each statement.
     ReadTogether together(connection);
-    RunReader reader(connection, column, reading);
     AnalysedCycles result;
+    result.correction = signalCorrection(connection, letter, settings);
+    const QString column = result.correction.expression;
+    RunReader reader(connection, column, reading);
     // A run read back from a file without the next found line's time takes it from the table.
     std::vector<FoundRun> timed = runs;
-    if (!settings.ratioColumn.isEmpty()) {
-        // The finder's lines carry the column's own values: the analysis reads the ratio there.
+    if (column != letter) {
+        // The finder's lines carry the column's own values: the analysis reads the corrected ones there.
         Statement ratioOf(connection, QStringLiteral("Select %1 from DataLinjer where ID = ?1").arg(column));
         const auto reread = [&](ValueLine& line) {
             ratioOf.reset();

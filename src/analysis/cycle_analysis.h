@@ -44,6 +44,12 @@ enum class BaselineMethod {
 // feed level, with no plateau before it.
 enum class CycleShape { Dip, PurgedBed };
 
+// A span of the log in minutes after its first line's time, from `from` to `to` (both included).
+struct MinuteSpan {
+    double from = 0;
+    double to = 0;
+};
+
 struct AnalysisSettings {
     double baselineMinutes = 10;  // B
     double zero = 0;              // S0, the reading that means none of the gas
@@ -67,6 +73,12 @@ struct AnalysisSettings {
     // The finder's largest gap inside a run: lines this close (or twice the median sampling interval)
     // are neighbours of one dip.
     std::int64_t runGapSeconds = kDefaultRunGapSeconds;
+    // The background level, the mean of the (divided) column over this span, subtracted from every line.
+    std::optional<MinuteSpan> background;
+    // The fragment correction S' = S − f · S_other: the other gas's column, and the span of pure other gas
+    // where f is measured (the mean of S less the background over the mean of S_other).
+    QString fragmentColumn;
+    std::optional<MinuteSpan> fragmentSpan;
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.
@@ -291,6 +303,13 @@ void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>
 // table's times keep close to ID order (else through the key index), or always through the key index.
 enum class WindowReading { Spans, KeyIndex };
 
+// The column the figures read and what was measured to correct it.
+struct SignalCorrection {
+    QString expression;                    // the query text of the column as the figures read it
+    std::optional<double> background;      // the level subtracted from every line
+    std::optional<double> fragmentFactor;  // f of S' = S − f · S_other
+};
+
 // The cycles of the analysis: the finder's runs with each run whose integration window meets the
 // one before merged into its cycle (a run from the first's first line to the last's last, the first's
 // turning point), and their figures.
@@ -298,6 +317,7 @@ struct AnalysedCycles {
     std::vector<FoundRun> runs;
     std::vector<CycleFigures> figures;
     std::optional<double> intervalSeconds;  // the log's median sampling interval
+    SignalCorrection correction;
 };
 
 // The cycles of `runs`, read from column `letter` through indexed queries that touch only the
@@ -326,10 +346,11 @@ struct MethodLine {
     std::optional<double> number;
     QString text;
 };
-// The analysis settings, the median sampling interval, the runs merged and the formula of every
-// figure, for the Metode sheet and the head of the cycle data file.
+// The analysis settings with the corrections measured, the median sampling interval, the runs merged
+// and the formula of every figure, for the Metode sheet and the head of the cycle data file.
 std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optional<double> intervalSeconds,
-                                    const std::vector<CycleFigures>& figures);
+                                    const std::vector<CycleFigures>& figures,
+                                    const SignalCorrection& correction = {});
 // How many of the finder's runs were merged into a cycle before them.
 int mergedRuns(const std::vector<CycleFigures>& figures);
 // The largest gap inside a run the finder is offered for a log of this median sampling interval:

@@ -14,7 +14,8 @@ CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisS
     std::vector<FoundRun> runs = found.runs;
     if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
     AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, runs, settings);
-    std::vector<MethodLine> methods = methodLines(settings, cycles.intervalSeconds, cycles.figures);
+    std::vector<MethodLine> methods =
+        methodLines(settings, cycles.intervalSeconds, cycles.figures, cycles.correction);
     return {search,
             std::move(cycles.runs),
             std::move(cycles.figures),

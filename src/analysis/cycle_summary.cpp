@@ -59,7 +59,7 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     data->runs = std::move(cycles.runs);
     data->figures = std::move(cycles.figures);
     data->intervalSeconds = cycles.intervalSeconds;
-    data->methods = methodLines(analysed, data->intervalSeconds, data->figures);
+    data->methods = methodLines(analysed, data->intervalSeconds, data->figures, cycles.correction);
     return data;
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_data_file.h"
 #include "analysis/cycle_summary.h"
+#include "analysis/signal_correction.h"
 #include "core/error.h"
 #include "core/file_write.h"
 #include "core/textfiles.h"
@@ -20,6 +21,7 @@ namespace {
 struct Reading {
     AnalysisSettings settings;
     std::optional<double> flow, feed, mass, blank;
+    std::optional<double> backgroundFrom, backgroundTo, fragmentFrom, fragmentTo;
 };
 
 std::optional<double> number(const QString& text) {
@@ -128,6 +130,29 @@ const MethodSetting kSettings[] = {
          r.settings.ratioColumn = t.toUpper();
          return true;
      }},
+    {"backgroundFrom", "tom eller et tall på minst 0 (minutter etter loggens første linje)",
+     [](const AnalysisSettings& s) { return s.background ? cNumber(s.background->from) : QString(); },
+     [](Reading& r, const QString& t) { return readOptional(r.backgroundFrom, t, atLeastZero); }},
+    {"backgroundTo", "tom eller et tall større enn backgroundFrom (minutter etter loggens første linje)",
+     [](const AnalysisSettings& s) { return s.background ? cNumber(s.background->to) : QString(); },
+     [](Reading& r, const QString& t) { return readOptional(r.backgroundTo, t, atLeastZero); }},
+    {"fragmentColumn", "tom eller en kolonnebokstav fra C til L",
+     [](const AnalysisSettings& s) { return s.fragmentSpan ? s.fragmentColumn : QString(); },
+     [](Reading& r, const QString& t) {
+         if (!t.isEmpty() && !isValueColumn(t.toUpper())) return false;
+         r.settings.fragmentColumn = t.toUpper();
+         return true;
+     }},
+    {"fragmentFrom", "tom eller et tall på minst 0 (minutter etter loggens første linje)",
+     [](const AnalysisSettings& s) {
+         return s.fragmentSpan && !s.fragmentColumn.isEmpty() ? cNumber(s.fragmentSpan->from) : QString();
+     },
+     [](Reading& r, const QString& t) { return readOptional(r.fragmentFrom, t, atLeastZero); }},
+    {"fragmentTo", "tom eller et tall større enn fragmentFrom (minutter etter loggens første linje)",
+     [](const AnalysisSettings& s) {
+         return s.fragmentSpan && !s.fragmentColumn.isEmpty() ? cNumber(s.fragmentSpan->to) : QString();
+     },
+     [](Reading& r, const QString& t) { return readOptional(r.fragmentTo, t, atLeastZero); }},
     {"gasCelsius", "et tall over -273.15", [](const AnalysisSettings& s) { return cNumber(s.gasCelsius); },
      [](Reading& r, const QString& t) {
          return readNumber(r.settings.gasCelsius, t, [](double v) { return isGasState(v, 1); });
@@ -242,6 +267,27 @@ AnalysisSettings parseMethod(const QByteArray& text, const QString& fileName) {
             throw lineError(lineOf("flow"), fileName, *problem);
         result.experiment = experiment;
     }
+    // A span is both its minutes or neither; the fragment is its column and its span or neither.
+    const auto span = [&](const std::optional<double>& from, const std::optional<double>& to,
+                          const char* fromName, const char* toName) -> std::optional<MinuteSpan> {
+        if (!from && !to) return std::nullopt;
+        if (!from || !to)
+            throw lineError(lineOf(from ? fromName : toName), fileName,
+                            QStringLiteral("%1 og %2 må gis sammen, eller begge stå tomme.")
+                                .arg(QLatin1String(fromName), QLatin1String(toName)));
+        if (!isMinuteSpan({*from, *to}))
+            throw lineError(lineOf(toName), fileName,
+                            QStringLiteral("%1 må være større enn %2.")
+                                .arg(QLatin1String(toName), QLatin1String(fromName)));
+        return MinuteSpan{*from, *to};
+    };
+    result.background = span(reading.backgroundFrom, reading.backgroundTo, "backgroundFrom", "backgroundTo");
+    result.fragmentSpan = span(reading.fragmentFrom, reading.fragmentTo, "fragmentFrom", "fragmentTo");
+    if (result.fragmentSpan.has_value() != !result.fragmentColumn.isEmpty())
+        throw lineError(
+            lineOf(result.fragmentSpan ? "fragmentFrom" : "fragmentColumn"), fileName,
+            QStringLiteral(
+                "fragmentColumn, fragmentFrom og fragmentTo må gis sammen, eller alle stå tomme."));
     if (result.velocity && !result.bedLength)
         throw lineError(lineOf("velocity"), fileName, QStringLiteral("velocity trenger bedLength."));
     return result;

@@ -6,6 +6,7 @@
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_summary.h"
 #include "analysis/method_file.h"
+#include "analysis/signal_correction.h"
 #include "batch/command_list.h"
 #include "cycles/run_gap.h"
 #include "export/summary_export.h"
@@ -38,8 +39,16 @@ struct BaselineOptions {
     std::optional<double> feedMinutes;
     std::optional<QString> carrier;
     std::optional<QString> ratioColumn;
+    std::optional<MinuteSpan> background;
+    std::optional<QString> fragmentColumn;
+    std::optional<MinuteSpan> fragmentSpan;
 
     AnalysisSettings over(AnalysisSettings settings) const {
+        if (background) settings.background = background;
+        if (fragmentColumn) {
+            settings.fragmentColumn = *fragmentColumn;
+            settings.fragmentSpan = fragmentSpan;
+        }
         if (baselineMinutes) settings.baselineMinutes = *baselineMinutes;
         if (zero) settings.zero = *zero;
         if (method) settings.baselineMethod = *method;
@@ -92,6 +101,31 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
         if (!isValueColumn(letter))
             throw UsageError(QStringLiteral("--ratio-column må være en kolonnebokstav, ikke %1").arg(*ratio));
         options.ratioColumn = letter;
+    }
+    // A span of minutes after the log's first line: both options or neither.
+    const auto span = [&](const char* fromName, const char* toName) -> std::optional<MinuteSpan> {
+        const auto from = numberOption(context, QLatin1String(fromName));
+        const auto to = numberOption(context, QLatin1String(toName));
+        if (!from && !to) return std::nullopt;
+        if (!from || !to)
+            throw UsageError(
+                QStringLiteral("%1 og %2 må gis sammen").arg(QLatin1String(fromName), QLatin1String(toName)));
+        if (!isMinuteSpan({*from, *to}))
+            throw UsageError(QStringLiteral("%1 må være minst 0 og %2 større enn den")
+                                 .arg(QLatin1String(fromName), QLatin1String(toName)));
+        return MinuteSpan{*from, *to};
+    };
+    options.background = span("--background-from", "--background-to");
+    const auto fragment = context.takeOption(QStringLiteral("--fragment-column"));
+    options.fragmentSpan = span("--fragment-from", "--fragment-to");
+    if (fragment.has_value() != options.fragmentSpan.has_value())
+        throw UsageError(QStringLiteral("--fragment-column, --fragment-from og --fragment-to må gis sammen"));
+    if (fragment) {
+        const QString letter = fragment->trimmed().toUpper();
+        if (!isValueColumn(letter))
+            throw UsageError(
+                QStringLiteral("--fragment-column må være en kolonnebokstav, ikke %1").arg(*fragment));
+        options.fragmentColumn = letter;
     }
     options.gasCelsius = numberOption(context, QStringLiteral("--gas-celsius"));
     options.gasAtmospheres = numberOption(context, QStringLiteral("--gas-atm"));

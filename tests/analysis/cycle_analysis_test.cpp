@@ -10,6 +10,7 @@
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_data_file.h"
 #include "analysis/cycle_summary.h"
+#include "analysis/method_file.h"
 #include "core/program_files.h"
 #include "cycles/turning_point_file.h"
 #include "log_generator.h"
@@ -367,8 +368,13 @@ TEST(CycleAnalysis, TheSettingsAreKeptInBremloIni) {
     settings.velocity = 20;
     settings.stabilityModel = ModelChoice::Residual;
     settings.cyclesAhead = 500;
+    settings.background = MinuteSpan{1, 2.5};
+    settings.fragmentColumn = QStringLiteral("F");
+    settings.fragmentSpan = MinuteSpan{3, 4};
     saveAnalysisSettings(*program.session, settings);
     const AnalysisSettings kept = loadAnalysisSettings(*program.session);
+    // Every setting of the method, as its file would hold it.
+    EXPECT_EQ(methodText(kept).toStdString(), methodText(settings).toStdString());
     EXPECT_EQ(kept.baselineMethod, BaselineMethod::Before);
     EXPECT_EQ(kept.holdMinutes, 0.5);
     EXPECT_EQ(kept.medianMinutes, 0);
@@ -391,6 +397,8 @@ TEST(CycleAnalysis, TheSettingsAreKeptInBremloIni) {
         ini.setValue(QStringLiteral("analysis/bedLength"), QStringLiteral("0"));
         ini.setValue(QStringLiteral("analysis/stabilityModel"), QStringLiteral("kubisk"));
         ini.setValue(QStringLiteral("analysis/cyclesAhead"), QStringLiteral("2.5"));
+        ini.setValue(QStringLiteral("analysis/backgroundTo"), QStringLiteral("0.5"));
+        ini.setValue(QStringLiteral("analysis/fragmentColumn"), QStringLiteral("B"));
     }
     const AnalysisSettings defaults = loadAnalysisSettings(*program.session);
     EXPECT_EQ(defaults.noiseLines, 3);
@@ -400,6 +408,8 @@ TEST(CycleAnalysis, TheSettingsAreKeptInBremloIni) {
     EXPECT_FALSE(defaults.bedLength || defaults.velocity);
     EXPECT_EQ(defaults.stabilityModel, ModelChoice::Best);
     EXPECT_EQ(defaults.cyclesAhead, kDefaultCyclesAhead);
+    EXPECT_FALSE(defaults.background.has_value());
+    EXPECT_TRUE(defaults.fragmentColumn.isEmpty());
 }
 
 namespace {
@@ -967,4 +977,80 @@ TEST(CycleAnalysis, AGeneratedLinearCapacityDecayIsRecoveredOverThirtyCycles) {
     EXPECT_NEAR(a.value, 0.40, 0.02);
     EXPECT_LT(a.low, 0.40);
     EXPECT_GT(a.high, 0.40);
+}
+
+// A column that holds a background of 0.3 and 0.2 of another gas's column beside the gas itself,
+// corrected by the background's span (no gas) and the fragment's span (the other gas alone), gives
+// the figures of the gas alone; a span without lines is named.
+TEST(CycleAnalysis, BackgroundAndFragmentCorrectionLeaveTheGasAlone) {
+    TestProgram program;
+    writeColumnFile(program.folder, {QStringLiteral("Rå"), QStringLiteral("Annen"), QStringLiteral("Ren")});
+    program.start();
+    std::vector<Line> lines;
+    const auto gas = [](int s) {
+        if (s < 240) return 0.0;
+        for (const int dip : {1210, 1850})
+            if (s >= dip && s <= dip + 20) return s == dip + 10 ? 0.0 : 0.2;
+        return 1.0 + 0.01 * std::sin(0.7 * s);
+    };
+    for (int s = 0; s <= 2500; s += 10) {
+        const double other = s < 120 ? 0.0 : s < 240 ? 1.0 : 0.5 + 0.25 * ((s / 10) % 5);
+        lines.push_back({kStart.addSeconds(s), {gas(s) + 0.3 + 0.2 * other, other, gas(s)}, {}});
+    }
+    lines.push_back({kStart.addSeconds(2510), {0.4, 0.0, 0.1}, {}});
+    insertLines(program.session->connection(), lines);
+    program.window.selectColumn(2);
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("5"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+    ASSERT_EQ(findCyclesWith(*program.session, AnalysisSettings{}), Outcome::Done);
+    const auto data = parseCycleData(program.folder.readFile(QLatin1String(kCycleDataFile)));
+    ASSERT_TRUE(data.has_value());
+    ASSERT_EQ(data->runs.size(), 2u);
+
+    Connection& db = program.session->connection();
+    AnalysisSettings corrected;
+    corrected.background = MinuteSpan{0, 1.9};
+    corrected.fragmentColumn = QStringLiteral("D");
+    corrected.fragmentSpan = MinuteSpan{2, 3.9};
+    const AnalysedCycles raw = analyseCycles(db, QStringLiteral("C"), true, data->runs, corrected);
+    const AnalysedCycles clean = analyseCycles(db, QStringLiteral("E"), true, data->runs, AnalysisSettings{});
+    EXPECT_NEAR(*raw.correction.background, 0.3, 1e-12);
+    EXPECT_NEAR(*raw.correction.fragmentFactor, 0.2, 1e-12);
+    ASSERT_EQ(raw.figures.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(raw.figures[i].start, clean.figures[i].start);
+        EXPECT_EQ(raw.figures[i].end, clean.figures[i].end);
+        for (const auto member : {&CycleFigures::baseline, &CycleFigures::noise, &CycleFigures::area,
+                                  &CycleFigures::stoichiometricTime, &CycleFigures::breakthrough50})
+            EXPECT_NEAR(*(raw.figures[i].*member), *(clean.figures[i].*member), 1e-9);
+    }
+    // The raw column alone is off by the background.
+    const AnalysedCycles plain = analyseCycles(db, QStringLiteral("C"), true, data->runs, AnalysisSettings{});
+    EXPECT_GT(*plain.figures[0].baseline - *clean.figures[0].baseline, 0.35);
+    // The Metode sheet says what was measured.
+    const std::vector<MethodLine> method =
+        methodLines(corrected, raw.intervalSeconds, raw.figures, raw.correction);
+    const auto line = [&](const char* name) {
+        for (const MethodLine& m : method)
+            if (m.name == QString::fromUtf8(name)) return m;
+        return MethodLine{};
+    };
+    EXPECT_NEAR(line("Fragmentfaktor f").number.value_or(0), 0.2, 1e-12);
+    EXPECT_EQ(
+        line("Bakgrunn").text,
+        QStringLiteral("middel over minutt 0 til 1.9 etter loggens første linje, trukket fra hver linje"));
+
+    AnalysisSettings empty = corrected;
+    empty.background = MinuteSpan{100, 200};
+    try {
+        analyseCycles(db, QStringLiteral("C"), true, data->runs, empty);
+        ADD_FAILURE() << "a span without lines was taken";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Bakgrunnen kan ikke måles: ingen linjer med verdi fra minutt 100 til "
+                                 "200 etter loggens første linje."));
+    }
 }

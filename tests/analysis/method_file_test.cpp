@@ -30,6 +30,9 @@ AnalysisSettings unusual() {
     s.feedMinutes = 3;
     s.carrier = QStringLiteral("E");
     s.ratioColumn = QStringLiteral("F");
+    s.background = MinuteSpan{0, 2.5};
+    s.fragmentColumn = QStringLiteral("G");
+    s.fragmentSpan = MinuteSpan{3, 4.75};
     return s;
 }
 
@@ -42,14 +45,16 @@ QByteArray withLine(const QByteArray& text, int line, const QByteArray& replacem
 }  // namespace
 
 TEST(MethodFile, TheDefaultMethodsBytesHoldEveryNameAndForm) {
-    EXPECT_EQ(methodText(AnalysisSettings{}).toStdString(),
-              QByteArray("innstilling;verdi\r\n"
-                         "baselineMinutes;10\r\nzero;0\r\nbaselineMethod;linje\r\nholdMinutes;1\r\n"
-                         "medianMinutes;1\r\nnoiseDepth;5\r\nnoiseLines;3\r\nshape;dypp\r\nfeedMinutes;10\r\n"
-                         "carrier;\r\nratioColumn;\r\ngasCelsius;0\r\ngasAtmospheres;1\r\nflow;\r\nfeed;\r\n"
-                         "mass;\r\nblank;\r\nmolarMass;44.01\r\nbedLength;\r\nvelocity;\r\n"
-                         "stabilityModel;best\r\ncyclesAhead;100\r\n")
-                  .toStdString());
+    EXPECT_EQ(
+        methodText(AnalysisSettings{}).toStdString(),
+        QByteArray("innstilling;verdi\r\n"
+                   "baselineMinutes;10\r\nzero;0\r\nbaselineMethod;linje\r\nholdMinutes;1\r\n"
+                   "medianMinutes;1\r\nnoiseDepth;5\r\nnoiseLines;3\r\nshape;dypp\r\nfeedMinutes;10\r\n"
+                   "carrier;\r\nratioColumn;\r\nbackgroundFrom;\r\nbackgroundTo;\r\nfragmentColumn;\r\n"
+                   "fragmentFrom;\r\nfragmentTo;\r\ngasCelsius;0\r\ngasAtmospheres;1\r\nflow;\r\nfeed;\r\n"
+                   "mass;\r\nblank;\r\nmolarMass;44.01\r\nbedLength;\r\nvelocity;\r\n"
+                   "stabilityModel;best\r\ncyclesAhead;100\r\n")
+            .toStdString());
 }
 
 TEST(MethodFile, EverySettingReadsBackAsItWasWritten) {
@@ -62,6 +67,8 @@ TEST(MethodFile, EverySettingReadsBackAsItWasWritten) {
     EXPECT_EQ(back.experiment->blank, 0.8);
     EXPECT_EQ(back.ratioColumn, QStringLiteral("F"));
     EXPECT_EQ(back.stabilityModel, ModelChoice::Exponential);
+    ASSERT_TRUE(back.fragmentSpan.has_value());
+    EXPECT_EQ(back.fragmentSpan->to, 4.75);
 
     // Fields are found by the heading's names; an unknown field, blank lines and LF breaks pass, and a
     // setting the file does not hold keeps its default.
@@ -98,17 +105,26 @@ TEST(MethodFile, ABadFileIsRefusedWithTheLineItNames) {
          head.arg(5) + QStringLiteral(
                            "«holdMinute» er ingen innstilling Bremlo kjenner. Rett linja, eller slett den.")},
         {"given twice", good + "zero;1\r\n",
-         head.arg(24) + QStringLiteral("zero står allerede på linje 3. Slett den ene linja.")},
+         head.arg(29) + QStringLiteral("zero står allerede på linje 3. Slett den ene linja.")},
         {"half a whole number", withLine(good, 8, "noiseLines;2.5"),
          head.arg(8) + QStringLiteral("noiseLines må være et helt tall, minst 1, ikke «2.5». Rett linja.")},
         {"unknown method", withLine(good, 4, "baselineMethod;etter"),
          head.arg(4) + QStringLiteral("baselineMethod må være linje eller før, ikke «etter». Rett linja.")},
-        {"flow without mass", withLine(good, 17, "mass;"),
-         head.arg(15) + QStringLiteral("flow, feed og mass må gis sammen, eller alle stå tomme.")},
-        {"feed above 1", withLine(good, 16, "feed;2"),
-         head.arg(15) + QStringLiteral("Andelen av gassen i føden må være større enn 0 og høyst 1 (100 %).")},
-        {"velocity without length", withLine(good, 20, "bedLength;"),
-         head.arg(21) + QStringLiteral("velocity trenger bedLength.")},
+        {"flow without mass", withLine(good, 22, "mass;"),
+         head.arg(20) + QStringLiteral("flow, feed og mass må gis sammen, eller alle stå tomme.")},
+        {"feed above 1", withLine(good, 21, "feed;2"),
+         head.arg(20) + QStringLiteral("Andelen av gassen i føden må være større enn 0 og høyst 1 (100 %).")},
+        {"a span without its end", withLine(good, 14, "backgroundTo;"),
+         head.arg(13) +
+             QStringLiteral("backgroundFrom og backgroundTo må gis sammen, eller begge stå tomme.")},
+        {"a span that ends first", withLine(good, 17, "fragmentTo;2"),
+         head.arg(17) + QStringLiteral("fragmentTo må være større enn fragmentFrom.")},
+        {"a fragment without its column", withLine(good, 15, "fragmentColumn;"),
+         head.arg(16) +
+             QStringLiteral(
+                 "fragmentColumn, fragmentFrom og fragmentTo må gis sammen, eller alle stå tomme.")},
+        {"velocity without length", withLine(good, 25, "bedLength;"),
+         head.arg(26) + QStringLiteral("velocity trenger bedLength.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
