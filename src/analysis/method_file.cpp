@@ -61,6 +61,13 @@ bool readWhole(int& into, const QString& text) {
     return true;
 }
 
+// An empty text is none; anything else must be a value column's letter.
+bool readLetter(QString& into, const QString& text) {
+    if (!text.isEmpty() && !isValueColumn(text.toUpper())) return false;
+    into = text.toUpper();
+    return true;
+}
+
 bool anyNumber(double) {
     return true;
 }
@@ -125,11 +132,7 @@ const MethodSetting kSettings[] = {
      }},
     {"ratioColumn", "tom eller en kolonnebokstav fra C til L",
      [](const AnalysisSettings& s) { return s.ratioColumn; },
-     [](Reading& r, const QString& t) {
-         if (!t.isEmpty() && !isValueColumn(t.toUpper())) return false;
-         r.settings.ratioColumn = t.toUpper();
-         return true;
-     }},
+     [](Reading& r, const QString& t) { return readLetter(r.settings.ratioColumn, t); }},
     {"backgroundFrom", "tom eller et tall på minst 0 (minutter etter loggens første linje)",
      [](const AnalysisSettings& s) { return s.background ? cNumber(s.background->from) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.backgroundFrom, t, atLeastZero); }},
@@ -138,11 +141,7 @@ const MethodSetting kSettings[] = {
      [](Reading& r, const QString& t) { return readOptional(r.backgroundTo, t, atLeastZero); }},
     {"fragmentColumn", "tom eller en kolonnebokstav fra C til L",
      [](const AnalysisSettings& s) { return s.fragmentSpan ? s.fragmentColumn : QString(); },
-     [](Reading& r, const QString& t) {
-         if (!t.isEmpty() && !isValueColumn(t.toUpper())) return false;
-         r.settings.fragmentColumn = t.toUpper();
-         return true;
-     }},
+     [](Reading& r, const QString& t) { return readLetter(r.settings.fragmentColumn, t); }},
     {"fragmentFrom", "tom eller et tall på minst 0 (minutter etter loggens første linje)",
      [](const AnalysisSettings& s) {
          return s.fragmentSpan && !s.fragmentColumn.isEmpty() ? cNumber(s.fragmentSpan->from) : QString();
