@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "charts/chart_tickers.h"
@@ -620,10 +621,17 @@ TEST(FrmGraph, EscapeEndsADragWhereItBeganAndLeavesTheWindowOpen) {
     EXPECT_EQ(plot->xAxis->range(), keys) << "the move ended with Escape";
     sendMouse(plot, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 
-    // Escape with nothing dragged leaves the window open too.
+    // Escape with nothing dragged leaves the window open too, as typed on the keyboard; the
+    // window's close key closes it.
     escape();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(plot, Qt::Key_Escape);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 0);
+    QTest::keyClick(plot, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(FrmGraph, TheReadOutAndItsMarkerGoAfterTheWholeChartAndWhenThePointerLeaves) {
