@@ -8,7 +8,9 @@
 namespace bremlo {
 namespace {
 
-constexpr int kBatchLines = 2048;
+// Lines the reading thread hands over at a time: enough that waking the other thread costs little
+// beside the work, on a busy machine too.
+constexpr int kBatchLines = 16384;
 constexpr qint64 kProgressMilliseconds = 50;
 
 // Writes the column file under its temporary name; false when the heading gives no entries.
