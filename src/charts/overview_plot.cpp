@@ -408,7 +408,7 @@ void placeLegend(QCustomPlot& plot, bool shown) {
         plot.legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
         plot.legend->setWrap(5);
         plot.legend->setBorderPen(Qt::NoPen);
-        plot.legend->setMargins(QMargins(0, 0, 0, 0));
+        plot.legend->setMargins(QMargins(7, 4, 7, 0));
     } else if (!shown && placed) {
         layout->take(plot.legend);
         layout->simplify();
