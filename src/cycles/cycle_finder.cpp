@@ -159,6 +159,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     const std::int64_t endId = lastId.step() ? lastId.columnInteger(0) + 1 : 1;
 
     const QString letter = HentKode(window.currentColumnText());
+    if (letter.isEmpty()) throw CycleFinderFailure(QStringLiteral("Velg en kolonne i lista først."));
     requireValueColumn(letter);
 
     // The column is read once in blocks; a table that only the queries answer exactly takes them.

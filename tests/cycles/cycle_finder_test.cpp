@@ -300,6 +300,16 @@ TEST(CycleFinder, FailuresTakeTheOneFailurePathWithTheirCause) {
     }
 }
 
+TEST(CycleFinder, NoChosenColumnTakesTheFailurePathAndSaysChooseOne) {
+    CycleProgram program(run(60, {0.5}) + run(300, {0.5}));
+    program.folder.writeFile(QLatin1String(kTurningPointFile), "gammel\r\n");
+    program.window.selectColumn(-1);
+    EXPECT_EQ(program.find(QStringLiteral("0"), QStringLiteral("1")), Outcome::Failed);
+    EXPECT_EQ(program.window.transcript().last(), kFailure);
+    EXPECT_EQ(program.window.details(), QStringList{QStringLiteral("Velg en kolonne i lista først.")});
+    EXPECT_TRUE(program.hasTurningPointFile());
+}
+
 TEST(CycleFinder, ThresholdsThatAreNoSingleNumberAreNamedInTheDetails) {
     for (const char* threshold : {"abc", "nan", "inf", "-inf", "1e999", "1e39", "0x10", " ", "1,5,0", "1e"}) {
         SCOPED_TRACE(threshold);
