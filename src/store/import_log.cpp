@@ -45,7 +45,7 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
             summary.stored += static_cast<qint64>(batch.rows.size());
             summary.skipped.add(batch.skipped);
             if (sinceProgress.elapsed() >= kProgressMilliseconds) {
-                progress(summary.handled, batch.position, reader.size());
+                progress(summary.handled, batch.position, batch.size);
                 sinceProgress.restart();
             }
         } while (!batch.last);

@@ -182,6 +182,7 @@ void BackgroundReader::run() {
                 }
             }
             reader_.readBatch(batch, batchLines_);
+            batch.size = reader_.size();
             for (const LogRow& row : batch.rows) blocks_.add(++rows_, row.time, row.values, row.valueCount);
             const bool last = batch.last;
             batch.blockRows = last ? blocks_.finish() : blocks_.takeRows();

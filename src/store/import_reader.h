@@ -38,6 +38,7 @@ struct LogBatch {
     qint64 position = 0;              // bytes of the file read so far
     bool last = false;                // the end of the file was reached
     std::vector<BlockRow> blockRows;  // of a BackgroundReader: the rows of blocks these lines completed
+    qint64 size = 0;                  // of a BackgroundReader: the file's size as its thread last saw it
 
     void clear();
 };
@@ -105,7 +106,8 @@ class LogReader {
 };
 
 // Runs a reader's batches on a thread of its own, a few batches ahead of the caller, so that
-// parsing and storing overlap.
+// parsing and storing overlap. The reader belongs to that thread until the last batch is handed
+// over: its file is no object two threads may use at once, so the batches carry its size.
 class BackgroundReader {
   public:
     BackgroundReader(LogReader& reader, int batchLines);
