@@ -43,6 +43,7 @@ const QString kCyclesAhead = QStringLiteral("analysis/cyclesAhead");
 const QString kShape = QStringLiteral("analysis/shape");
 const QString kFeedMinutes = QStringLiteral("analysis/feedMinutes");
 const QString kCarrier = QStringLiteral("analysis/carrier");
+const QString kBlankLog = QStringLiteral("analysis/blankLog");
 
 QString configFile(const Session& session) {
     return session.file(QLatin1String(kConfigFile));
@@ -146,6 +147,7 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
         result.fragmentSpan = span(kFragmentFrom, kFragmentTo);
         if (result.fragmentSpan) result.fragmentColumn = other;
     }
+    result.blankLog = settings.value(kBlankLog).toString().trimmed();
     const auto flow = number(settings, kFlow);
     const auto feed = number(settings, kFeed);
     const auto mass = number(settings, kMass);
@@ -202,6 +204,10 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
         settings.remove(kCarrier);
     else
         settings.setValue(kCarrier, analysis.carrier);
+    if (analysis.blankLog.isEmpty())
+        settings.remove(kBlankLog);
+    else
+        settings.setValue(kBlankLog, analysis.blankLog);
     if (analysis.experiment) {
         settings.setValue(kFlow, cNumber(analysis.experiment->flow));
         settings.setValue(kFeed, cNumber(analysis.experiment->feed));

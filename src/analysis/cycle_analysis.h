@@ -79,6 +79,9 @@ struct AnalysisSettings {
     // where f is measured (the mean of S less the background over the mean of S_other).
     QString fragmentColumn;
     std::optional<MinuteSpan> fragmentSpan;
+    // The file name of a blank run's database in the program folder ("Blindprøve.mdb"): its mean
+    // stoichiometric time takes the place of the experiment's blank. Empty: the blank as typed.
+    QString blankLog;
 };
 
 // The molar volume of an ideal gas at the flow's temperature and pressure, in mL/mmol.

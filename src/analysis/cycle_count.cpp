@@ -21,7 +21,8 @@ CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisS
             std::move(cycles.figures),
             cycles.intervalSeconds,
             std::move(methods),
-            settings.runGapSeconds};
+            settings.runGapSeconds,
+            std::nullopt};
 }
 
 Outcome countCycles(Session& session) {

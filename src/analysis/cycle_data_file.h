@@ -20,6 +20,15 @@ struct CycleSearch {
     double zero = 0;
 };
 
+// A blank run analysed as the sample is: its stoichiometric time t_b in minutes per cycle that has
+// one, their mean and sample standard deviation (empty for one cycle).
+struct BlankRun {
+    QString source;  // the database's file name in the program folder
+    std::vector<double> times;
+    double mean = 0;
+    std::optional<double> deviation;
+};
+
 // The file's content: the search, the runs it cut and the figures of each.
 struct CycleData {
     CycleSearch search;
@@ -28,7 +37,8 @@ struct CycleData {
     std::optional<double> intervalSeconds;  // the log's median sampling interval
     std::vector<MethodLine> methods;        // the head's lines after the search's
     std::optional<std::int64_t>
-        runGapSeconds;  // the finder's largest gap inside a run, when the head names it
+        runGapSeconds;              // the finder's largest gap inside a run, when the head names it
+    std::optional<BlankRun> blank;  // the blank measured when the settings name a blank log (not in the file)
 };
 
 // The file: the search's line, the method's lines ("# name: value"), a heading line, one line per

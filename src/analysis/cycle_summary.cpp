@@ -3,8 +3,11 @@
 #include <QStringList>
 #include <cmath>
 
+#include "analysis/cycle_count.h"
+#include "core/config.h"
 #include "core/regional.h"
 #include "core/textfiles.h"
+#include "cycles/run_cutter.h"
 #include "cycles/run_gap.h"
 #include "store/session.h"
 
@@ -51,6 +54,10 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
             analysed.runGapSeconds = kDefaultRunGapSeconds;
         }
     }
+    if (!settings.blankLog.isEmpty()) {
+        data->blank = analyseBlank(session, data->search, analysed.runGapSeconds, analysed);
+        if (analysed.experiment) analysed.experiment->blank = data->blank->mean;
+    }
     std::vector<int> held;
     for (std::size_t i = 0; i < data->runs.size(); ++i)
         held.push_back(i < data->figures.size() ? std::max(1, data->figures[i].runs) : 1);
@@ -60,7 +67,66 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     data->figures = std::move(cycles.figures);
     data->intervalSeconds = cycles.intervalSeconds;
     data->methods = methodLines(analysed, data->intervalSeconds, data->figures, cycles.correction);
+    if (data->blank) {
+        const std::vector<MethodLine> blank = blankLines(*data->blank);
+        data->methods.insert(data->methods.begin(), blank.begin(), blank.end());
+    }
     return data;
+}
+
+BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t gapSeconds,
+                      const AnalysisSettings& settings) {
+    BlankRun blank;
+    blank.source = settings.blankLog;
+    const QString path = session.file(QLatin1Char('\\') + settings.blankLog);
+    if (!FilFinnes(path))
+        throw FileError(
+            QStringLiteral("Blindprøven «%1» finnes ikke i programmappen. Importer blindprøven først.")
+                .arg(settings.blankLog));
+    Connection connection;
+    connection.setConnectionText(makeConnectionText(path, session.config().password));
+    connection.open();
+    const RepeatedSearch again{search.letter, search.adsorption, search.threshold, search.offsetMinutes,
+                               gapSeconds};
+    FoundCycles found;
+    try {
+        found = repeatSearch(connection, session.regional(), again);
+    } catch (const CycleFinderFailure& e) {
+        throw Error(QStringLiteral("Blindprøven «%1» kan ikke leses: %2").arg(settings.blankLog, e.text()));
+    }
+    AnalysisSettings own = settings;
+    own.experiment.reset();
+    const CycleData data = cycleDataFor(connection, found, own);
+    double sum = 0;
+    for (const CycleFigures& f : data.figures) {
+        if (f.isNoise() || !f.stoichiometricTime) continue;
+        blank.times.push_back(*f.stoichiometricTime);
+        sum += *f.stoichiometricTime;
+    }
+    if (blank.times.empty())
+        throw Error(QStringLiteral("Blindprøven «%1» har ingen sykluser med støkiometrisk tid med søket og "
+                                   "innstillingene til prøven.")
+                        .arg(settings.blankLog));
+    const double n = static_cast<double>(blank.times.size());
+    blank.mean = sum / n;
+    if (blank.times.size() > 1) {
+        double squares = 0;
+        for (const double t : blank.times) squares += (t - blank.mean) * (t - blank.mean);
+        blank.deviation = std::sqrt(squares / (n - 1));
+    }
+    return blank;
+}
+
+std::vector<MethodLine> blankLines(const BlankRun& blank) {
+    std::vector<MethodLine> lines{
+        {QStringLiteral("Blindprøve"), std::nullopt,
+         QStringLiteral("%1, analysert med prøvens søk og innstillinger").arg(blank.source)},
+        {QStringLiteral("Blindprøve: t_b, middel (min)"), blank.mean, {}}};
+    if (blank.deviation)
+        lines.push_back({QStringLiteral("Blindprøve: t_b, standardavvik (min)"), blank.deviation, {}});
+    lines.push_back(
+        {QStringLiteral("Blindprøve: antall sykluser"), static_cast<double>(blank.times.size()), {}});
+    return lines;
 }
 
 QString columnHeading(Session& session, const QString& letter) {

@@ -18,6 +18,15 @@ inline constexpr char kNoCyclesText[] = "Ingen sykluser funnet ennå. Kjør «4.
 // be read or is damaged, DbError.
 std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& settings);
 
+// The blank's database `settings.blankLog` of the program folder analysed as the sample is: the
+// search of `search` and `gapSeconds` run again on it, on a connection of its own, its cycles read
+// with `settings`; no file of the sample is read or written. Throws Error when the database is
+// missing or cannot be read, or no cycle of it has a stoichiometric time, DbError.
+BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t gapSeconds,
+                      const AnalysisSettings& settings);
+// The Metode lines of a measured blank: its source, t_b, its spread and the number of its cycles.
+std::vector<MethodLine> blankLines(const BlankRun& blank);
+
 // The first line of the cycle data file; nullopt when there is no data file. Throws FileError as
 // figuresAnew does.
 std::optional<CycleSearch> readCycleSearch(Session& session);

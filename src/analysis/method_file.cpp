@@ -190,6 +190,12 @@ const MethodSetting kSettings[] = {
     {"cyclesAhead", "et helt tall, minst 1",
      [](const AnalysisSettings& s) { return QString::number(s.cyclesAhead); },
      [](Reading& r, const QString& t) { return readWhole(r.settings.cyclesAhead, t); }},
+    {"blankLog", "tom eller navnet på blindprøvens database i programmappen (Blindprøve.mdb)",
+     [](const AnalysisSettings& s) { return s.blankLog; },
+     [](Reading& r, const QString& t) {
+         r.settings.blankLog = t;
+         return !t.contains(QLatin1Char('/')) && !t.contains(QLatin1Char('\\'));
+     }},
 };
 
 Error lineError(int line, const QString& fileName, const QString& problem) {

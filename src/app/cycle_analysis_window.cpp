@@ -25,8 +25,10 @@
 #include "analysis/method_file.h"
 #include "charts/figure_export.h"
 #include "charts/overview_plot.h"
+#include "core/program_files.h"
 #include "core/textfiles.h"
 #include "export/summary_export.h"
+#include "store/import_command.h"
 #include "store/schema.h"
 #include "store/session.h"
 
@@ -234,6 +236,18 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     useMethod_ = new QPushButton(QStringLiteral("Bruk metode…"), this);
     useMethod_->setObjectName(QStringLiteral("CommandBrukMetode"));
     useMethod_->setToolTip(QStringLiteral("Henter alle innstillingene fra en metodefil"));
+    auto* blank = new QPushButton(QStringLiteral("Importer blindprøve…"), this);
+    blank->setObjectName(QStringLiteral("CommandImporterBlindprøve"));
+    blank->setToolTip(
+        QStringLiteral("Importerer loggen fra en blindprøve (tom eller inert seng, samme strøm) til "
+                       "Blindprøve.mdb ved siden av databasen, og bruker dens støkiometriske tid som "
+                       "blindprøve for opptaket"));
+    connect(blank, &QPushButton::clicked, this, [this] {
+        if (chooseAndImportBlank(session_) != Outcome::Done) return;
+        AnalysisSettings next = settings_;
+        next.blankLog = QString::fromUtf8(kBlankDatabaseFile + 1);
+        if (apply(next)) showSettings();
+    });
     connect(save_, &QPushButton::clicked, this,
             [this] { saveSummary(session_, data_, settings_, methodName_); });
     connect(saveMethod_, &QPushButton::clicked, this, [this] { saveMethod(session_, settings_); });
@@ -264,6 +278,7 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     splitter->setStretchFactor(1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(columns_);
+    buttons->addWidget(blank);
     buttons->addWidget(useMethod_);
     buttons->addWidget(saveMethod_);
     buttons->addStretch(1);

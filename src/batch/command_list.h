@@ -28,4 +28,5 @@ int runExportCombined(BatchContext& context);
 // import_batch.cpp
 int runImport(BatchContext& context);
 int runFollow(BatchContext& context);
+int runBlankImport(BatchContext& context);
 }  // namespace bremlo::batch

@@ -29,6 +29,7 @@ int runStatus(BatchContext& context) {
 const BatchCommand kCommands[] = {
     {"status", "status", runStatus},
     {"import", "import FIL [--no]", runImport},
+    {"blank-import", "blank-import FIL", runBlankImport},
     {"follow", "follow FIL [--interval S] [--until-idle S] [--no]", runFollow},
     {"graph",
      "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
@@ -47,7 +48,7 @@ const BatchCommand kCommands[] = {
      runCycles},
     {"summary",
      "summary [--name TEKST] [--method FIL] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M "
-     "[--blank T]] "
+     "[--blank T]] [--blank-log NAVN] "
      "[--bed-length L [--velocity U0]] [--molar-mass M] [--model linear|exponential|residual|best] "
      "[--cycles-ahead N] [ANALYSEVALG]",
      runSummary},

@@ -22,6 +22,13 @@ int runImport(BatchContext& context) {
     return exitStatus(chooseAndImportLog(context.session()));
 }
 
+// blank-import FILE: the file stands for the one chosen in the dialog of "Importer blindprøve…".
+int runBlankImport(BatchContext& context) {
+    const QString file = context.takeArgument(QStringLiteral("FIL"));
+    context.finish();
+    return exitStatus(importBlankLog(context.session(), QFileInfo(file).absoluteFilePath()));
+}
+
 namespace {
 
 // Seconds as given on the command line ("0.5" or "2"), in milliseconds; nullopt when absent.

@@ -221,6 +221,12 @@ int runSummary(BatchContext& context) {
         if (const auto problem = experimentProblem(experiment)) throw UsageError(*problem);
         settings.experiment = experiment;
     }
+    if (const auto blankLog = context.takeOption(QStringLiteral("--blank-log"))) {
+        if (blankLog->contains(QLatin1Char('/')) || blankLog->contains(QLatin1Char('\\')))
+            throw UsageError(
+                QStringLiteral("--blank-log tar et filnavn i programmappen, ikke %1").arg(*blankLog));
+        settings.blankLog = blankLog->trimmed();
+    }
     const auto above = [&](const char* name) {
         const auto v = numberOption(context, QLatin1String(name));
         if (v && *v <= 0)

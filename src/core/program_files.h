@@ -10,6 +10,10 @@ namespace bremlo {
 // The working database and its empty template, keyed with the password of the configuration.
 inline constexpr char kDatabaseFile[] = "\\Data.mdb";
 inline constexpr char kTemplateDatabaseFile[] = "\\Template.mdb";
+// A blank run's log (empty or inert bed, the same flow), imported beside the working database under
+// the same password, and its column file. UTF-8: name them through QString::fromUtf8.
+inline constexpr char kBlankDatabaseFile[] = "\\Blindprøve.mdb";
+inline constexpr char kBlankColumnFile[] = "\\Blindprøve_Kolonner.txt";
 // The program's own configuration (database password, the about message's contact).
 inline constexpr char kConfigFile[] = "\\Bremlo.ini";
 // The six settings fields as one "!"-separated line.

@@ -94,10 +94,9 @@ ValueLine foundLine(const RecordSet& found, int idColumn, int timeColumn, int va
 }
 
 // The extreme line of FinnSnuPunkt's window; nullopt when the window holds no value.
-std::optional<ValueLine> turningLineOf(Session& session, DateTime windowStart, DateTime windowEnd,
+std::optional<ValueLine> turningLineOf(Connection& db, DateTime windowStart, DateTime windowEnd,
                                        bool adsorption, const QString& columnLetter) {
-    RecordSet line = session.connection().openRecordSet(
-        turningPointQuery(columnLetter, windowStart, windowEnd, adsorption));
+    RecordSet line = db.openRecordSet(turningPointQuery(columnLetter, windowStart, windowEnd, adsorption));
     if (line.eof()) return std::nullopt;
     return foundLine(line, 0, 1, 2);
 }
@@ -231,7 +230,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         } else {
             RunCutter cutter(regional, searchStart, gapSeconds, &progress,
                              [&](DateTime from, DateTime before) {
-                                 return turningLineOf(session, from, before, adsorption, letter);
+                                 return turningLineOf(db, from, before, adsorption, letter);
                              });
             const int idColumn = found->columnIndex(QStringLiteral("ID"));
             const int timeColumn = found->columnIndex(QStringLiteral("DatoTid"));
@@ -305,8 +304,57 @@ QString turningPointQuery(const QString& letter, DateTime windowStart, DateTime 
 
 DateTime FinnSnuPunkt(Session& session, DateTime windowStart, DateTime windowEnd, bool adsorption,
                       const QString& columnLetter) {
-    const auto line = turningLineOf(session, windowStart, windowEnd, adsorption, columnLetter);
+    const auto line = turningLineOf(session.connection(), windowStart, windowEnd, adsorption, columnLetter);
     return line ? line->time : DateTime();
+}
+
+FoundCycles repeatSearch(Connection& db, const Regional& regional, const RepeatedSearch& search) {
+    requireValueColumn(search.letter);
+    RecordSet first = db.openRecordSet(
+        QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
+    if (first.eof()) throw CycleFinderFailure(QStringLiteral("Tabellen har ingen linjer."));
+    const DateTime firstLineTime = first.field(QStringLiteral("DatoTid")).toDateTime();
+    const std::int64_t offsetMinutes = wholeMinutes(static_cast<float>(search.offsetMinutes), regional);
+    const DateTime searchStart = firstLineTime.addMinutes(offsetMinutes);
+    if (timeKey(searchStart).isEmpty())
+        throw CycleFinderFailure(outsideYearsText(QString::number(offsetMinutes)));
+    Statement lastId(db, QStringLiteral("Select Max(ID) from Datalinjer"));
+    const std::int64_t endId = lastId.step() ? lastId.columnInteger(0) + 1 : 1;
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, search.threshold).ptr;
+    const QString queryThreshold = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
+
+    std::optional<ValueBlocks> blocks = ValueBlocks::read(db, search.letter, searchStart);
+    double engineThreshold = 0;
+    if (blocks) {
+        if (const auto number = engineNumber(db, queryThreshold))
+            engineThreshold = *number;
+        else
+            blocks.reset();
+    }
+    ScanResult scan;
+    if (blocks) {
+        RunCutter cutter(regional, searchStart, search.gapSeconds, nullptr,
+                         [&](DateTime from, DateTime before) {
+                             return blocks->extremeIn(from, before, search.adsorption);
+                         });
+        blocks->forEachBelow(engineThreshold, [&](const ValueLine& line) { cutter.add(line); });
+        scan = cutter.take(endId);
+    } else {
+        RecordSet found = db.openRecordSet(searchQuery(search.letter, queryThreshold, searchStart));
+        RunCutter cutter(regional, searchStart, search.gapSeconds, nullptr,
+                         [&](DateTime from, DateTime before) {
+                             return turningLineOf(db, from, before, search.adsorption, search.letter);
+                         });
+        const int idColumn = found.columnIndex(QStringLiteral("ID"));
+        const int timeColumn = found.columnIndex(QStringLiteral("DatoTid"));
+        const int valueColumn = found.columnIndex(QStringLiteral("Verdi"));
+        for (; !found.eof(); found.moveNext())
+            cutter.add(foundLine(found, idColumn, timeColumn, valueColumn));
+        scan = cutter.take(endId);
+    }
+    return {search.letter,        search.adsorption,    search.threshold, search.offsetMinutes,
+            std::move(scan.runs), std::move(scan.open), search.gapSeconds};
 }
 
 Outcome findCycles(Session& session, const CycleDataText& dataText, const FinderReading& reading) {

@@ -45,6 +45,19 @@ using CycleDataText = std::function<QByteArray(Connection&, const FoundCycles&)>
 // turning-point file, with the cycle data file of `dataText` beside it.
 Outcome findCycles(Session& session, const CycleDataText& dataText, const FinderReading& reading = {});
 
+// A search as it was run, to be run again on another table of lines.
+struct RepeatedSearch {
+    QString letter;
+    bool adsorption = true;
+    double threshold = 0;  // as the search's statement read it
+    double offsetMinutes = 0;
+    std::int64_t gapSeconds = kDefaultRunGapSeconds;
+};
+
+// What the search finds in the table of db, with no question asked and no file written. Throws
+// CycleFinderFailure when the table holds no line or no value after the search start, DbError.
+FoundCycles repeatSearch(Connection& db, const Regional& regional, const RepeatedSearch& search);
+
 // The time of the extreme line (the smallest value when `adsorption`, else the largest) among the
 // lines whose time key lies in [windowStart, windowEnd), the first such line in ID order; the zero
 // date-time DateTime() when the window holds no value. Throws DbError.

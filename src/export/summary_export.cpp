@@ -106,7 +106,10 @@ Outcome summaryCommand(Session& session, const AnalysisSettings& settings, Cycle
         window.showMessage(QString::fromUtf8(kNoCyclesText));
         return Outcome::Refused;
     }
-    const Outcome outcome = saveSummary(session, *data, settings, methodName);
+    // The blank measured on the blank log is the experiment's blank the sheet names.
+    AnalysisSettings used = settings;
+    if (data->blank && used.experiment) used.experiment->blank = data->blank->mean;
+    const Outcome outcome = saveSummary(session, *data, used, methodName);
     if (written) *written = std::move(*data);
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "core/config.h"
+#include "core/program_files.h"
 #include "core/textfiles.h"
 #include "store/cycle_results.h"
 #include "store/followed_log.h"
@@ -139,6 +140,61 @@ Outcome chooseAndImportLog(Session& session) {
     }
     ImportSummary summary;
     return importChosenLog(session, fileName, summary, false);
+}
+
+Outcome chooseAndImportBlank(Session& session) {
+    WindowPort& window = session.window();
+    const QString fileName = window.chooseOpenFile(kLogFileFilter);
+    window.processEvents();
+    if (fileName.isEmpty()) return Outcome::Declined;
+    return importBlankLog(session, fileName);
+}
+
+Outcome importBlankLog(Session& session, const QString& fileName) {
+    WindowPort& window = session.window();
+    const QString refusal = importRefusalText(session, fileName);
+    if (!refusal.isEmpty()) {
+        window.showMessage(refusal, MessageIcon::Information);
+        return Outcome::Failed;
+    }
+    const ImportFiles files = ImportFiles::blank(session.folder());
+    const QString failed =
+        QStringLiteral("Blindprøven ble ikke importert: %1\nDen forrige blindprøven er som før.");
+    try {
+        BusyPointer busy(window, BusyScope::Application);
+        const ImportSummary summary = importLog(fileName, files, session.config().password,
+                                                [&window](qint64, qint64 done, qint64 total) {
+                                                    window.setProgress(done, total);
+                                                    window.processEvents();
+                                                });
+        window.setProgress(0, 0);
+        busy.clear();
+        if (summary.stored == 0) {
+            files.discardTemporaries();
+            window.showMessage(failed.arg(QStringLiteral("ingen av linjene i fila kunne lagres. ") +
+                                          skippedLinesText(summary.skipped)),
+                               MessageIcon::Information);
+            return Outcome::Failed;
+        }
+        try {
+            files.replaceDatabase();
+            if (summary.columnsWritten) files.replaceColumns();
+        } catch (const Error&) {
+            files.discardTemporaries();
+            throw;
+        }
+        window.showMessage(QStringLiteral("Blindprøven er importert til %1: %2 %3.")
+                               .arg(QString::fromUtf8(kBlankDatabaseFile + 1), count(summary.stored),
+                                    linesWord(summary.stored)),
+                           MessageIcon::None);
+        if (summary.skipped.total() > 0)
+            window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
+        return Outcome::Done;
+    } catch (const Error& e) {
+        window.setProgress(0, 0);
+        window.showDetailedMessage(failed.arg(e.text()), e.original(), MessageIcon::Information);
+        return Outcome::Failed;
+    }
 }
 
 void showImportClosing(Session& session, const ImportSummary& summary) {

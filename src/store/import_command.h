@@ -17,6 +17,12 @@ inline const QString kLogFileFilter = QStringLiteral("CSV-filer (*.CSV)|*.CSV|AS
 // of a measurement log the user chooses.
 Outcome chooseAndImportLog(Session& session);
 
+// "Importer blindprøve…": reads a blank run's log into "Blindprøve.mdb" beside the working
+// database, with the same rules, the same password and the same temporary name renamed when whole;
+// the working database, its column file and the cycle files are not touched.
+Outcome chooseAndImportBlank(Session& session);
+Outcome importBlankLog(Session& session, const QString& fileName);
+
 // Why a chosen file cannot be a log at all; empty when it may be read.
 QString importRefusalText(const Session& session, const QString& fileName);
 // The import of a chosen file from its question on, as button 1 runs it; summary gets what was

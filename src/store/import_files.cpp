@@ -55,6 +55,10 @@ QStringList programFolderFileNames() {
                       QLatin1String(kCycleDataFile),
                       QLatin1String(kConfigFile),
                       QLatin1String(kLockFile)};
+    for (const char* name : {kBlankDatabaseFile, kBlankColumnFile}) {
+        names.append(QString::fromUtf8(name));
+        names.append(QString::fromUtf8(name) + QLatin1String(kImportSuffix));
+    }
     for (const char* name : kWorkbookTemplates) names.append(QLatin1String(name));
     return names;
 }
@@ -79,6 +83,15 @@ ImportFiles::ImportFiles(const ProgramFolder& folder)
       columns(folder.file(QLatin1String(kColumnFile))),
       newDatabase(folder.file(QLatin1String(kDatabaseFile) + QLatin1String(kImportSuffix))),
       newColumns(folder.file(QLatin1String(kColumnFile) + QLatin1String(kImportSuffix))) {}
+
+ImportFiles ImportFiles::blank(const ProgramFolder& folder) {
+    ImportFiles files(folder);
+    files.database = folder.file(QString::fromUtf8(kBlankDatabaseFile));
+    files.columns = folder.file(QString::fromUtf8(kBlankColumnFile));
+    files.newDatabase = files.database + QLatin1String(kImportSuffix);
+    files.newColumns = files.columns + QLatin1String(kImportSuffix);
+    return files;
+}
 
 void ImportFiles::removeTemporaries() const {
     removeIfPresent(newDatabase);

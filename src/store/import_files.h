@@ -11,6 +11,8 @@ class ProgramFolder;
 // import that fails or is killed leaves the working database and the column file as they were.
 struct ImportFiles {
     explicit ImportFiles(const ProgramFolder& folder);
+    // The files of a blank run's import: "\Blindprøve.mdb" and "\Blindprøve_Kolonner.txt".
+    static ImportFiles blank(const ProgramFolder& folder);
 
     QString templateDatabase;  // "\Template.mdb"
     QString database;          // "\Data.mdb"

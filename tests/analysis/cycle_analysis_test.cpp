@@ -552,6 +552,74 @@ TEST(CycleAnalysis, DesorptionPeaksThatHoldNinetyPercentOfTheDipCloseTheBalanceA
     }
 }
 
+TEST(CycleAnalysis, TheBlankFromABlankRunIsMeasuredBesideTheSampleAndIsTheBlankOfTheUptake) {
+    GeneratedLog log(shapeOf(tools::DipShape::Rectangular));
+    // The blank: the same flow through an empty bed, dips of 0.80 min.
+    tools::LogShape blankShape = shapeOf(tools::DipShape::Rectangular);
+    blankShape.stepSeconds = 3;
+    blankShape.periodMinutes = 100;
+    blankShape.dipMinutes = 0.8;
+    blankShape.lines = 6000;
+    const QString blankLog = log.folder.file(QStringLiteral("\\blank.csv"));
+    std::FILE* out = std::fopen(QFile::encodeName(blankLog).constData(), "wb");
+    tools::writeLog(blankShape, out);
+    std::fclose(out);
+    const QByteArray sampleBefore = log.folder.readFile(QLatin1String(kDatabaseFile));
+    ASSERT_EQ(importBlankLog(*log.session, blankLog), Outcome::Done);
+    const QString blankFile = log.folder.file(QString::fromUtf8(kBlankDatabaseFile));
+    EXPECT_TRUE(QFile::exists(blankFile));
+    EXPECT_FALSE(QFile::permissions(blankFile) &
+                 (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    EXPECT_FALSE(QFile::exists(blankFile + QLatin1String(kImportSuffix)));
+    EXPECT_EQ(log.folder.readFile(QLatin1String(kDatabaseFile)), sampleBefore);
+
+    AnalysisSettings settings;
+    settings.experiment = Experiment{100, 0.1, 0.5, 0};
+    log.find(log.facts.level / 10, settings);
+    const QByteArray points = log.folder.readFile(QLatin1String(kTurningPointFile));
+    const QByteArray cycleData = log.folder.readFile(QLatin1String(kCycleDataFile));
+    settings.blankLog = QString::fromUtf8(kBlankDatabaseFile + 1);
+    const std::optional<CycleData> data = figuresAnew(*log.session, settings);
+    ASSERT_TRUE(data && data->blank);
+    // Two blank cycles, each of 0.80 min.
+    ASSERT_EQ(data->blank->times.size(), 2u);
+    for (const double t : data->blank->times) EXPECT_NEAR(t, 0.80, 0.01);
+    EXPECT_NEAR(data->blank->mean, 0.80, 0.01);
+    ASSERT_TRUE(data->blank->deviation);
+    EXPECT_LT(*data->blank->deviation, 0.01);
+    ASSERT_EQ(data->figures.size(), 2u);
+    for (const CycleFigures& f : data->figures) {
+        SCOPED_TRACE(f.cycle);
+        ASSERT_TRUE(f.uptake && f.stoichiometricTime);
+        // n_ads = Q · y0 · (τ − t_b) / (V_m · m), in mmol/g.
+        EXPECT_NEAR(*f.uptake, 100 * 0.1 * (*f.stoichiometricTime - data->blank->mean) / (22.414 * 0.5),
+                    1e-9);
+        // The sample's τ is its dips' 20 minutes within 0.5 %.
+        EXPECT_NEAR(*f.uptake, 100 * 0.1 * (20.0 - 0.8) / (22.414 * 0.5), 0.1);
+    }
+    const auto method = [&](const QString& name) -> const MethodLine* {
+        for (const MethodLine& m : data->methods)
+            if (m.name == name) return &m;
+        return nullptr;
+    };
+    ASSERT_TRUE(method(QStringLiteral("Blindprøve")));
+    EXPECT_TRUE(method(QStringLiteral("Blindprøve"))->text.startsWith(QStringLiteral("Blindprøve.mdb")));
+    EXPECT_EQ(method(QStringLiteral("Blindprøve: antall sykluser"))->number, 2.0);
+    EXPECT_EQ(method(QStringLiteral("Blindprøve: t_b, middel (min)"))->number, data->blank->mean);
+    // The sample's cycle files are as the finder wrote them.
+    EXPECT_EQ(log.folder.readFile(QLatin1String(kTurningPointFile)), points);
+    EXPECT_EQ(log.folder.readFile(QLatin1String(kCycleDataFile)), cycleData);
+
+    // A blank log that is not there is named.
+    settings.blankLog = QStringLiteral("Mangler.mdb");
+    try {
+        figuresAnew(*log.session, settings);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("«Mangler.mdb» finnes ikke"))) << e.text().toStdString();
+    }
+}
+
 TEST(CycleAnalysis, TheRatioToAnInertColumnTakesOutASensitivityDriftOfBoth) {
     // 12 cycles over 13 hours, the analyser's sensitivity 10 % higher at the end in every column.
     tools::LogShape shape = shapeOf(tools::DipShape::Rectangular);

@@ -33,6 +33,7 @@ AnalysisSettings unusual() {
     s.background = MinuteSpan{0, 2.5};
     s.fragmentColumn = QStringLiteral("G");
     s.fragmentSpan = MinuteSpan{3, 4.75};
+    s.blankLog = QStringLiteral("Blindprøve.mdb");
     return s;
 }
 
@@ -53,7 +54,7 @@ TEST(MethodFile, TheDefaultMethodsBytesHoldEveryNameAndForm) {
                    "carrier;\r\nratioColumn;\r\nbackgroundFrom;\r\nbackgroundTo;\r\nfragmentColumn;\r\n"
                    "fragmentFrom;\r\nfragmentTo;\r\ngasCelsius;0\r\ngasAtmospheres;1\r\nflow;\r\nfeed;\r\n"
                    "mass;\r\nblank;\r\nmolarMass;44.01\r\nbedLength;\r\nvelocity;\r\n"
-                   "stabilityModel;best\r\ncyclesAhead;100\r\n")
+                   "stabilityModel;best\r\ncyclesAhead;100\r\nblankLog;\r\n")
             .toStdString());
 }
 
@@ -69,6 +70,7 @@ TEST(MethodFile, EverySettingReadsBackAsItWasWritten) {
     EXPECT_EQ(back.stabilityModel, ModelChoice::Exponential);
     ASSERT_TRUE(back.fragmentSpan.has_value());
     EXPECT_EQ(back.fragmentSpan->to, 4.75);
+    EXPECT_EQ(back.blankLog, QStringLiteral("Blindprøve.mdb"));
 
     // Fields are found by the heading's names; an unknown field, blank lines and LF breaks pass, and a
     // setting the file does not hold keeps its default.
@@ -105,7 +107,11 @@ TEST(MethodFile, ABadFileIsRefusedWithTheLineItNames) {
          head.arg(5) + QStringLiteral(
                            "«holdMinute» er ingen innstilling Bremlo kjenner. Rett linja, eller slett den.")},
         {"given twice", good + "zero;1\r\n",
-         head.arg(29) + QStringLiteral("zero står allerede på linje 3. Slett den ene linja.")},
+         head.arg(30) + QStringLiteral("zero står allerede på linje 3. Slett den ene linja.")},
+        {"a blank log outside the program folder", withLine(good, 29, "blankLog;../Blindprøve.mdb"),
+         head.arg(29) +
+             QStringLiteral("blankLog må være tom eller navnet på blindprøvens database i programmappen "
+                            "(Blindprøve.mdb), ikke «../Blindprøve.mdb». Rett linja.")},
         {"half a whole number", withLine(good, 8, "noiseLines;2.5"),
          head.arg(8) + QStringLiteral("noiseLines må være et helt tall, minst 1, ikke «2.5». Rett linja.")},
         {"unknown method", withLine(good, 4, "baselineMethod;etter"),

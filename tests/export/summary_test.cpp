@@ -121,7 +121,8 @@ TEST(Summary, TheWorkbookReadsBackWithEveryFigureAndSetting) {
     EXPECT_EQ(method[lines + 2].toArray(), (QJsonArray{"Metodefil", "ingen"}));
     EXPECT_EQ(method[lines + 3].toArray(), (QJsonArray{"innstilling", "verdi"}));
     EXPECT_EQ(method[lines + 4].toArray(), (QJsonArray{"baselineMinutes", "10"}));
-    EXPECT_EQ(method.last().toArray(), (QJsonArray{"cyclesAhead", "100"}));
+    EXPECT_EQ(method[method.size() - 2].toArray(), (QJsonArray{"cyclesAhead", "100"}));
+    EXPECT_EQ(method.last().toArray().first(), QStringLiteral("blankLog"));
 
     const QJsonArray charts = book[QStringLiteral("charts")].toArray();
     ASSERT_EQ(charts.size(), 2);
