@@ -629,6 +629,8 @@ CycleFigures figuresOf(RunReader& reader, const CycleWindow& w, bool adsorption,
         }
     }
     if (figures.baselineAfter && g != 0) figures.drift = (*figures.baselineAfter - g) / g * 100;
+    figures.baselineAtStart = line.at(w.start.time);
+    figures.baselineAtEnd = line.at(w.end.time);
 
     // The whole area: the window and the lines that close it on each side.
     std::vector<ValueLine> lines;

@@ -111,6 +111,8 @@ struct CycleFigures {
     std::optional<double> breakthrough5;
     std::optional<double> breakthrough50;
     std::optional<double> baselineAfter;
+    std::optional<double> baselineAtStart;  // b(t) at Start and at Slutt: the line the area lies under
+    std::optional<double> baselineAtEnd;
     std::optional<double> drift;
     std::optional<double> uptake;
     int runs = 1;  // the finder's runs the cycle holds
@@ -220,6 +222,9 @@ inline constexpr Figure kFigures[] = {
     {"Grunnlinje etter", "", &CycleFigures::baselineAfter, 14,
      "Ga = median v over B minutter fra der θ er tilbake ved platået (≥ 0,99 holdt) eller neste syklus' "
      "platåvindu"},
+    {"Grunnlinje ved Start", "", &CycleFigures::baselineAtStart, 14,
+     "b(t(Start)); linje: G ved t(Start) − B/2 til Ga midt i sine B minutter; før: G"},
+    {"Grunnlinje ved Slutt", "", &CycleFigures::baselineAtEnd, 14, "b(t(Slutt))"},
     {"Drift", "%", &CycleFigures::drift, 14, "(Ga − G) / G · 100"},
     {"Opptak", "mmol/g", &CycleFigures::uptake, 14, "Q · y0 · (τ − tb) / (Vm · m)"},
     {"Gjennombrudd 95 %", "min", &CycleFigures::breakthrough95, 14, "som 5 %, med θ ≥ 0,95"},

@@ -268,7 +268,10 @@ std::optional<CyclePicture> cyclePictureOf(Session& session, const QStringList& 
         picture.runs.append({a->first, b->first, a->second, b->second});
     }
     for (const CycleFigures& f : data->figures)
-        if (f.baseline) picture.windows.append({f.start, f.end, *f.baseline, QString()});
+        // The baseline as the area lies under it; a file without its ends has the level before.
+        if (f.baseline)
+            picture.windows.append({f.start, f.end, f.baselineAtStart ? f.baselineAtStart : f.baseline,
+                                    QString(), f.baselineAtStart ? f.baselineAtEnd : std::nullopt});
     const double minutesBefore = session.regional()
                                      .parseNumber(session.window().fieldText(Field::Text1))
                                      .value_or(kMinutesBeforeUnset);

@@ -104,6 +104,8 @@ CycleFigures purgedBedFigures(Connection& connection, const QString& letter, con
     const double zero = z ? z->value : settings.zero;
     figures.zeroLevel = zero;
     figures.baseline = f->value;
+    figures.baselineAtStart = f->value;
+    figures.baselineAtEnd = f->value;
     figures.noise = f->sigma;
     figures.plateau = f->value;
     // The window: from Start to the last line before the feed stretch.

@@ -225,11 +225,12 @@ void addMarks(QCustomPlot& plot, const OverviewChart& chart, const ChartView& vi
         span->bottomRight->setCoords(to, 1);
         span->setPen(Qt::NoPen);
         span->setBrush(kMarkColour);
-        if (mark.level && !(view.logarithmic && !(*mark.level > 0))) {
+        const double endLevel = mark.endLevel.value_or(mark.level.value_or(0));
+        if (mark.level && !(view.logarithmic && !(*mark.level > 0 && endLevel > 0))) {
             auto* level = new QCPItemLine(&plot);
             level->setClipToAxisRect(true);
             level->start->setCoords(from, *mark.level);
-            level->end->setCoords(to, *mark.level);
+            level->end->setCoords(to, endLevel);
             level->setPen(QPen(QColor(0, 120, 40), 1.5));
         }
         if (!mark.label.isEmpty()) {

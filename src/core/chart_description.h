@@ -47,13 +47,14 @@ struct RunSpan {
     double lastSeconds = 0;
 };
 
-// A time span marked on the chart, with a level drawn across it when given (an integration window
-// and its baseline, say).
+// A time span marked on the chart, with a level drawn across it when given, straight to the level
+// at its end (an integration window and its baseline, say).
 struct ChartMark {
     DateTime start;
     DateTime end;
     std::optional<double> level;
     QString label;
+    std::optional<double> endLevel;  // the level at the end, when it differs from that at the start
 };
 
 // One cycle's lines for laying the cycles over each other: from its integration window's start to

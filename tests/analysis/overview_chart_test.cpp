@@ -12,6 +12,7 @@
 
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_count.h"
+#include "analysis/cycle_data_file.h"
 #include "analysis/overview_chart.h"
 #include "cycles/column_value.h"
 #include "cycles/turning_point_file.h"
@@ -437,6 +438,36 @@ TEST(OverviewChart, CarriesEachCycleWindowAndBaselineOfItsColumn) {
     EXPECT_EQ(windows[0].end, kStart.addSeconds(17));
     EXPECT_EQ(windows[1].start, kStart.addSeconds(33));
     EXPECT_EQ(windows[1].level, 1.0);
+}
+
+TEST(OverviewChart, EachCycleBaselineRunsAsTheAreaLiesUnderIt) {
+    // Lines 1 s apart: level 1.0, a dip of three lines at line 16, level 1.2 after it, a second dip.
+    std::vector<double> values(15, 1.0);
+    for (int dip = 0; dip < 2; ++dip) {
+        values.insert(values.end(), {0.2, 0.0, 0.2});
+        values.insert(values.end(), 15, 1.2);
+    }
+    values.push_back(0.1);
+    ChartProgram program(columnC(values), {QStringLiteral("CO2")});
+    program.window.setAdsorption(true);
+    program.window.setQuestionAnswer(false);
+    program.window.setInputAnswer(QStringLiteral("Start søking"), QStringLiteral("0"));
+    program.window.setInputAnswer(QStringLiteral("Minste verdi"), QStringLiteral("0,5"));
+    ASSERT_EQ(countCycles(*program.session), Outcome::Done);
+    EXPECT_EQ(openOverviewChart(*program.session), Outcome::Done);
+    ASSERT_TRUE(program.chart.cycles.has_value());
+    const QVector<ChartMark>& windows = program.chart.cycles->windows;
+    ASSERT_EQ(windows.size(), 2);
+    // The first cycle's line runs from G = 1.0 at 15 s - 5 min to Ga = 1.2 at 18 s + 5 min (the B
+    // minutes after Slutt): at Start (15 s) and Slutt (17 s) it has risen 300 and 302 of its 603 s.
+    EXPECT_DOUBLE_EQ(*windows[0].level, 1.0 + 0.2 * (300.0 / 603.0));
+    EXPECT_DOUBLE_EQ(*windows[0].endLevel, 1.0 + 0.2 * (302.0 / 603.0));
+    // The file holds them as figures.
+    const auto data = parseCycleData(program.folder.readFile(QLatin1String(kCycleDataFile)));
+    ASSERT_TRUE(data && data->figures.size() == 2u);
+    EXPECT_EQ(data->figures[0].baselineAtStart, windows[0].level);
+    EXPECT_EQ(data->figures[0].baselineAtEnd, windows[0].endLevel);
+    EXPECT_EQ(data->figures[1].baselineAtEnd, windows[1].endLevel);
 }
 
 TEST(OverviewChart, FromTheKeptBlocksEachBlockShowsItsDipAndPeakAsTheWalkFindsThem) {

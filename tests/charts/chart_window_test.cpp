@@ -381,8 +381,8 @@ TEST(FrmGraph, TheCycleSearchShowsItsThresholdRunsAndNumberedTurningPoints) {
     ASSERT_NE(marks, nullptr);
     EXPECT_TRUE(plot->legend->hasItemWithPlottable(marks));
 
-    // Marks laid over by request stay through a change of axis.
-    dialog.setMarks({{kStart.addSeconds(240), kStart.addSeconds(330), 4e-10, QStringLiteral("1")}});
+    // Marks laid over by request stay through a change of axis; the level runs straight to its end.
+    dialog.setMarks({{kStart.addSeconds(240), kStart.addSeconds(330), 4e-10, QStringLiteral("1"), 3e-10}});
     dialog.timeAxisBox()->setCurrentIndex(dialog.timeAxisBox()->findData(static_cast<int>(TimeAxis::Line)));
     int levels = 0;
     for (int i = 0; i < plot->itemCount(); ++i)
@@ -391,6 +391,7 @@ TEST(FrmGraph, TheCycleSearchShowsItsThresholdRunsAndNumberedTurningPoints) {
             EXPECT_DOUBLE_EQ(line->start->coords().x(), 9.0);
             EXPECT_DOUBLE_EQ(line->end->coords().x(), 12.0);
             EXPECT_DOUBLE_EQ(line->start->coords().y(), 4e-10);
+            EXPECT_DOUBLE_EQ(line->end->coords().y(), 3e-10);
         }
     EXPECT_EQ(levels, 1);
 }
@@ -433,8 +434,9 @@ TEST(FrmGraph, CycleWindowsShowOnRequest) {
     EXPECT_TRUE(frm_Graph(sampleChart()).cycleWindowsBox()->isHidden());
     OverviewChart chart = sampleChart();
     // Lines 8 to 12 and 18 to 22.
-    chart.cycles->windows = {{kStart.addSeconds(210), kStart.addSeconds(330), 5e-10, QString()},
-                             {kStart.addSeconds(510), kStart.addSeconds(630), 5e-10, QString()}};
+    chart.cycles->windows = {
+        {kStart.addSeconds(210), kStart.addSeconds(330), 5e-10, QString(), std::nullopt},
+        {kStart.addSeconds(510), kStart.addSeconds(630), 5e-10, QString(), std::nullopt}};
     frm_Graph dialog(chart);
     QCheckBox* box = dialog.cycleWindowsBox();
     EXPECT_FALSE(box->isHidden());
