@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
             if (!data) throw Error(QStringLiteral("ingen syklusdata"));
             QElapsedTimer alone;
             alone.start();
-            analyseRuns(session.connection(), data->search.letter, true, data->runs, AnalysisSettings{});
+            analyseRuns(session.connection(), session.regional(), data->search.letter, true, data->runs,
+                        AnalysisSettings{});
             analysis = bench::secondsOf(alone);
         } else {
             window.setChartHandler([&](const OverviewChart& chart) {

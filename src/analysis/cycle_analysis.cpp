@@ -1008,7 +1008,8 @@ QString mergeNote(std::optional<double> intervalSeconds, const std::vector<Cycle
     return sentences.join(QLatin1Char(' '));
 }
 
-std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optional<double> intervalSeconds,
+std::vector<MethodLine> methodLines(const Regional& regional, const AnalysisSettings& settings,
+                                    std::optional<double> intervalSeconds,
                                     const std::vector<CycleFigures>& figures,
                                     const SignalCorrection& correction) {
     std::vector<MethodLine> lines;
@@ -1035,7 +1036,7 @@ std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optio
                    .arg(settings.carrier));
     if (!settings.ratioColumn.isEmpty())
         text(QStringLiteral("Delt linje for linje på kolonne"), settings.ratioColumn);
-    for (const MethodLine& line : correctionLines(settings, correction)) lines.push_back(line);
+    for (const MethodLine& line : correctionLines(settings, correction, regional)) lines.push_back(line);
     number("Holdetid for gjennombrudd (min)", settings.holdMinutes);
     number("Løpende median (min)", settings.medianMinutes);
     number("Støy: dybde under platået (× σ)", settings.noiseDepth);
@@ -1087,15 +1088,16 @@ void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>
     }
 }
 
-AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool adsorption,
-                             const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
-                             const std::vector<int>& heldRuns, WindowReading reading) {
+AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, const QString& letter,
+                             bool adsorption, const std::vector<FoundRun>& runs,
+                             const AnalysisSettings& settings, const std::vector<int>& heldRuns,
+                             WindowReading reading) {
     requireValueColumn(letter);
     // One read of the table for the whole analysis: the engine takes its lock and checks the file
     // once, not for each statement.
     ReadTogether together(connection);
     AnalysedCycles result;
-    result.correction = signalCorrection(connection, letter, settings);
+    result.correction = signalCorrection(connection, letter, settings, regional);
     const QString column = result.correction.expression;
     RunReader reader(connection, column, reading);
     // A run read back from a file without the next found line's time takes it from the table.
@@ -1165,10 +1167,10 @@ AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool
     return result;
 }
 
-std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& letter, bool adsorption,
-                                      const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
-                                      WindowReading reading) {
-    return analyseCycles(connection, letter, adsorption, runs, settings, {}, reading).figures;
+std::vector<CycleFigures> analyseRuns(Connection& connection, const Regional& regional, const QString& letter,
+                                      bool adsorption, const std::vector<FoundRun>& runs,
+                                      const AnalysisSettings& settings, WindowReading reading) {
+    return analyseCycles(connection, regional, letter, adsorption, runs, settings, {}, reading).figures;
 }
 
 }  // namespace bremlo

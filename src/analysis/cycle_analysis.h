@@ -17,6 +17,7 @@
 namespace bremlo {
 
 class Connection;
+class Regional;
 
 // The experiment's figures that turn a stoichiometric time into an uptake: the flow in mL/min at
 // 0 °C and 1 atm, the feed fraction of the gas, the sample mass in g, a blank's stoichiometric time
@@ -331,13 +332,14 @@ struct AnalysedCycles {
 // The cycles of `runs`, read from column `letter` through indexed queries that touch only the
 // lines around each run. `heldRuns[i]`, when given, is how many of the finder's runs run i already
 // holds (a run read back from the cycle data file). Throws DbError.
-AnalysedCycles analyseCycles(Connection& connection, const QString& letter, bool adsorption,
-                             const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
-                             const std::vector<int>& heldRuns = {},
+AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, const QString& letter,
+                             bool adsorption, const std::vector<FoundRun>& runs,
+                             const AnalysisSettings& settings, const std::vector<int>& heldRuns = {},
                              WindowReading reading = WindowReading::Spans);
 // The figures of analyseCycles alone.
-std::vector<CycleFigures> analyseRuns(Connection& connection, const QString& letter, bool adsorption,
-                                      const std::vector<FoundRun>& runs, const AnalysisSettings& settings,
+std::vector<CycleFigures> analyseRuns(Connection& connection, const Regional& regional, const QString& letter,
+                                      bool adsorption, const std::vector<FoundRun>& runs,
+                                      const AnalysisSettings& settings,
                                       WindowReading reading = WindowReading::Spans);
 
 // The molar volume of an ideal gas at 0 °C and 1 atm, in mL/mmol.
@@ -355,8 +357,10 @@ struct MethodLine {
     QString text;
 };
 // The analysis settings with the corrections measured, the median sampling interval, the runs merged
-// and the formula of every figure, for the Metode sheet and the head of the cycle data file.
-std::vector<MethodLine> methodLines(const AnalysisSettings& settings, std::optional<double> intervalSeconds,
+// and the formula of every figure, for the Metode sheet and the head of the cycle data file; the
+// numbers inside its texts as `regional` writes them.
+std::vector<MethodLine> methodLines(const Regional& regional, const AnalysisSettings& settings,
+                                    std::optional<double> intervalSeconds,
                                     const std::vector<CycleFigures>& figures,
                                     const SignalCorrection& correction = {});
 // How many of the finder's runs were merged into a cycle before them.

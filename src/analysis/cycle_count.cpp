@@ -5,7 +5,8 @@
 
 namespace bremlo {
 
-CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisSettings& asked) {
+CycleData cycleDataFor(Connection& db, const Regional& regional, const FoundCycles& found,
+                       const AnalysisSettings& asked) {
     AnalysisSettings settings = asked;
     settings.runGapSeconds = found.gapSeconds;
     const CycleSearch search{found.letter,        found.adsorption,         found.threshold,
@@ -13,9 +14,9 @@ CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisS
     // The purged bed's last front rises after the last run: the log's end closes it.
     std::vector<FoundRun> runs = found.runs;
     if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
-    AnalysedCycles cycles = analyseCycles(db, found.letter, found.adsorption, runs, settings);
+    AnalysedCycles cycles = analyseCycles(db, regional, found.letter, found.adsorption, runs, settings);
     std::vector<MethodLine> methods =
-        methodLines(settings, cycles.intervalSeconds, cycles.figures, cycles.correction);
+        methodLines(regional, settings, cycles.intervalSeconds, cycles.figures, cycles.correction);
     return {search,
             std::move(cycles.runs),
             std::move(cycles.figures),
@@ -38,8 +39,8 @@ Outcome findCyclesWith(Session& session, const std::function<AnalysisSettings()>
                        const FinderReading& reading) {
     return findCycles(
         session,
-        [&settingsOf](Connection& db, const FoundCycles& found) {
-            return cycleDataText(cycleDataFor(db, found, settingsOf()));
+        [&settingsOf, &session](Connection& db, const FoundCycles& found) {
+            return cycleDataText(cycleDataFor(db, session.regional(), found, settingsOf()));
         },
         reading);
 }

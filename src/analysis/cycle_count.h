@@ -9,9 +9,10 @@
 
 namespace bremlo {
 
-// The cycle data file's content for what the finder found, its figures computed with settings.
-// Throws Error.
-CycleData cycleDataFor(Connection& db, const FoundCycles& found, const AnalysisSettings& settings);
+// The cycle data file's content for what the finder found, its figures computed with settings, the
+// numbers inside the method's texts as `regional` writes them. Throws Error.
+CycleData cycleDataFor(Connection& db, const Regional& regional, const FoundCycles& found,
+                       const AnalysisSettings& settings);
 
 // "4.  Finn antall sykluser": the cycle finder, with the cycle data file beside the turning-point
 // file, its figures computed with the analysis settings of "Bremlo.ini".

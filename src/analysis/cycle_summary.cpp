@@ -61,12 +61,13 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     std::vector<int> held;
     for (std::size_t i = 0; i < data->runs.size(); ++i)
         held.push_back(i < data->figures.size() ? std::max(1, data->figures[i].runs) : 1);
-    AnalysedCycles cycles = analyseCycles(session.connection(), data->search.letter, data->search.adsorption,
-                                          data->runs, analysed, held);
+    AnalysedCycles cycles = analyseCycles(session.connection(), session.regional(), data->search.letter,
+                                          data->search.adsorption, data->runs, analysed, held);
     data->runs = std::move(cycles.runs);
     data->figures = std::move(cycles.figures);
     data->intervalSeconds = cycles.intervalSeconds;
-    data->methods = methodLines(analysed, data->intervalSeconds, data->figures, cycles.correction);
+    data->methods =
+        methodLines(session.regional(), analysed, data->intervalSeconds, data->figures, cycles.correction);
     if (data->blank) {
         const std::vector<MethodLine> blank = blankLines(*data->blank);
         data->methods.insert(data->methods.begin(), blank.begin(), blank.end());
@@ -96,7 +97,7 @@ BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t 
     }
     AnalysisSettings own = settings;
     own.experiment.reset();
-    const CycleData data = cycleDataFor(connection, found, own);
+    const CycleData data = cycleDataFor(connection, session.regional(), found, own);
     double sum = 0;
     for (const CycleFigures& f : data.figures) {
         if (f.isNoise() || !f.stoichiometricTime) continue;

@@ -69,7 +69,7 @@ class LiveCycles {
         if (ready == shown_ && !(end && (openRun || !written_))) return;
         if (ready == 0 && !openRun) return;
         const FoundCycles found = search_->found(ready, openRun);
-        CycleData data = cycleDataFor(session_.connection(), found, settings);
+        CycleData data = cycleDataFor(session_.connection(), session_.regional(), found, settings);
         SkrivTilFil(session_.file(QLatin1String(kTurningPointFile)), search_->turningPointText(ready));
         writeFileAtomically(session_.file(QLatin1String(kCycleDataFile)), cycleDataText(data));
         written_ = true;

@@ -4,15 +4,16 @@
 
 #include "analysis/cycle_data_file.h"
 #include "core/error.h"
+#include "core/regional.h"
 #include "store/database.h"
 #include "store/schema.h"
 
 namespace bremlo {
 namespace {
 
-QString spanText(const MinuteSpan& span) {
+QString spanText(const MinuteSpan& span, const Regional& regional) {
     return QStringLiteral("minutt %1 til %2 etter loggens første linje")
-        .arg(cNumber(span.from), cNumber(span.to));
+        .arg(regional.numberText(span.from), regional.numberText(span.to));
 }
 
 // The first line's time, in seconds; nullopt for an empty table.
@@ -40,7 +41,7 @@ bool isMinuteSpan(const MinuteSpan& span) {
 }
 
 SignalCorrection signalCorrection(Connection& connection, const QString& letter,
-                                  const AnalysisSettings& settings) {
+                                  const AnalysisSettings& settings, const Regional& regional) {
     SignalCorrection correction;
     QString base = columnExpression(
         settings.ratioColumn.isEmpty() ? letter : letter + QLatin1Char('/') + settings.ratioColumn);
@@ -58,7 +59,7 @@ SignalCorrection signalCorrection(Connection& connection, const QString& letter,
         bindSpan(mean, *first, *span);
         if (!mean.step() || mean.columnInteger(0) == 0)
             throw Error(QStringLiteral("Bakgrunnen kan ikke måles: ingen linjer med verdi fra %1.")
-                            .arg(spanText(*span)));
+                            .arg(spanText(*span, regional)));
         background = mean.columnDouble(1);
         correction.background = background;
         correction.expression = QStringLiteral("(%1 - %2)").arg(base, number(background));
@@ -74,33 +75,33 @@ SignalCorrection signalCorrection(Connection& connection, const QString& letter,
         if (!means.step() || means.columnInteger(0) == 0)
             throw Error(QStringLiteral("Fragmentkorreksjonen kan ikke måles: ingen linjer med verdi i både "
                                        "kolonne %1 og %2 fra %3.")
-                            .arg(letter, settings.fragmentColumn, spanText(span)));
+                            .arg(letter, settings.fragmentColumn, spanText(span, regional)));
         const double otherMean = means.columnDouble(2);
         const double f = (means.columnDouble(1) - background) / otherMean;
         if (otherMean == 0 || !std::isfinite(f))
             throw Error(
                 QStringLiteral("Fragmentkorreksjonen kan ikke måles: kolonne %1 er 0 i middel fra %2.")
-                    .arg(settings.fragmentColumn, spanText(span)));
+                    .arg(settings.fragmentColumn, spanText(span, regional)));
         correction.fragmentFactor = f;
         correction.expression = QStringLiteral("(%1 - %2 * %3)").arg(correction.expression, number(f), other);
     }
     return correction;
 }
 
-std::vector<MethodLine> correctionLines(const AnalysisSettings& settings,
-                                        const SignalCorrection& correction) {
+std::vector<MethodLine> correctionLines(const AnalysisSettings& settings, const SignalCorrection& correction,
+                                        const Regional& regional) {
     std::vector<MethodLine> lines;
     if (settings.background) {
-        lines.push_back(
-            {QStringLiteral("Bakgrunn"), std::nullopt,
-             QStringLiteral("middel over %1, trukket fra hver linje").arg(spanText(*settings.background))});
+        lines.push_back({QStringLiteral("Bakgrunn"), std::nullopt,
+                         QStringLiteral("middel over %1, trukket fra hver linje")
+                             .arg(spanText(*settings.background, regional))});
         if (correction.background)
             lines.push_back({QStringLiteral("Bakgrunnsnivå"), correction.background, {}});
     }
     if (!settings.fragmentColumn.isEmpty() && settings.fragmentSpan) {
         lines.push_back({QStringLiteral("Fragmentkorreksjon"), std::nullopt,
                          QStringLiteral("S′ = S − f · S(%1), f målt på ren gass over %2")
-                             .arg(settings.fragmentColumn, spanText(*settings.fragmentSpan))});
+                             .arg(settings.fragmentColumn, spanText(*settings.fragmentSpan, regional))});
         if (correction.fragmentFactor)
             lines.push_back({QStringLiteral("Fragmentfaktor f"), correction.fragmentFactor, {}});
     }

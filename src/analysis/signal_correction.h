@@ -7,6 +7,7 @@
 namespace bremlo {
 
 class Connection;
+class Regional;
 
 // The most minutes a span reaches after the log's first line: a century.
 inline constexpr double kLongestSpanMinutes = 52'560'000;
@@ -18,10 +19,13 @@ bool isMinuteSpan(const MinuteSpan& span);
 // the column less the background over the mean of the fragment column on the lines of the fragment
 // span that hold both; the plain column without any of them. Throws Error naming the span when it
 // holds no such line or the fragment column's mean there is 0, DbError.
+// The spans are written in its messages as `regional` writes numbers.
 SignalCorrection signalCorrection(Connection& connection, const QString& letter,
-                                  const AnalysisSettings& settings);
+                                  const AnalysisSettings& settings, const Regional& regional);
 
-// The lines of the Metode sheet that say how the column was corrected and by what.
-std::vector<MethodLine> correctionLines(const AnalysisSettings& settings, const SignalCorrection& correction);
+// The lines of the Metode sheet that say how the column was corrected and by what, the spans'
+// minutes as `regional` writes numbers.
+std::vector<MethodLine> correctionLines(const AnalysisSettings& settings, const SignalCorrection& correction,
+                                        const Regional& regional);
 
 }  // namespace bremlo

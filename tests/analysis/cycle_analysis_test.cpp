@@ -704,8 +704,9 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
             ASSERT_EQ(data.figures.size(), 2u);
             const auto figures = [&](WindowReading reading) {
                 std::vector<std::vector<FigureCell>> cells;
-                for (const CycleFigures& f : analyseRuns(program.session->connection(), QStringLiteral("C"),
-                                                         adsorption, data.runs, settings, reading))
+                for (const CycleFigures& f :
+                     analyseRuns(program.session->connection(), program.session->regional(),
+                                 QStringLiteral("C"), adsorption, data.runs, settings, reading))
                     cells.push_back(figureCells(f));
                 return cells;
             };
@@ -1078,12 +1079,15 @@ TEST(CycleAnalysis, BackgroundAndFragmentCorrectionLeaveTheGasAlone) {
     ASSERT_EQ(data->runs.size(), 2u);
 
     Connection& db = program.session->connection();
+    // Norwegian regional settings: the spans' minutes with a decimal comma.
+    const Regional& regional = program.session->regional();
     AnalysisSettings corrected;
     corrected.background = MinuteSpan{0, 1.9};
     corrected.fragmentColumn = QStringLiteral("D");
     corrected.fragmentSpan = MinuteSpan{2, 3.9};
-    const AnalysedCycles raw = analyseCycles(db, QStringLiteral("C"), true, data->runs, corrected);
-    const AnalysedCycles clean = analyseCycles(db, QStringLiteral("E"), true, data->runs, AnalysisSettings{});
+    const AnalysedCycles raw = analyseCycles(db, regional, QStringLiteral("C"), true, data->runs, corrected);
+    const AnalysedCycles clean =
+        analyseCycles(db, regional, QStringLiteral("E"), true, data->runs, AnalysisSettings{});
     EXPECT_NEAR(*raw.correction.background, 0.3, 1e-12);
     EXPECT_NEAR(*raw.correction.fragmentFactor, 0.2, 1e-12);
     ASSERT_EQ(raw.figures.size(), 2u);
@@ -1096,11 +1100,12 @@ TEST(CycleAnalysis, BackgroundAndFragmentCorrectionLeaveTheGasAlone) {
             EXPECT_NEAR(*(raw.figures[i].*member), *(clean.figures[i].*member), 1e-9);
     }
     // The raw column alone is off by the background.
-    const AnalysedCycles plain = analyseCycles(db, QStringLiteral("C"), true, data->runs, AnalysisSettings{});
+    const AnalysedCycles plain =
+        analyseCycles(db, regional, QStringLiteral("C"), true, data->runs, AnalysisSettings{});
     EXPECT_GT(*plain.figures[0].baseline - *clean.figures[0].baseline, 0.35);
     // The Metode sheet says what was measured.
     const std::vector<MethodLine> method =
-        methodLines(corrected, raw.intervalSeconds, raw.figures, raw.correction);
+        methodLines(regional, corrected, raw.intervalSeconds, raw.figures, raw.correction);
     const auto line = [&](const char* name) {
         for (const MethodLine& m : method)
             if (m.name == QString::fromUtf8(name)) return m;
@@ -1109,12 +1114,12 @@ TEST(CycleAnalysis, BackgroundAndFragmentCorrectionLeaveTheGasAlone) {
     EXPECT_NEAR(line("Fragmentfaktor f").number.value_or(0), 0.2, 1e-12);
     EXPECT_EQ(
         line("Bakgrunn").text,
-        QStringLiteral("middel over minutt 0 til 1.9 etter loggens første linje, trukket fra hver linje"));
+        QStringLiteral("middel over minutt 0 til 1,9 etter loggens første linje, trukket fra hver linje"));
 
     AnalysisSettings empty = corrected;
     empty.background = MinuteSpan{100, 200};
     try {
-        analyseCycles(db, QStringLiteral("C"), true, data->runs, empty);
+        analyseCycles(db, regional, QStringLiteral("C"), true, data->runs, empty);
         ADD_FAILURE() << "a span without lines was taken";
     } catch (const Error& e) {
         EXPECT_EQ(e.text(),

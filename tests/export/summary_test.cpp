@@ -343,7 +343,7 @@ TEST(Summary, TheStabilitySheetHoldsTheFitsAndTheirChart) {
     facts.settings.stabilityModel = ModelChoice::Linear;
     facts.settings.cyclesAhead = 50;
     facts.columnHeading = QStringLiteral("CO2");
-    facts.methods = methodLines(facts.settings, std::nullopt, figures);
+    facts.methods = methodLines(program.session->regional(), facts.settings, std::nullopt, figures);
     const QString path = program.folder.file(QStringLiteral("\\s_Sammendrag.xlsx"));
     writeSummaryWorkbook(path, figures, facts);
     const QJsonObject book = QJsonDocument::fromJson(runPython(kReader, {path}).toUtf8()).object();
