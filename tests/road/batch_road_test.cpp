@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -141,6 +142,56 @@ TEST(BatchRoad, TheWholeRoadGivesTheSameResultsUnderBothRegionalSettings) {
     }
     ASSERT_EQ(turningPointsByLocale.size(), 2u);
     EXPECT_EQ(turningPointsByLocale[0], turningPointsByLocale[1]);
+}
+
+// A blank run imported beside the sample's database gives the summary its blank: the Metode sheet
+// names its source, t_b, its spread and its cycles, and the sample's lines stay as they were.
+TEST(BatchRoad, ABlankRunImportedBesideTheSampleIsTheBlankOfTheSummary) {
+    const RoadLocale road{
+        QStringLiteral("nb_NO.UTF-8"), QLocale(QLocale::NorwegianBokmal, QLocale::Norway), {}};
+    TestProgram program(road.locale);
+    copyTemplates(program.folder);
+    tools::LogShape shape;
+    shape.shape = tools::DipShape::Rectangular;
+    shape.noise = 0.002;
+    shape.lines = 6000;
+    shape.periodMinutes = 100;
+    shape.dipMinutes = 20;
+    const QString sample = program.folder.path() + QStringLiteral("/prove.csv");
+    writeGeneratedLog(sample, shape);
+    shape.dipMinutes = 0.8;
+    const QString blank = program.folder.path() + QStringLiteral("/blind.csv");
+    writeGeneratedLog(blank, shape);
+
+    step(program, road, {QStringLiteral("import"), sample});
+    step(program, road, {"--mode", "adsorpsjon", "cycles", "--offset", "1"});
+    const QString imported = step(program, road, {QStringLiteral("blank-import"), blank});
+    EXPECT_TRUE(
+        imported.contains(QStringLiteral("Blindprøven er importert til Blindprøve.mdb: 6 000 linjer.")))
+        << imported.toStdString();
+    step(program, road,
+         {"summary", "--name", "blind", "--flow", "100", "--feed", "0,1", "--mass", "0,5", "--blank-log",
+          "Blindprøve.mdb"});
+    const QJsonArray method =
+        QJsonDocument::fromJson(
+            runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/export/read_summary.py"),
+                      {program.folder.path() + QStringLiteral("/Data_Bearbeidet/blind_Sammendrag.xlsx")})
+                .toUtf8())[QStringLiteral("method")]
+            .toArray();
+    QMap<QString, QJsonValue> rows;
+    for (const QJsonValue& row : method) rows.insert(row.toArray().at(0).toString(), row.toArray().at(1));
+    EXPECT_NEAR(rows.value(QStringLiteral("Blindprøvens støkiometriske tid (min)")).toDouble(), 0.8, 0.01);
+    EXPECT_EQ(rows.value(QStringLiteral("Blindprøve: t_b, middel (min)")),
+              rows.value(QStringLiteral("Blindprøvens støkiometriske tid (min)")));
+    EXPECT_TRUE(
+        rows.value(QStringLiteral("Blindprøve")).toString().startsWith(QStringLiteral("Blindprøve.mdb")));
+    EXPECT_LT(rows.value(QStringLiteral("Blindprøve: t_b, standardavvik (min)")).toDouble(1), 0.01);
+    EXPECT_EQ(rows.value(QStringLiteral("Blindprøve: antall sykluser")).toDouble(), 2);
+    EXPECT_EQ(rows.value(QStringLiteral("blankLog")).toString(), QStringLiteral("Blindprøve.mdb"));
+    EXPECT_EQ(storedRows(program), 6000);
+
+    const BatchRun outside = runBatch(program.folder.path(), {"summary", "--blank-log", "../Blindprøve.mdb"});
+    EXPECT_EQ(outside.status, 2) << outside.err.toStdString();
 }
 
 // The real analyser log goes in whole; its last line, cut short, keeps the values it holds, so the
