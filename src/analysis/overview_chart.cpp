@@ -644,8 +644,10 @@ QVector<ChartSeries> furtherSeries(Session& session, const QStringList& more,
     return seriesOf(again, more, columns, first);
 }
 
-Outcome drawFromBlocks(Session& session, const QStringList& letters, const BlockReading& blocks,
-                       BusyPointer& busy) {
+std::optional<OverviewChart> chartOf(Session& session, QStringList letters, bool notes);
+
+OverviewChart chartFromBlocks(Session& session, const QStringList& letters, const BlockReading& blocks,
+                              bool notes) {
     WindowPort& window = session.window();
     OverviewChart chart;
     chart.regional = session.regional();
@@ -653,8 +655,9 @@ Outcome drawFromBlocks(Session& session, const QStringList& letters, const Block
     chart.lineCount = blocks.lineCount();
     chart.firstTime = DateTime::fromSeconds(blocks.firstTime());
     chart.series = blocks.series(letters, chart.columns);
-    if (const auto above = blocks.firstAboveOne(session.connection(), letters.front()))
-        window.showMessage(session.regional().numberText(*above, 7), MessageIcon::None);
+    if (notes)
+        if (const auto above = blocks.firstAboveOne(session.connection(), letters.front()))
+            window.showMessage(session.regional().numberText(*above, 7), MessageIcon::None);
     chart.turningPoints = turningMarks(session, blocks, letters.front());
     chart.cycles = cyclePicture(session, blocks, letters);
     const QVector<ChartColumn> columns = chart.columns;
@@ -668,12 +671,12 @@ Outcome drawFromBlocks(Session& session, const QStringList& letters, const Block
                                                          qint64 lastLine) {
         return spanSeries(session.connection(), shown, columns, firstId, first, firstLine, lastLine);
     };
-    window.showOverviewChart(chart);
-    busy.clear();
-    return Outcome::Done;
+    return chart;
 }
 
-Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
+// The chart of `letters`, the chosen column first; nullopt when the table has no line to draw.
+// With `notes`, a first value above one is shown as a message. Throws Error.
+std::optional<OverviewChart> chartOf(Session& session, QStringList letters, bool notes) {
     WindowPort& window = session.window();
     const QString entry = window.currentColumnText();
     const QString letter = HentKode(entry);
@@ -691,37 +694,47 @@ Outcome drawChart(Session& session, QStringList letters, BusyPointer& busy) {
                     "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
                     .arg(l));
 
-    if (std::optional<BlockReading> blocks = BlockReading::read(session.connection(), letters))
-        return drawFromBlocks(session, letters, *blocks, busy);
-    const LineTable table = readLines(session.connection(), window, letters, true);
-    if (table.seconds.isEmpty()) {
+    std::optional<OverviewChart> chart;
+    if (std::optional<BlockReading> blocks = BlockReading::read(session.connection(), letters)) {
+        chart = chartFromBlocks(session, letters, *blocks, notes);
+    } else {
+        const LineTable table = readLines(session.connection(), window, letters, true);
+        if (table.seconds.isEmpty()) return std::nullopt;
+        chart.emplace();
+        chart->regional = session.regional();
+        chart->columns = chartColumns(session, letters.front());
+        chart->lineCount = table.seconds.size();
+        chart->firstTime = DateTime::fromSeconds(table.seconds.front());
+        const std::int64_t first = table.seconds.front();
+        chart->series = seriesOf(table, letters, chart->columns, first);
+        const QVector<double>& chosen = table.values.front();
+        for (const double v : chosen) {
+            if (notes && v > 1) {
+                window.showMessage(session.regional().numberText(v, 7), MessageIcon::None);
+                break;
+            }
+        }
+        chart->turningPoints = turningMarks(session, table, chosen);
+        chart->cycles = cyclePicture(session, table, letters);
+        const QVector<ChartColumn> columns = chart->columns;
+        const qint64 lines = chart->lineCount;
+        chart->readColumns = [&session, columns, first, lines](const QStringList& more) {
+            // Called by the chart window itself: its events wait for the reading's end.
+            return furtherSeries(session, more, columns, first, lines);
+        };
+    }
+    chart->readGrown = [&session](const QStringList& shown) { return chartOf(session, shown, false); };
+    return chart;
+}
+
+Outcome drawChart(Session& session, const QStringList& letters, BusyPointer& busy) {
+    WindowPort& window = session.window();
+    const std::optional<OverviewChart> chart = chartOf(session, letters, true);
+    if (!chart) {
         window.showMessage(QStringLiteral("Ingen graf kan vises"));
         return Outcome::Refused;
     }
-
-    OverviewChart chart;
-    chart.regional = session.regional();
-    chart.columns = chartColumns(session, letters.front());
-    chart.lineCount = table.seconds.size();
-    chart.firstTime = DateTime::fromSeconds(table.seconds.front());
-    const std::int64_t first = table.seconds.front();
-    chart.series = seriesOf(table, letters, chart.columns, first);
-    const QVector<double>& chosen = table.values.front();
-    for (const double v : chosen) {
-        if (v > 1) {
-            window.showMessage(session.regional().numberText(v, 7), MessageIcon::None);
-            break;
-        }
-    }
-    chart.turningPoints = turningMarks(session, table, chosen);
-    chart.cycles = cyclePicture(session, table, letters);
-    const QVector<ChartColumn> columns = chart.columns;
-    const qint64 lines = chart.lineCount;
-    chart.readColumns = [&session, columns, first, lines](const QStringList& more) {
-        // Called by the chart window itself: its events wait for the reading's end.
-        return furtherSeries(session, more, columns, first, lines);
-    };
-    window.showOverviewChart(chart);
+    window.showOverviewChart(*chart);
     busy.clear();
     return Outcome::Done;
 }

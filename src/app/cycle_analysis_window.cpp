@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,9 +80,22 @@ QStringList headings() {
 
 }  // namespace
 
+namespace {
+
+QByteArray cycleDataFileOf(const Session& session) {
+    QFile file(session.file(QLatin1String(kCycleDataFile)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
 CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const AnalysisSettings& settings,
                                          QWidget* parent)
-    : QDialog(parent), session_(session), data_(std::move(data)), settings_(settings) {
+    : QDialog(parent),
+      session_(session),
+      data_(std::move(data)),
+      settings_(settings),
+      shownFile_(cycleDataFileOf(session)) {
     setObjectName(QStringLiteral("frm_Syklusanalyse"));
     setWindowTitle(QStringLiteral("Syklusanalyse"));
 
@@ -569,6 +583,38 @@ QString CycleAnalysisWindow::copyText() const {
     return figureTableText(data_.figures, session_.regional(), kShownDigits);
 }
 
+namespace {
+
+// The figures for the window, or nullopt with the message shown.
+std::optional<CycleData> windowFigures(Session& session, const AnalysisSettings& settings) {
+    std::optional<CycleData> data;
+    try {
+        data = figuresAnew(session, settings);
+    } catch (const Error& e) {
+        session.window().showMessage(e.text());
+        return std::nullopt;
+    }
+    if (!data) session.window().showMessage(QString::fromUtf8(kNoCyclesText));
+    return data;
+}
+
+}  // namespace
+
+void CycleAnalysisWindow::showGrownCycles() {
+    const QByteArray file = cycleDataFileOf(session_);
+    if (file == shownFile_) return;
+    shownFile_ = file;
+    try {
+        std::optional<CycleData> fresh = figuresAnew(session_, settings_);
+        if (!fresh) return;
+        data_ = std::move(*fresh);
+    } catch (const Error&) {
+        // The figures shown stay until the next round computes them.
+        return;
+    }
+    fillTable();
+}
+
 Outcome openCycleAnalysis(Session& session, QWidget* parent) {
     const AnalysisSettings settings = loadAnalysisSettings(session);
     std::optional<CycleData> data;
@@ -585,6 +631,17 @@ Outcome openCycleAnalysis(Session& session, QWidget* parent) {
     CycleAnalysisWindow window(session, std::move(*data), settings, parent);
     window.exec();
     return Outcome::Done;
+}
+
+CycleAnalysisWindow* openCycleAnalysisBeside(Session& session, QWidget* parent) {
+    const AnalysisSettings settings = loadAnalysisSettings(session);
+    std::optional<CycleData> data = windowFigures(session, settings);
+    if (!data) return nullptr;
+    auto* window = new CycleAnalysisWindow(session, std::move(*data), settings, parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->show();
+    return window;
 }
 
 }  // namespace bremlo

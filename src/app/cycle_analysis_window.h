@@ -68,6 +68,8 @@ class CycleAnalysisWindow : public QDialog {
     QString copyText() const;
     // Saves the capacity chart as "Lagre figur…" does, without its dialogs.
     bool saveFigure(const QString& path, const FigureSize& size, QString* error);
+    // While a log is followed: computes the figures anew when the cycle data file changed.
+    void showGrownCycles();
 
   private:
     void fillTable();
@@ -102,9 +104,12 @@ class CycleAnalysisWindow : public QDialog {
     QPushButton* columns_;
     QMenu* columnMenu_;
     bool filling_ = false;
+    QByteArray shownFile_;  // the cycle data file as it was when the figures were computed
 };
 
 // Button 10: the window over `parent`; the message when there is no data file yet.
 Outcome openCycleAnalysis(Session& session, QWidget* parent);
+// The same window beside `parent`, which goes on meanwhile; nullptr after the message.
+CycleAnalysisWindow* openCycleAnalysisBeside(Session& session, QWidget* parent);
 
 }  // namespace bremlo

@@ -30,7 +30,9 @@
 
 #include "app/box_size.h"
 #include "app/column_list_delegate.h"
+#include "app/cycle_analysis_window.h"
 #include "app/message_box.h"
+#include "charts/chart_window.h"
 #include "charts/file_dialogs.h"
 #include "core/config.h"
 #include "core/error.h"
@@ -351,12 +353,22 @@ void Form1::buildControls() {
     setTabOrder(text7_, command10);
     setTabOrder(command10, combo2);
 
+    chartButton_ = command8;
+    analysisButton_ = command11;
     commandButtons_ = {command2, followButton_, command8,  command7,  command4, command5,
                        command9, command3,      command11, command10, command1};
     for (QPushButton* b : commandButtons_) {
         connect(b, &QPushButton::clicked, this, [this, b] {
             if (b == followButton_ && running_ && runningButton_ == kFollowButton) {
                 stopFollowing();
+                return;
+            }
+            if (b == chartButton_ && running_ && runningButton_ == kFollowButton) {
+                openFollowedChart();
+                return;
+            }
+            if (b == analysisButton_ && running_ && runningButton_ == kFollowButton) {
+                openFollowedAnalysis();
                 return;
             }
             if (const ButtonCommand* command = commandFor(b->objectName())) runCommand(*command, b);
@@ -423,6 +435,8 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
         stopRequested_ = false;
         followButton_->setText(kStopText);
         followButton_->setEnabled(true);
+        chartButton_->setEnabled(true);
+        analysisButton_->setEnabled(true);
     }
     struct Restore {
         Form1* window;
@@ -458,6 +472,37 @@ void Form1::setControlsEnabled(bool enabled) {
     for (const Field f : {Field::Text1, Field::Text2, Field::Text3, Field::Text4, Field::Text6})
         field(f)->setEnabled(enabled && (f != Field::Text1 || option1_->isChecked()));
     text7_->setEnabled(enabled);
+}
+
+void Form1::openFollowedChart() {
+    if (followedChart_) {
+        followedChart_->raise();
+        followedChart_->activateWindow();
+        return;
+    }
+    const ButtonCommand* chart = commandFor(chartButton_->objectName());
+    if (chart == nullptr) return;
+    openingFollowedChart_ = true;
+    try {
+        chart->run(*session_);
+    } catch (const Error& e) {
+        showDetailedMessage(e.text(), e.original());
+    } catch (const std::exception& e) {
+        showMessage(failureDetails(e));
+    }
+    openingFollowedChart_ = false;
+}
+
+void Form1::openFollowedAnalysis() {
+    if (!followedAnalysis_) followedAnalysis_ = openCycleAnalysisBeside(*session_, this);
+    if (!followedAnalysis_) return;
+    followedAnalysis_->raise();
+    followedAnalysis_->activateWindow();
+}
+
+void Form1::showFollowedLines() {
+    if (followedChart_) followedChart_->showGrownLog();
+    if (followedAnalysis_) followedAnalysis_->showGrownCycles();
 }
 
 void Form1::stopFollowing() {
@@ -674,6 +719,15 @@ void Form1::setCaption(const QString& caption) {
 }
 
 void Form1::showOverviewChart(const OverviewChart& chart) {
+    if (openingFollowedChart_) {
+        // Beside the main window, which goes on following the log.
+        auto* window = new frm_Graph(chart, this);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setModal(false);
+        window->show();
+        followedChart_ = window;
+        return;
+    }
     if (chartOpener_) chartOpener_(chart, this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -21,6 +22,8 @@ class QRadioButton;
 namespace bremlo {
 
 class Session;
+class frm_Graph;
+class CycleAnalysisWindow;
 
 // What a command button starts. A command that ends the program ("&Exit") has endsProgram set:
 // the window finishes after it, also when it failed.
@@ -79,6 +82,7 @@ class Form1 : public QWidget, public WindowPort {
     void setCaption(const QString& caption) override;
     void showOverviewChart(const OverviewChart& chart) override;
     bool waitForFileChange(const QString& file) override;
+    void showFollowedLines() override;
 
   signals:
     // The program is to end now: after "&Exit", or when the window was closed by its close box.
@@ -101,7 +105,19 @@ class Form1 : public QWidget, public WindowPort {
     void finish();
     QLineEdit* field(Field field) const;
 
+    // "3.  Graf" while a log is followed: the chart opens beside the main window and draws the new
+    // lines as they are stored.
+    void openFollowedChart();
+    // "10. Syklusanalyse" while a log is followed: the window opens beside the main window and
+    // computes the figures anew as cycles close.
+    void openFollowedAnalysis();
+
     ChartOpener chartOpener_;
+    QPointer<frm_Graph> followedChart_;
+    bool openingFollowedChart_ = false;
+    QPushButton* chartButton_ = nullptr;
+    QPointer<CycleAnalysisWindow> followedAnalysis_;
+    QPushButton* analysisButton_ = nullptr;
     Session* session_ = nullptr;
     std::vector<ButtonCommand> commands_;
     std::vector<QPushButton*> commandButtons_;

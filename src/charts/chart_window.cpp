@@ -462,6 +462,44 @@ void frm_Graph::showDetailOfView() {
     redraw(true);
 }
 
+void frm_Graph::showGrownLog() {
+    if (!chart_.readGrown || chart_.series.isEmpty() || chart_.chosen().points.isEmpty()) return;
+    std::optional<OverviewChart> grown;
+    try {
+        grown =
+            chart_.readGrown(view_.letters.isEmpty() ? QStringList{chart_.chosen().letter} : view_.letters);
+    } catch (const std::exception& e) {
+        // No failure leaves the slot: Qt's event loop would end the program.
+        const auto* error = dynamic_cast<const Error*>(&e);
+        readOut_->setText(QStringLiteral("De nye linjene kan ikke leses: ") +
+                          (error != nullptr ? error->text() : failureDetails(e)));
+        return;
+    }
+    if (!grown || grown->series.isEmpty() || grown->chosen().points.isEmpty()) return;
+    // The first and last line's keys on the time axis.
+    const auto endKeys = [this](const OverviewChart& c) {
+        const ChartPoints& p = c.chosen().points;
+        if (view_.axis == TimeAxis::Line) return QCPRange(1, static_cast<double>(c.lineCount));
+        return QCPRange(timeAxisKey(c, view_.axis, p.seconds.front()),
+                        timeAxisKey(c, view_.axis, p.seconds.back()));
+    };
+    const QCPRange keys = plot_->xAxis->range();
+    const QCPRange values = plot_->yAxis->range();
+    const QCPRange before = endKeys(chart_);
+    const bool showsEnd = keys.upper >= before.upper;
+    const bool whole = showsEnd && keys.lower <= before.lower;
+    chart_ = std::move(*grown);
+    if (overlayShown_ || whole) {
+        redraw(false);
+        return;
+    }
+    redraw(true);
+    const double shift = showsEnd ? endKeys(chart_).upper - before.upper : 0;
+    plot_->xAxis->setRange(keys.lower + shift, keys.upper + shift);
+    plot_->yAxis->setRange(values);
+    plot_->replot();
+}
+
 QString frm_Graph::readOutAt(const QPointF& position) const {
     if (overlayShown_) {
         const auto point = nearestOverlayPoint(*plot_, chart_, overlayView_, position, kReadOutRadius);

@@ -75,6 +75,9 @@ class frm_Graph : public QDialog {
     // Reads the lines in view again in the detail of a chart of them alone, when the chart can and
     // the view holds less than the whole log; done at the end of every zoom and pan.
     void showDetailOfView();
+    // Draws the lines a followed log has grown by: a view that shows the log's end moves along with
+    // it (the whole chart stays whole, a zoom keeps its width), any other keeps the user's zoom.
+    void showGrownLog();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

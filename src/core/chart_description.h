@@ -107,6 +107,10 @@ struct OverviewChart {
     std::function<QVector<ChartSeries>(const QStringList& letters, qint64 firstLine, qint64 lastLine)>
         readSpan;
 
+    // The chart of the same columns over the lines the table holds now, for a log that is followed;
+    // nullopt when there are none. Throws Error.
+    std::function<std::optional<OverviewChart>(const QStringList& letters)> readGrown;
+
     const ChartSeries& chosen() const { return series.front(); }
 };
 

@@ -1,6 +1,5 @@
 #include "store/follow_command.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "core/config.h"
@@ -8,28 +7,20 @@
 #include "store/followed_log.h"
 #include "store/import_command.h"
 #include "store/import_log.h"
-#include "store/line_blocks.h"
 #include "store/line_count.h"
 
 namespace bremlo {
 namespace {
-
-// How often a follow brings the kept blocks up to the lines it appended; a follow that the user
-// ends always does, one stopped by a changed file leaves the database as it was.
-constexpr qint64 kBlocksMilliseconds = 30000;
 
 // Follows log from where it stands until the wait says stop or the file changes.
 Outcome follow(Session& session, FollowedLog log, ImportSummary summary, const FollowSteps& steps) {
     WindowPort& window = session.window();
     Connection& connection = session.connection();
     window.setLineCounter(countText(log.handled));
-    QElapsedTimer sinceBlocks;
-    sinceBlocks.start();
     try {
         for (bool first = true;; first = false) {
-            const bool extendBlocks = sinceBlocks.elapsed() >= kBlocksMilliseconds;
-            const FollowRound round = appendNewLines(connection, log, extendBlocks);
-            if (extendBlocks && round.stored > 0) sinceBlocks.restart();
+            // The kept blocks come along in each round, so that the chart and the finder read them.
+            const FollowRound round = appendNewLines(connection, log);
             if (round.change != LogChange::None) {
                 window.setProgress(0, 0);
                 window.showMessage(logChangeText(round.change, log.path), MessageIcon::Information);
@@ -42,10 +33,9 @@ Outcome follow(Session& session, FollowedLog log, ImportSummary summary, const F
             }
             if (first && steps.started) steps.started();
             if (!first && round.stored > 0 && steps.appended) steps.appended();
-            if (!first && round.stored > 0) window.showFollowedLines();
+            if (first || round.stored > 0) window.showFollowedLines();
             if (!window.waitForFileChange(log.path)) break;
         }
-        extendLineBlocks(connection);
         if (steps.ended) steps.ended();
     } catch (const Error& e) {
         window.setProgress(0, 0);
