@@ -6,6 +6,8 @@
 //   round FOLDER LOG: ten lines appended, then one round; prints the median milliseconds of 30.
 //   memory FOLDER LOG ROUNDS: one line and one round at a time; prints the resident memory after
 //     the first tenth of the rounds and at the end, in MB.
+// A round stores the new lines with the kept blocks and, when the folder's lines were searched for
+// cycles, carries that search on over them, as "Følg loggen" does.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,6 +19,7 @@
 
 #include "common/bench_session.h"
 #include "core/c_numeric.h"
+#include "cycles/live_search.h"
 #include "store/followed_log.h"
 
 namespace {
@@ -107,29 +110,57 @@ int latency(Connection& connection, const QString& file, int seconds) {
     return 0;
 }
 
-int roundCost(Connection& connection, const QString& file) {
-    FollowedLog log = followedLog(connection);
+// One round of a follow: the new lines stored, and the kept cycle search carried on over them.
+class Round {
+  public:
+    explicit Round(Session& session) : session_(session), log_(followedLog(session.connection())) {
+        search_ = LiveSearch::start(session);
+    }
+    qint64 operator()() {
+        const qint64 stored = appendNewLines(session_.connection(), log_).stored;
+        QElapsedTimer clock;
+        clock.start();
+        if (search_ && stored > 0) search_->readNewLines();
+        searchMilliseconds_ = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        return stored;
+    }
+    // The part of the last round that carried the search on.
+    double searchMilliseconds() const { return searchMilliseconds_; }
+    bool searches() const { return search_.has_value(); }
+
+  private:
+    Session& session_;
+    FollowedLog log_;
+    std::optional<LiveSearch> search_;
+    double searchMilliseconds_ = 0;
+};
+
+int roundCost(Session& session, const QString& file) {
+    Round round(session);
     LineWriter writer(file);
     std::vector<double> times;
+    std::vector<double> searches;
     for (int i = 0; i < 30; ++i) {
         writer.write(10);
         QElapsedTimer clock;
         clock.start();
-        if (appendNewLines(connection, log).stored != 10)
-            throw Error(QStringLiteral("runden lagret ikke ti linjer"));
+        if (round() != 10) throw Error(QStringLiteral("runden lagret ikke ti linjer"));
         times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        searches.push_back(round.searchMilliseconds());
     }
-    QTextStream(stdout) << "round of 10 lines median " << percentile(times, 0.5) << " ms\n";
+    QTextStream(stdout) << "round of 10 lines" << (round.searches() ? " with the cycle search" : "")
+                        << " median " << percentile(times, 0.5) << " ms, of which the search "
+                        << percentile(searches, 0.5) << " ms\n";
     return 0;
 }
 
-int memory(Connection& connection, const QString& file, int rounds) {
-    FollowedLog log = followedLog(connection);
+int memory(Session& session, const QString& file, int rounds) {
+    Round round(session);
     LineWriter writer(file);
     qint64 early = 0;
     for (int i = 1; i <= rounds; ++i) {
         writer.write(1);
-        appendNewLines(connection, log);
+        round();
         if (i == std::max(1, rounds / 10)) early = residentKiB();
     }
     QTextStream(stdout) << "resident after " << std::max(1, rounds / 10) << " rounds " << early / 1024
@@ -152,8 +183,9 @@ int main(int argc, char** argv) {
         Connection& connection = program.session.connection();
         const int n = args.size() > 4 ? args.at(4).toInt() : 0;
         if (args.at(1) == QLatin1String("latency")) return latency(connection, args.at(3), n > 0 ? n : 60);
-        if (args.at(1) == QLatin1String("round")) return roundCost(connection, args.at(3));
-        if (args.at(1) == QLatin1String("memory")) return memory(connection, args.at(3), n > 0 ? n : 36000);
+        if (args.at(1) == QLatin1String("round")) return roundCost(program.session, args.at(3));
+        if (args.at(1) == QLatin1String("memory"))
+            return memory(program.session, args.at(3), n > 0 ? n : 36000);
     } catch (const bremlo::Error& e) {
         QTextStream(stderr) << e.text() << '\n';
         return 1;
