@@ -6,10 +6,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QImage>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -77,6 +82,71 @@ void pictureNextBox(const QString& file, bool& saved) {
     poll->start();
 }
 
+// "Følg loggen" on log with the chart open beside it while the rest of `whole` is written; saves
+// the chart as it has grown.
+int followedChart(const QString& folder, const QString& out, const QString& log, const QString& whole) {
+    QFile wholeFile(whole);
+    if (!wholeFile.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray all = wholeFile.readAll();
+    QFile written(log);
+    if (!written.open(QIODevice::Append)) return 1;
+    std::unique_ptr<bremlo::GuiProgram> program =
+        bremlo::GuiProgram::start(folder, QLocale(QLocale::NorwegianBokmal, QLocale::Norway));
+    if (!program) return 1;
+    bremlo::Form1& window = program->window();
+    window.show();
+    settle();
+    window.findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+    auto* follow = window.findChild<QPushButton*>(QStringLiteral("Command12"));
+    constexpr int kPieces = 6;
+    const qint64 start = written.size();
+    const qint64 piece = (all.size() - start) / kPieces + 1;
+    int tick = 0;
+    int pieces = 0;
+    bool saved = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            // The file's path typed as its name.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(log);
+            static_cast<QDialog*>(dialog)->accept();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+            return;
+        }
+        if (!window.commandRunning()) return;
+        auto* chart = window.findChild<bremlo::frm_Graph*>();
+        if (chart == nullptr) {
+            window.findChild<QPushButton*>(QStringLiteral("Command8"))->click();
+            if ((chart = window.findChild<bremlo::frm_Graph*>()) != nullptr) {
+                chart->resize(1100, 640);
+                chart->cycleWindowsBox()->setChecked(true);
+            }
+            return;
+        }
+        if (++tick % 15 != 0) return;
+        if (pieces < kPieces) {
+            written.write(all.mid(start + pieces * piece, piece));
+            written.flush();
+            ++pieces;
+            return;
+        }
+        if (!saved) {
+            settle();
+            saved = framed(*chart).save(out + QStringLiteral("/chart-following.png"));
+            follow->click();
+        }
+    });
+    driver.start(100);
+    follow->click();
+    driver.stop();
+    return saved ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,10 +157,16 @@ int main(int argc, char** argv) {
     QStringList args = QCoreApplication::arguments();
     // With --overlay: only the chart window with the cycles laid over each other, raw and normalised.
     const bool overlayOnly = args.removeAll(QStringLiteral("--overlay")) > 0;
+    // With --follow LOGG HEL: "Følg loggen" on LOGG, which the folder followed and searched before,
+    // the chart opened meanwhile, and the rest of HEL written to LOGG in pieces; the chart as it has
+    // grown is saved as chart-following.png.
+    const bool followOnly = args.removeAll(QStringLiteral("--follow")) > 0;
     // With "analyse", only the window Syklusanalyse of the folder's cycles, saved as UTMAPPE/FIL.
     const bool analysisOnly = args.size() == 5 && args.at(3) == QLatin1String("analyse");
+    if (followOnly && args.size() == 5) return followedChart(args.at(1), args.at(2), args.at(3), args.at(4));
     if (args.size() != 3 && !analysisOnly) {
-        err << "bruk: bremlo-screenshots [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]\n";
+        err << "bruk: bremlo-screenshots [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]\n"
+               "       bremlo-screenshots --follow PROGRAMMAPPE UTMAPPE LOGG HEL\n";
         return 2;
     }
     const QString out = args.at(2);
