@@ -32,24 +32,38 @@ std::optional<KeptSearch> readKeptSearch(Connection& connection) {
 
 void keepSearch(Connection& connection, const KeptSearch& search) {
     const QString table = QLatin1String(kSearchTable);
-    connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Kolonne TEXT, Adsorpsjon INTEGER, "
-                                      "Sokeverdi TEXT, Start REAL, Opphold INTEGER)")
-                           .arg(table));
-    connection.execute(QStringLiteral("Delete from %1").arg(table));
-    Statement insert(connection, QStringLiteral("Insert into %1 values (?, ?, ?, ?, ?)").arg(table));
-    const QByteArray letter = search.letter.toUtf8();
-    const QByteArray threshold = search.threshold.toUtf8();
-    insert.bindText(1, letter.constData(), static_cast<int>(letter.size()));
-    insert.bind(2, std::int64_t{search.adsorption ? 1 : 0});
-    insert.bindText(3, threshold.constData(), static_cast<int>(threshold.size()));
-    insert.bind(4, search.offsetMinutes);
-    insert.bind(5, search.gapSeconds);
-    insert.step();
+    // One commit for the three statements: each commit of its own waits for the disk.
+    connection.execute(QStringLiteral("SAVEPOINT Sok"));
+    try {
+        connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Kolonne TEXT, Adsorpsjon INTEGER, "
+                                          "Sokeverdi TEXT, Start REAL, Opphold INTEGER)")
+                               .arg(table));
+        connection.execute(QStringLiteral("Delete from %1").arg(table));
+        Statement insert(connection, QStringLiteral("Insert into %1 values (?, ?, ?, ?, ?)").arg(table));
+        const QByteArray letter = search.letter.toUtf8();
+        const QByteArray threshold = search.threshold.toUtf8();
+        insert.bindText(1, letter.constData(), static_cast<int>(letter.size()));
+        insert.bind(2, std::int64_t{search.adsorption ? 1 : 0});
+        insert.bindText(3, threshold.constData(), static_cast<int>(threshold.size()));
+        insert.bind(4, search.offsetMinutes);
+        insert.bind(5, search.gapSeconds);
+        insert.step();
+    } catch (...) {
+        try {
+            connection.execute(QStringLiteral("ROLLBACK TO Sok"));
+            connection.execute(QStringLiteral("RELEASE Sok"));
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    connection.execute(QStringLiteral("RELEASE Sok"));
 }
 
 void dropKeptSearch(Connection& connection) {
-    if (hasSearchTable(connection))
-        connection.execute(QStringLiteral("Delete from %1").arg(QLatin1String(kSearchTable)));
+    if (!hasSearchTable(connection)) return;
+    // Nothing to forget writes nothing, so a search after a failed one commits no empty change.
+    RecordSet kept(connection, QStringLiteral("Select 1 from %1 limit 1").arg(QLatin1String(kSearchTable)));
+    if (!kept.eof()) connection.execute(QStringLiteral("Delete from %1").arg(QLatin1String(kSearchTable)));
 }
 
 }  // namespace bremlo
