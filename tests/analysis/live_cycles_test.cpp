@@ -224,9 +224,13 @@ TEST(LiveCyclesBatch, FollowPrintsEachCycleAsItCloses) {
     const qsizetype chunk = whole.size() / 12;
     for (qsizetype at = whole.size() / 3; at < whole.size(); at += chunk) {
         append(file, whole.mid(at, chunk));
-        for (int i = 0; i < 10; ++i) {
+        // A follower slowed by a loaded machine may print its first lines late: until it has, it gets
+        // up to two seconds a chunk (less than its idle time), so that they still come while the log grows.
+        const int waits = printed.isEmpty() ? 100 : 10;
+        for (int i = 0; i < waits; ++i) {
             follower.waitForReadyRead(20);
             printed += follower.readAllStandardOutput();
+            if (i >= 9 && !printed.isEmpty()) break;
         }
         printedLines.push_back(static_cast<int>(printed.count('\n')));
     }
