@@ -2,7 +2,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "export/workbook/chart_caches.h"
 #include "export/workbook/number_text.h"
@@ -280,32 +282,38 @@ std::size_t filledLength(const ColumnValues& values) {
     return length;
 }
 
-// A numCache or numLit element's content: `values` as points, the empty ones left out.
-void writePoints(pugi::xml_node target, const std::string& prefix, const ColumnValues& values,
-                 std::size_t count) {
+// A numCache or numLit element's content: `values` as points, the empty ones left out. The points
+// themselves are written when the chart is saved.
+void writePoints(ChartData& chart, pugi::xml_node target, const std::string& prefix,
+                 const ColumnValues& values, std::size_t count) {
     target.append_child((prefix + "formatCode").c_str()).text().set("General");
     target.append_child((prefix + "ptCount").c_str()).append_attribute("val") = static_cast<unsigned>(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i >= values.size() || !values[i] || !std::isfinite(*values[i])) continue;
-        pugi::xml_node pt = target.append_child((prefix + "pt").c_str());
-        pt.append_attribute("idx") = static_cast<unsigned>(i);
-        pt.append_child((prefix + "v").c_str()).text().set(numberText(*values[i]).c_str());
+    std::vector<double> points(std::min(count, values.size()), std::nan(""));
+    bool any = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!values[i] || !std::isfinite(*values[i])) continue;
+        points[i] = *values[i];
+        any = true;
     }
+    if (!any) return;
+    target.append_child(pugi::node_comment).set_value(detail::chartPointsMarker(chart.points.size()).c_str());
+    chart.points.push_back(std::move(points));
 }
 
 // Replaces the content of a data source (xVal, yVal, cat, val) by a reference with its cache.
-pugi::xml_node setReference(pugi::xml_node source, const std::string& prefix, const std::string& formula,
-                            const ColumnValues& values, std::size_t count) {
+pugi::xml_node setReference(ChartData& chart, pugi::xml_node source, const std::string& prefix,
+                            const std::string& formula, const ColumnValues& values, std::size_t count) {
     while (source.first_child()) source.remove_child(source.first_child());
     pugi::xml_node ref = source.append_child((prefix + "numRef").c_str());
     ref.append_child((prefix + "f").c_str()).text().set(formula.c_str());
-    writePoints(ref.append_child((prefix + "numCache").c_str()), prefix, values, count);
+    writePoints(chart, ref.append_child((prefix + "numCache").c_str()), prefix, values, count);
     return ref;
 }
 
-void setLiteral(pugi::xml_node source, const std::string& prefix, const ColumnValues& values) {
+void setLiteral(ChartData& chart, pugi::xml_node source, const std::string& prefix,
+                const ColumnValues& values) {
     while (source.first_child()) source.remove_child(source.first_child());
-    writePoints(source.append_child((prefix + "numLit").c_str()), prefix, values, values.size());
+    writePoints(chart, source.append_child((prefix + "numLit").c_str()), prefix, values, values.size());
 }
 
 // The largest axis id of the plot area, for a new one.
@@ -353,8 +361,10 @@ void Chart::fitSeriesToRows(Worksheet& data, int firstRow, const FilledColumns& 
         const auto area = [&](int column) {
             return absoluteArea(sheet, CellRange{{firstRow, column}, {lastRow, column}});
         };
-        d_->filledRefs.insert(setReference(s.x, c, area(s.xColumn), xs->second, count).internal_object());
-        d_->filledRefs.insert(setReference(s.y, c, area(s.yColumn), ys->second, count).internal_object());
+        d_->filledRefs.insert(
+            setReference(*d_, s.x, c, area(s.xColumn), xs->second, count).internal_object());
+        d_->filledRefs.insert(
+            setReference(*d_, s.y, c, area(s.yColumn), ys->second, count).internal_object());
     }
     showEmptyCellsAsGaps(d_->doc);
     d_->dirty = true;
@@ -375,8 +385,8 @@ void Chart::holdPositivePoints(Worksheet& data, int, const FilledColumns& filled
                 y.push_back(ys->second[i]);
             }
         }
-        setLiteral(s.x, c, x);
-        setLiteral(s.y, c, y);
+        setLiteral(*d_, s.x, c, x);
+        setLiteral(*d_, s.y, c, y);
     }
     d_->dirty = true;
 }
@@ -469,3 +479,66 @@ void Chart::moveSeriesToSecondaryAxis(Worksheet& data, int column, const QString
 }
 
 }  // namespace bremlo::xlsx
+
+namespace bremlo::xlsx::detail {
+
+namespace {
+
+constexpr std::string_view kMarkerOpen = "<!--bremlo-points ";
+constexpr std::string_view kMarkerClose = "-->";
+
+// The points as the chart part holds them: `<c:pt idx="i"><c:v>value</c:v></c:pt>` each.
+void appendPoints(std::string& out, std::string_view prefix, const std::vector<double>& points) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (std::isnan(points[i])) continue;
+        out += '<';
+        out += prefix;
+        out += "pt idx=\"";
+        out += std::to_string(i);
+        out += "\"><";
+        out += prefix;
+        out += "v>";
+        appendNumber(out, points[i]);
+        out += "</";
+        out += prefix;
+        out += "v></";
+        out += prefix;
+        out += "pt>";
+    }
+}
+
+}  // namespace
+
+std::string chartPointsMarker(std::size_t index) {
+    return std::string(kMarkerOpen.substr(4)) + std::to_string(index);
+}
+
+std::string serializeChart(const ChartData& chart) {
+    std::string text = xml::serialize(chart.doc);
+    if (chart.points.empty()) return text;
+    const std::string prefix(xml::prefixOf(chart.doc.document_element()));
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kMarkerOpen); at != std::string::npos;
+         at = text.find(kMarkerOpen, from)) {
+        const std::size_t digits = at + kMarkerOpen.size();
+        const std::size_t close = text.find(kMarkerClose, digits);
+        std::size_t index = 0;
+        const char* last = text.data() + (close == std::string::npos ? digits : close);
+        const auto [end, failure] = std::from_chars(text.data() + digits, last, index);
+        if (close == std::string::npos || failure != std::errc() || end != last ||
+            index >= chart.points.size()) {
+            // Not one of ours: the parse keeps no comment of the template, so this is only prudence.
+            out.append(text, from, digits - from);
+            from = digits;
+            continue;
+        }
+        out.append(text, from, at - from);
+        appendPoints(out, prefix, chart.points[index]);
+        from = close + kMarkerClose.size();
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+}  // namespace bremlo::xlsx::detail

@@ -35,10 +35,10 @@ QString q(const std::string& name) {
 // Replaced parts are compressed fast: filling is the hot path, and the packages stay small anyway.
 constexpr int kCompressionLevel = 1;
 
-// A replaced part, compressed in one call over the whole buffer, handed to libzip as data that is
-// already compressed, so that libzip copies it as it is.
+// A replaced part's compressed bytes handed to libzip as data that is already compressed, so that
+// libzip copies them as they are. The bytes stay the package's own.
 struct DeflatedPart {
-    std::string bytes;  // the raw deflate stream
+    const std::string* bytes = nullptr;  // the raw deflate stream
     zip_uint64_t size = 0;
     zip_uint32_t crc = 0;
     std::time_t mtime = 0;
@@ -53,9 +53,9 @@ zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip
             part->offset = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            const zip_uint64_t left = part->bytes.size() - part->offset;
+            const zip_uint64_t left = part->bytes->size() - part->offset;
             const zip_uint64_t n = std::min(length, left);
-            std::memcpy(data, part->bytes.data() + part->offset, n);
+            std::memcpy(data, part->bytes->data() + part->offset, n);
             part->offset += n;
             return static_cast<zip_int64_t>(n);
         }
@@ -67,7 +67,7 @@ zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip
             stat->valid =
                 ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
             stat->size = part->size;
-            stat->comp_size = part->bytes.size();
+            stat->comp_size = part->bytes->size();
             stat->comp_method = ZIP_CM_DEFLATE;
             stat->crc = part->crc;
             stat->mtime = part->mtime;
@@ -94,20 +94,14 @@ struct CompressorFree {
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
 // The part's source for libzip, or null when it cannot be made. libzip owns the source from here.
-zip_source_t* deflatedSource(zip_t* archive, libdeflate_compressor* compressor, const std::string& bytes) {
+zip_source_t* deflatedSource(zip_t* archive, const std::string& deflated, zip_uint64_t size,
+                             zip_uint32_t crc) {
     auto part = std::make_unique<DeflatedPart>();
     zip_error_init(&part->error);
-    part->size = bytes.size();
-    part->crc = static_cast<zip_uint32_t>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    part->bytes = &deflated;
+    part->size = size;
+    part->crc = crc;
     part->mtime = std::time(nullptr);
-    part->bytes.resize(libdeflate_deflate_compress_bound(compressor, bytes.size()));
-    const size_t written = libdeflate_deflate_compress(compressor, bytes.data(), bytes.size(),
-                                                       part->bytes.data(), part->bytes.size());
-    if (written == 0) {
-        zip_error_fini(&part->error);
-        return nullptr;
-    }
-    part->bytes.resize(written);
     zip_source_t* source = zip_source_function(archive, deflatedPartSource, part.get());
     if (source)
         part.release();
@@ -116,7 +110,29 @@ zip_source_t* deflatedSource(zip_t* archive, libdeflate_compressor* compressor, 
     return source;
 }
 
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
 }  // namespace
+
+Package::Deflated Package::deflate(const std::string& bytes) const {
+    const Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) throw errors::saveFailed(path_, QStringLiteral("ikke nok minne."));
+    Deflated part;
+    part.size = bytes.size();
+    part.crc = static_cast<unsigned>(libdeflate_crc32(0, bytes.data(), bytes.size()));
+    // Left uninitialised: only the pages the stream fills are touched.
+    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), bytes.size());
+    const std::unique_ptr<char[]> out(new char[bound]);
+    const size_t written =
+        libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), out.get(), bound);
+    if (written == 0) throw errors::saveFailed(path_, QStringLiteral("ikke nok minne."));
+    part.bytes.assign(out.get(), written);
+    return part;
+}
 
 Package Package::open(const QString& path) {
     QFileInfo info(path);
@@ -205,7 +221,17 @@ bool Package::has(const std::string& name) const {
 std::string Package::read(const std::string& name) const {
     const Entry* entry = find(name);
     if (!entry) throw errors::partMissing(path_, q(withoutSlash(name)));
-    if (entry->replacement) return *entry->replacement;
+    if (entry->replacement) {
+        const Deflated& part = *entry->replacement;
+        std::string bytes(static_cast<size_t>(part.size), '\0');
+        const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+            libdeflate_alloc_decompressor());
+        if (!decompressor ||
+            libdeflate_deflate_decompress(decompressor.get(), part.bytes.data(), part.bytes.size(),
+                                          bytes.data(), bytes.size(), nullptr) != LIBDEFLATE_SUCCESS)
+            throw errors::partUnreadable(path_, q(entry->name));
+        return bytes;
+    }
 
     const auto index = static_cast<zip_uint64_t>(entry->zipIndex);
     zip_stat_t stat;
@@ -229,8 +255,10 @@ std::string Package::read(const std::string& name) const {
 }
 
 void Package::replace(const std::string& name, std::string bytes) {
+    Deflated deflated = deflate(bytes);
+    bytes = std::string();
     if (Entry* entry = find(name)) {
-        entry->replacement = std::move(bytes);
+        entry->replacement = std::move(deflated);
         return;
     }
     const std::string plain = withoutSlash(name);
@@ -239,12 +267,12 @@ void Package::replace(const std::string& name, std::string bytes) {
     if (old != byName_.end()) {  // a part removed earlier and now written again
         Entry& entry = entries_[old->second];
         entry.removed = false;
-        entry.replacement = std::move(bytes);
+        entry.replacement = std::move(deflated);
         return;
     }
     Entry entry;
     entry.name = plain;
-    entry.replacement = std::move(bytes);
+    entry.replacement = std::move(deflated);
     entries_.push_back(std::move(entry));
     byName_.emplace(key, entries_.size() - 1);
 }
@@ -280,14 +308,13 @@ QByteArray Package::write() const {
         return errors::saveFailed(path_, reason);
     };
     if (!out) throw fail(nullptr, QStringLiteral("pakken kan ikke lages."));
-    const Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
-    if (!compressor) throw fail(out, QStringLiteral("ikke nok minne."));
 
     for (const Entry& entry : entries_) {
         if (entry.removed) continue;
         zip_source_t* source =
             entry.replacement
-                ? deflatedSource(out, compressor.get(), *entry.replacement)
+                ? deflatedSource(out, entry.replacement->bytes, entry.replacement->size,
+                                 entry.replacement->crc)
                 : zip_source_zip(out, archive_, static_cast<zip_uint64_t>(entry.zipIndex), 0, 0, -1);
         if (!source) throw fail(out, QStringLiteral("delen %1 kan ikke kopieres.").arg(q(entry.name)));
         const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);

@@ -38,13 +38,20 @@ class Package {
     void setPath(const QString& path) { path_ = path; }
 
   private:
+    // A replaced part, compressed as it is handed in, so that only its compressed bytes wait for the save.
+    struct Deflated {
+        std::string bytes;  // the raw deflate stream
+        unsigned long long size = 0;
+        unsigned crc = 0;
+    };
     struct Entry {
         std::string name;         // as stored in the zip
         long long zipIndex = -1;  // -1 for a part added in memory
-        std::optional<std::string> replacement;
+        std::optional<Deflated> replacement;
         bool removed = false;
     };
     Package() = default;
+    Deflated deflate(const std::string& bytes) const;  // throws WorkbookError
     const Entry* find(const std::string& name) const;
     Entry* find(const std::string& name);
 

@@ -356,7 +356,7 @@ void WorkbookData::writeChangesIntoPackage(bool newFile) {
     }
     for (const auto& [part, chart] : charts) {
         ChartData& data = dataOf(*chart);
-        if (data.dirty) package.replace(part, xml::serialize(data.doc));
+        if (data.dirty) package.replace(part, detail::serializeChart(data));
     }
 }
 

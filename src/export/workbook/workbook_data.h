@@ -30,7 +30,16 @@ struct ChartData {
     pugi::xml_document doc;
     bool dirty = false;
     std::set<const pugi::xml_node_struct*> filledRefs;  // references whose caches we wrote: kept
+    // The points of the caches and literals we wrote, held as numbers (NaN: no point) and written as
+    // text only when the chart is saved: a node per point would take ten times their room. Each list
+    // stands in the document as a comment marking its place; the parse keeps no comment of its own.
+    std::vector<std::vector<double>> points;
 };
+
+// The comment that holds the place of `points[index]` in a chart document.
+std::string chartPointsMarker(std::size_t index);
+// The chart as the package holds it, every marked place filled with its points.
+std::string serializeChart(const ChartData& chart);
 
 struct SheetData {
     WorkbookData* book = nullptr;
