@@ -10,8 +10,10 @@
 #include "export/workbook/workbook.h"
 #include "workbook_test_support.h"
 
+using bremlo::xlsx::Chart;
 using bremlo::xlsx::Workbook;
 using bremlo::xlsx::WorkbookError;
+using bremlo::xlsx::Worksheet;
 
 namespace {
 
@@ -166,6 +168,42 @@ TEST(WorkbookCells, ChartCachesOfChangedCellsGoAndOthersStay) {
     EXPECT_TRUE(cached(parts.at("xl/charts/chart1.xml"), "Ark1!$C$2:$C$3"));
     EXPECT_FALSE(cached(parts.at("xl/charts/chart2.xml"), "Ark1!$A$2:$A$3"));
     EXPECT_TRUE(cached(parts.at("xl/charts/chart2.xml"), "Ark1!$C$2:$C$3"));
+}
+
+TEST(WorkbookCells, ChartPointsAreTheLastWrittenAndStayThroughASecondSave) {
+    QTemporaryDir dir;
+    const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
+    const auto scatterPart = [&path] {
+        for (const auto& [name, bytes] : wbtest::readZip(path)) {
+            if (name.rfind("xl/charts/", 0) == 0 && bytes.find("scatterChart") != std::string::npos)
+                return bytes;
+        }
+        throw std::runtime_error("no scatter chart");
+    };
+    const std::string pt = "<c:pt idx=\"";
+    const std::string cache = "<c:formatCode>General</c:formatCode><c:ptCount val=\"3\"/>";
+    std::string saved;
+    {
+        Workbook book = Workbook::open(path);
+        Worksheet& data = book.worksheet(1);
+        Chart& scatter = book.worksheet(2).chart(2);
+        scatter.fitSeriesToRows(data, 2, {{1, {1.0, 2.0}}, {3, {7.0, 8.0}}});
+        scatter.fitSeriesToRows(data, 2, {{1, {1.0, 2.5, 3.0}}, {3, {-4.0, std::nullopt, 1e-11}}});
+        book.save();
+        saved = scatterPart();
+        EXPECT_NE(saved.find("<c:numCache>" + cache + pt + "0\"><c:v>1</c:v></c:pt>" + pt +
+                             "1\"><c:v>2.5</c:v></c:pt>" + pt + "2\"><c:v>3</c:v></c:pt></c:numCache>"),
+                  std::string::npos)
+            << saved;
+        EXPECT_NE(saved.find("<c:numCache>" + cache + pt + "0\"><c:v>-4</c:v></c:pt>" + pt +
+                             "2\"><c:v>1e-11</c:v></c:pt></c:numCache>"),
+                  std::string::npos)
+            << saved;
+        EXPECT_EQ(saved.find("<!--"), std::string::npos);
+        EXPECT_EQ(saved.find("<c:v>7</c:v>"), std::string::npos);
+        book.save();
+    }
+    EXPECT_EQ(scatterPart(), saved);
 }
 
 TEST(WorkbookCells, RowsAndCellsOutOfOrderAreWrittenInOrder) {
