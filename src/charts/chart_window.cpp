@@ -489,6 +489,8 @@ void frm_Graph::showGrownLog() {
     const bool showsEnd = keys.upper >= before.upper;
     const bool whole = showsEnd && keys.lower <= before.lower;
     chart_ = std::move(*grown);
+    // The cycles that closed in the round show their windows as the earlier ones do.
+    if (windows_->isChecked()) view_.marks = chart_.cycles ? chart_.cycles->windows : QVector<ChartMark>();
     if (overlayShown_ || whole) {
         redraw(false);
         return;

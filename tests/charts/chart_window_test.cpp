@@ -450,6 +450,24 @@ TEST(FrmGraph, CycleWindowsShowOnRequest) {
     EXPECT_EQ(plot->itemCount(), without);
 }
 
+TEST(FrmGraph, AGrownLogShowsTheWindowsOfItsNewCycles) {
+    OverviewChart chart = sampleChart();
+    chart.cycles->windows = {
+        {kStart.addSeconds(210), kStart.addSeconds(330), 5e-10, QString(), std::nullopt}};
+    OverviewChart grown = chart;
+    grown.cycles->windows.append(
+        {kStart.addSeconds(510), kStart.addSeconds(630), 5e-10, QString(), std::nullopt});
+    chart.readGrown = [grown](const QStringList&) { return std::optional<OverviewChart>(grown); };
+    frm_Graph dialog(chart);
+    QCustomPlot* plot = dialog.MSChart();
+    const int without = plot->itemCount();
+    dialog.cycleWindowsBox()->setChecked(true);
+    EXPECT_EQ(plot->itemCount(), without + 2);
+    dialog.showGrownLog();
+    // A band and a baseline line for each of the two cycles.
+    EXPECT_EQ(plot->itemCount(), without + 4);
+}
+
 TEST(FrmGraph, AZoomReadsTheLinesInViewInTheirOwnDetail) {
     // The whole chart shows every tenth of 400 lines; the span read gives every line of it.
     OverviewChart chart = sampleChart();
