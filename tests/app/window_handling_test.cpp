@@ -300,11 +300,6 @@ TEST(Form1Handling, ColumnListLinesUpTheLetters) {
     EXPECT_EQ(rightmost[0], rightmost[1]);
 }
 
-// The width a column's texts need.
-struct OpenTree : QTreeView {
-    using QTreeView::sizeHintForColumn;
-};
-
 // Qt's own texts of the file dialog are Bokmål, and its columns hold a large file's size and date.
 TEST(Form1Handling, FileDialogsOwnTextsAreBokmalAndItsColumnsFit) {
     Form1Harness h;
@@ -336,9 +331,10 @@ TEST(Form1Handling, FileDialogsOwnTextsAreBokmalAndItsColumnsFit) {
             headings.append(view->model()->headerData(c, Qt::Horizontal).toString());
         back = dialog->findChild<QToolButton*>(QStringLiteral("backButton"))->toolTip();
         sizeWidth = view->header()->sectionSize(1);
-        sizeNeeds = static_cast<OpenTree*>(view)->sizeHintForColumn(1);
+        // The width its texts need: public on the base class, virtual down to the tree view.
+        sizeNeeds = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(1);
         dateWidth = view->header()->sectionSize(3);
-        dateNeeds = static_cast<OpenTree*>(view)->sizeHintForColumn(3);
+        dateNeeds = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(3);
         dialog->reject();
     }));
     h.click(QStringLiteral("Command2"));
