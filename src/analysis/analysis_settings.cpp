@@ -1,5 +1,6 @@
 #include "analysis/analysis_settings.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <cmath>
 
@@ -97,13 +98,14 @@ AnalysisSettings loadAnalysisSettings(const Session& session) {
     if (settings.contains(kBaseline)) {
         const auto b = number(settings, kBaseline);
         if (!b || !isBaselineLength(*b))
-            throw Error(
-                QStringLiteral("Linja baselineMinutes=%1 under [analysis] i «%2» er ingen grunnlinje: "
-                               "den må være et tall større enn 0 og høyst %3 minutter. Rett linja i "
-                               "fila, eller slett den, så brukes %4 minutter.")
-                    .arg(settings.value(kBaseline).toString(), configFile(session),
-                         QString::number(kLongestBaselineMinutes),
-                         QString::number(AnalysisSettings{}.baselineMinutes)));
+            throw Error(QCoreApplication::translate(
+                            "Bremlo",
+                            "Linja baselineMinutes=%1 under [analysis] i «%2» er ingen grunnlinje: "
+                            "den må være et tall større enn 0 og høyst %3 minutter. Rett linja i "
+                            "fila, eller slett den, så brukes %4 minutter.")
+                            .arg(settings.value(kBaseline).toString(), configFile(session),
+                                 QString::number(kLongestBaselineMinutes),
+                                 QString::number(AnalysisSettings{}.baselineMinutes)));
         result.baselineMinutes = *b;
     }
     result.zero = number(settings, kZero).value_or(0);
@@ -218,7 +220,8 @@ void saveAnalysisSettings(const Session& session, const AnalysisSettings& analys
     }
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw fileError(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil"));
+        throw fileError(QCoreApplication::translate("Bremlo", "skrive til"), fileName,
+                        QStringLiteral("skrivefeil"));
 }
 
 }  // namespace bremlo

@@ -1,6 +1,8 @@
 #include "analysis/cycle_analysis.h"
 #include "analysis/signal_correction.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "analysis/cycle_balance.h"
 #include "analysis/cycle_fits.h"
 #include "analysis/purged_bed.h"
+#include "core/language.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -27,7 +30,8 @@ constexpr std::int64_t kSpanSlack = 256;
 
 QString keyText(DateTime t) {
     const QString key = timeKey(t);
-    if (key.isEmpty()) throw DbError(QStringLiteral("Tidspunktet ligger utenfor årene 0 til 9999."));
+    if (key.isEmpty())
+        throw DbError(QCoreApplication::translate("Bremlo", "Tidspunktet ligger utenfor årene 0 til 9999."));
     return key;
 }
 
@@ -850,19 +854,32 @@ std::optional<QString> experimentProblem(const Experiment& e) {
         return std::isfinite(value) && (lowIncluded ? value >= low : value > low) && value <= high;
     };
     if (!within(e.flow, 0, false, kMost))
-        return QStringLiteral("Gasstrømmen må være større enn 0 og høyst 1 000 000 mL/min.");
+        return QCoreApplication::translate("Bremlo",
+                                           "Gasstrømmen må være større enn 0 og høyst 1 000 000 mL/min.");
     if (!within(e.feed, 0, false, 1))
-        return QStringLiteral("Andelen av gassen i føden må være større enn 0 og høyst 1 (100 %).");
+        return QCoreApplication::translate(
+            "Bremlo", "Andelen av gassen i føden må være større enn 0 og høyst 1 (100 %).");
     if (!within(e.mass, 0, false, kMost))
-        return QStringLiteral("Prøvens masse må være større enn 0 og høyst 1 000 000 g.");
+        return QCoreApplication::translate("Bremlo",
+                                           "Prøvens masse må være større enn 0 og høyst 1 000 000 g.");
     if (!within(e.blank, 0, true, kMost))
-        return QStringLiteral("Blindprøvens støkiometriske tid må være fra 0 til 1 000 000 min.");
+        return QCoreApplication::translate(
+            "Bremlo", "Blindprøvens støkiometriske tid må være fra 0 til 1 000 000 min.");
     return std::nullopt;
 }
 
 QString Figure::heading() const {
     const QString text = QString::fromUtf8(name);
     return *unit ? QStringLiteral("%1 (%2)").arg(text, QString::fromUtf8(unit)) : text;
+}
+
+QString Figure::title() const {
+    const QString text = QCoreApplication::translate("Bremlo", name);
+    return *unit ? QStringLiteral("%1 (%2)").arg(text, QString::fromUtf8(unit)) : text;
+}
+
+QString Figure::formulaText() const {
+    return QCoreApplication::translate("Bremlo", formula);
 }
 
 FigureCell Figure::cell(const CycleFigures& figures) const {
@@ -903,6 +920,87 @@ std::vector<FigureCell> figureCells(const CycleFigures& f) {
     std::vector<FigureCell> cells;
     cells.reserve(std::size(kFigures));
     for (const Figure& figure : kFigures) cells.push_back(figure.cell(f));
+    return cells;
+}
+
+namespace {
+
+// The texts figures and fits keep in Norwegian, with their placeholders.
+constexpr const char* kKeptTexts[] = {
+    kNoiseRemark,
+    kClosureRemark,
+    kDipShape,
+    kPurgedBedShape,
+    QT_TRANSLATE_NOOP("Bremlo", "%1 ikke endelig"),
+    QT_TRANSLATE_NOOP("Bremlo", "Bohart–Adams: %1"),
+    QT_TRANSLATE_NOOP("Bremlo", "For få punkter (%1, minst %2)."),
+    QT_TRANSLATE_NOOP("Bremlo", "Punktene eller startverdiene er ikke endelige tall."),
+    QT_TRANSLATE_NOOP("Bremlo", "Det er ikke minne nok til tilpasningen."),
+    QT_TRANSLATE_NOOP("Bremlo", "Tilpasningen konvergerte ikke."),
+    QT_TRANSLATE_NOOP("Bremlo", "Tilpasningen ga ingen endelige parametere."),
+    QT_TRANSLATE_NOOP("Bremlo", "Punktene bestemmer ikke alle parameterne."),
+    QT_TRANSLATE_NOOP("Bremlo", "Kurven går ikke fra under til over 50 % i punktene."),
+    QT_TRANSLATE_NOOP("Bremlo", "Fronten har for få punkter mellom 5 % og 95 % (%1, minst %2)."),
+    QT_TRANSLATE_NOOP("Bremlo", "Tilpasningen ga ingen stigende kurve innenfor punktene."),
+    QT_TRANSLATE_NOOP("Bremlo", "Sjiktlengden, hastigheten og fødekonsentrasjonen må være over 0."),
+};
+
+// Each kept text as a pattern that matches it at a place of a remark, up to its end or the next ", ".
+const std::vector<std::pair<QRegularExpression, const char*>>& keptPatterns() {
+    static const std::vector<std::pair<QRegularExpression, const char*>> patterns = [] {
+        std::vector<std::pair<QRegularExpression, const char*>> list;
+        // escape() writes "%1" as "\\%1".
+        static const QRegularExpression placeholder(QStringLiteral(R"(\\%\d)"));
+        for (const char* text : kKeptTexts) {
+            QString pattern = QRegularExpression::escape(QString::fromUtf8(text));
+            pattern.replace(placeholder, QStringLiteral("(.+?)"));
+            list.emplace_back(QRegularExpression(pattern + QStringLiteral("(?=, |$)")), text);
+        }
+        return list;
+    }();
+    return patterns;
+}
+
+}  // namespace
+
+QString shownText(const QString& kept) {
+    if (kept.isEmpty() || installedLanguage() == Language::Norwegian) return kept;
+    QString shown;
+    qsizetype at = 0;
+    while (at < kept.size()) {
+        qsizetype end = -1;
+        QString part;
+        for (const auto& [pattern, text] : keptPatterns()) {
+            const QRegularExpressionMatch m = pattern.match(kept, at, QRegularExpression::NormalMatch,
+                                                            QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch() || m.capturedEnd() <= end) continue;
+            end = m.capturedEnd();
+            part = QCoreApplication::translate("Bremlo", text);
+            for (int i = 1; i <= m.lastCapturedIndex(); ++i) {
+                const QString value = m.captured(i);
+                const QString name = QCoreApplication::translate("Bremlo", value.toUtf8().constData());
+                part = part.arg(name != value ? name : shownText(value));
+            }
+        }
+        if (end < 0) {
+            // Not a kept text: as it is, up to the next part.
+            const qsizetype next = kept.indexOf(QStringLiteral(", "), at);
+            end = next < 0 ? kept.size() : next;
+            part = kept.mid(at, end - at);
+        }
+        shown += part;
+        at = end;
+        if (kept.mid(at, 2) == QLatin1String(", ")) {
+            shown += QStringLiteral(", ");
+            at += 2;
+        }
+    }
+    return shown;
+}
+
+std::vector<FigureCell> shownFigureCells(const CycleFigures& f) {
+    std::vector<FigureCell> cells = figureCells(f);
+    for (FigureCell& cell : cells) cell.text = shownText(cell.text);
     return cells;
 }
 
@@ -999,10 +1097,13 @@ QString mergeNote(std::optional<double> intervalSeconds, const std::vector<Cycle
                   const QString& intervalText) {
     QStringList sentences;
     if (const int merged = mergedRuns(figures); merged > 0)
-        sentences << QStringLiteral("%1 løp fra syklussøket er slått sammen med syklusen før.").arg(merged);
+        sentences << QCoreApplication::translate("Bremlo",
+                                                 "%1 løp fra syklussøket er slått sammen med syklusen før.")
+                         .arg(merged);
     if (intervalSeconds && *intervalSeconds >= 10) {
-        sentences << QStringLiteral("Loggens median prøveintervall er %1 s.").arg(intervalText);
-        sentences << QStringLiteral("Foreslått største opphold i et løp: %1 s.")
+        sentences << QCoreApplication::translate("Bremlo", "Loggens median prøveintervall er %1 s.")
+                         .arg(intervalText);
+        sentences << QCoreApplication::translate("Bremlo", "Foreslått største opphold i et løp: %1 s.")
                          .arg(suggestedRunGap(*intervalSeconds));
     }
     return sentences.join(QLatin1Char(' '));
@@ -1011,56 +1112,67 @@ QString mergeNote(std::optional<double> intervalSeconds, const std::vector<Cycle
 std::vector<MethodLine> methodLines(const Regional& regional, const AnalysisSettings& settings,
                                     std::optional<double> intervalSeconds,
                                     const std::vector<CycleFigures>& figures,
-                                    const SignalCorrection& correction) {
+                                    const SignalCorrection& correction, bool shown) {
+    const auto say = [shown](const char* text) {
+        return shown ? QCoreApplication::translate("Bremlo", text) : QString::fromUtf8(text);
+    };
     std::vector<MethodLine> lines;
     const auto number = [&](const char* name, double value) {
-        lines.push_back({QString::fromUtf8(name), value, QString()});
+        lines.push_back({say(name), value, QString()});
     };
     const auto text = [&](const QString& name, const QString& value) {
         lines.push_back({name, std::nullopt, value});
     };
-    text(QStringLiteral("Grunnlinjemetode"),
+    text(say(QT_TRANSLATE_NOOP("Bremlo", "Grunnlinjemetode")),
          settings.baselineMethod == BaselineMethod::Line
-             ? QStringLiteral("linje: rett linje fra nivået før til nivået etter dyppet")
-             : QStringLiteral("før: nivået før dyppet, flatt"));
-    text(QStringLiteral("Form"),
+             ? say(QT_TRANSLATE_NOOP("Bremlo", "linje: rett linje fra nivået før til nivået etter dyppet"))
+             : say(QT_TRANSLATE_NOOP("Bremlo", "før: nivået før dyppet, flatt")));
+    text(say(QT_TRANSLATE_NOOP("Bremlo", "Form")),
          settings.shape == CycleShape::PurgedBed
-             ? QStringLiteral("spylt seng: fra nullnivået under spylingen opp til fødenivået")
-             : QStringLiteral("dypp: fra platået ned og tilbake"));
+             ? say(QT_TRANSLATE_NOOP("Bremlo",
+                                     "spylt seng: fra nullnivået under spylingen opp til fødenivået"))
+             : say(QT_TRANSLATE_NOOP("Bremlo", "dypp: fra platået ned og tilbake")));
     if (settings.shape == CycleShape::PurgedBed)
-        number("Fødenivå (minutter før neste løp)", settings.feedMinutes);
-    text(QStringLiteral("Utløpsstrøm"),
+        number(QT_TRANSLATE_NOOP("Bremlo", "Fødenivå (minutter før neste løp)"), settings.feedMinutes);
+    text(say(QT_TRANSLATE_NOOP("Bremlo", "Utløpsstrøm")),
          settings.carrier.isEmpty() || settings.shape != CycleShape::PurgedBed
-             ? QStringLiteral("konstant: lik innløpets (fortynnet føde)")
-             : QStringLiteral("fra bæregassens balanse, kolonne %1: Fut · (1 − y) = Finn · (1 − y0)")
+             ? say(QT_TRANSLATE_NOOP("Bremlo", "konstant: lik innløpets (fortynnet føde)"))
+             : say(QT_TRANSLATE_NOOP("Bremlo",
+                                     "fra bæregassens balanse, kolonne %1: Fut · (1 − y) = Finn · (1 − y0)"))
                    .arg(settings.carrier));
     if (!settings.ratioColumn.isEmpty())
-        text(QStringLiteral("Delt linje for linje på kolonne"), settings.ratioColumn);
-    for (const MethodLine& line : correctionLines(settings, correction, regional)) lines.push_back(line);
-    number("Holdetid for gjennombrudd (min)", settings.holdMinutes);
-    number("Løpende median (min)", settings.medianMinutes);
-    number("Støy: dybde under platået (× σ)", settings.noiseDepth);
-    number("Støy: færre linjer enn", settings.noiseLines);
-    number("Gassens temperatur (°C)", settings.gasCelsius);
-    number("Gassens trykk (atm)", settings.gasAtmospheres);
-    number("Molvolum (mL/mmol)", molarVolume(settings));
-    text(QStringLiteral("Gjennombruddsmodell"),
-         QStringLiteral("Yoon–Nelson, θ = 1 / (1 + e^(k · (τ − t))), tilpasset med ikke-lineær minste "
-                        "kvadraters metode (GSL) til θ fra Start til θ ≥ 0,99 holder. Thomas og Yoon–Nelson "
-                        "er én modell i to parametriseringer: k Thomas = k / C0, q0 = τ · C0 · Q / m."));
-    number("Gassens molare masse (g/mol)", settings.molarMass);
-    if (settings.bedLength) number("Sjiktets lengde L (cm)", *settings.bedLength);
-    if (settings.velocity) number("Overflatehastighet U0 (cm/min)", *settings.velocity);
-    text(QStringLiteral("Stabilitetsmodell"),
+        text(say(QT_TRANSLATE_NOOP("Bremlo", "Delt linje for linje på kolonne")), settings.ratioColumn);
+    for (const MethodLine& line : correctionLines(settings, correction, regional, shown))
+        lines.push_back(line);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Holdetid for gjennombrudd (min)"), settings.holdMinutes);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Løpende median (min)"), settings.medianMinutes);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Støy: dybde under platået (× σ)"), settings.noiseDepth);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Støy: færre linjer enn"), settings.noiseLines);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Gassens temperatur (°C)"), settings.gasCelsius);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Gassens trykk (atm)"), settings.gasAtmospheres);
+    number(QT_TRANSLATE_NOOP("Bremlo", "Molvolum (mL/mmol)"), molarVolume(settings));
+    text(say(QT_TRANSLATE_NOOP("Bremlo", "Gjennombruddsmodell")),
+         say(QT_TRANSLATE_NOOP(
+             "Bremlo",
+             "Yoon–Nelson, θ = 1 / (1 + e^(k · (τ − t))), tilpasset med ikke-lineær minste "
+             "kvadraters metode (GSL) til θ fra Start til θ ≥ 0,99 holder. Thomas og Yoon–Nelson "
+             "er én modell i to parametriseringer: k Thomas = k / C0, q0 = τ · C0 · Q / m.")));
+    number(QT_TRANSLATE_NOOP("Bremlo", "Gassens molare masse (g/mol)"), settings.molarMass);
+    if (settings.bedLength)
+        number(QT_TRANSLATE_NOOP("Bremlo", "Sjiktets lengde L (cm)"), *settings.bedLength);
+    if (settings.velocity)
+        number(QT_TRANSLATE_NOOP("Bremlo", "Overflatehastighet U0 (cm/min)"), *settings.velocity);
+    text(say(QT_TRANSLATE_NOOP("Bremlo", "Stabilitetsmodell")),
          settings.stabilityModel == ModelChoice::Best
-             ? QStringLiteral("beste etter AICc")
-             : modelName(kStabilityModels[static_cast<int>(settings.stabilityModel) - 1]));
-    number("Kapasitet beholdt etter (sykluser)", settings.cyclesAhead);
+             ? say(QT_TRANSLATE_NOOP("Bremlo", "beste etter AICc"))
+             : modelName(kStabilityModels[static_cast<int>(settings.stabilityModel) - 1], shown));
+    number(QT_TRANSLATE_NOOP("Bremlo", "Kapasitet beholdt etter (sykluser)"), settings.cyclesAhead);
     if (intervalSeconds) number(kIntervalLine, *intervalSeconds);
     number(kRunGapLine, static_cast<double>(settings.runGapSeconds));
-    number("Sammenslåtte løp", mergedRuns(figures));
+    number(QT_TRANSLATE_NOOP("Bremlo", "Sammenslåtte løp"), mergedRuns(figures));
     for (const Figure& figure : kFigures)
-        text(QStringLiteral("Formel: %1").arg(figure.heading()), QString::fromUtf8(figure.formula));
+        text(say(QT_TRANSLATE_NOOP("Bremlo", "Formel: %1")).arg(shown ? figure.title() : figure.heading()),
+             shown ? figure.formulaText() : QString::fromUtf8(figure.formula));
     return lines;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -89,11 +91,11 @@ struct AnalysisSettings {
 double molarVolume(const AnalysisSettings& settings);
 
 // The shape a cycle was read as, as the tables and Bremlo.ini name it.
-inline constexpr char kDipShape[] = "dypp";
-inline constexpr char kPurgedBedShape[] = "spylt seng";
+inline constexpr char kDipShape[] = QT_TRANSLATE_NOOP("Bremlo", "dypp");
+inline constexpr char kPurgedBedShape[] = QT_TRANSLATE_NOOP("Bremlo", "spylt seng");
 
 // The remark of a cycle the analysis takes for noise.
-inline constexpr char kNoiseRemark[] = "støy";
+inline constexpr char kNoiseRemark[] = QT_TRANSLATE_NOOP("Bremlo", "støy");
 
 // The figures of one cycle; an empty optional is an empty figure.
 struct CycleFigures {
@@ -190,8 +192,12 @@ struct Figure {
         if (std::holds_alternative<QString CycleFigures::*>(field)) return FigureKind::Text;
         return FigureKind::Number;
     }
-    // The name with its unit: "Gjennombrudd 50 % (min)".
+    // The name with its unit: "Gjennombrudd 50 % (min)", as the cycle data file's heading line has it.
     QString heading() const;
+    // The heading in the program's language, for the window, the summary and the printed table.
+    QString title() const;
+    // The formula in the program's language.
+    QString formulaText() const;
     FigureCell cell(const CycleFigures& figures) const;
     // Keeps `cell` in the figure; an empty cell is 0 for a count or a plain number.
     void set(CycleFigures& figures, const FigureCell& cell) const;
@@ -200,76 +206,119 @@ struct Figure {
 // The figures in the order every table shows them. A new figure is a row here, its member in
 // CycleFigures and its computation; a file written before it reads with the figure empty.
 inline constexpr Figure kFigures[] = {
-    {"Syklus", "", &CycleFigures::cycle, 8, "nummer i tidsrekkefølge fra 1"},
-    {"Start", "", &CycleFigures::start, 20,
-     "første linje med v < P − 3σ bakover fra syklusens første funne linje"},
-    {"Slutt", "", &CycleFigures::end, 20,
-     "siste linje med v < P − 3σ fremover fra syklusens siste funne linje"},
-    {"Varighet", "min", &CycleFigures::durationMinutes, 12, "t(Slutt) − t(Start)"},
-    {"Snupunkt", "", &CycleFigures::turningPoint, 20, "snupunktet i SnuPunkter.txt (første løps)"},
-    {"Verdi ved snupunkt", "", &CycleFigures::turningValue, 14, "v ved snupunktet"},
-    {"Grunnlinje", "", &CycleFigures::baseline, 14, "G = median v over B minutter før Start (P når tom)"},
-    {"Støy", "", &CycleFigures::noise, 14,
-     "σ = 1,4826 · median |v − P|, P = median v over 3·B minutter før syklusen"},
-    {"Areal", "", &CycleFigures::area, 14,
-     "Σ w · (b(t) − v) fra siste linje over båndet før Start til første etter Slutt"},
-    {"Støkiometrisk tid", "min", &CycleFigures::stoichiometricTime, 14,
-     "τ = Σ w · (1 − θ), θ = (v − S0) / (b(t) − S0)"},
-    {"Relativ kapasitet", "%", &CycleFigures::relativeCapacity, 14,
-     "τ / τ(første avkryssede syklus som ikke er støy) · 100"},
-    {"Gjennombrudd 5 %", "min", &CycleFigures::breakthrough5, 14,
-     "første tid fra Start der løpende median av θ holder seg ≥ 0,05 i holdetiden, interpolert"},
-    {"Gjennombrudd 50 %", "min", &CycleFigures::breakthrough50, 14, "som 5 %, med θ ≥ 0,50"},
-    {"Grunnlinje etter", "", &CycleFigures::baselineAfter, 14,
-     "Ga = median v over B minutter fra der θ er tilbake ved platået (≥ 0,99 holdt) eller neste syklus' "
-     "platåvindu"},
-    {"Grunnlinje ved Start", "", &CycleFigures::baselineAtStart, 14,
-     "b(t(Start)); linje: G ved t(Start) − B/2 til Ga midt i sine B minutter; før: G"},
-    {"Grunnlinje ved Slutt", "", &CycleFigures::baselineAtEnd, 14, "b(t(Slutt))"},
-    {"Drift", "%", &CycleFigures::drift, 14, "(Ga − G) / G · 100"},
-    {"Opptak", "mmol/g", &CycleFigures::uptake, 14, "Q · y0 · (τ − tb) / (Vm · m)"},
-    {"Gjennombrudd 95 %", "min", &CycleFigures::breakthrough95, 14, "som 5 %, med θ ≥ 0,95"},
-    {"Frontbredde", "min", &CycleFigures::frontWidth, 14, "t95 − t5"},
-    {"Dynamisk kapasitet 5 %", "mmol/g", &CycleFigures::dynamicCapacity, 16,
-     "Q · y0 · (τ5 − tb) / (Vm · m), τ5 = τ fram til Start + t5"},
-    {"u(Areal)", "", &CycleFigures::areaUncertainty, 14,
-     "√(σ² · Σ w² + (uG · Σ w · (1 − λ))² + (uGa · Σ w · λ)²), uG = 1,2533 · σ / √n"},
-    {"u(Støkiometrisk tid)", "min", &CycleFigures::timeUncertainty, 16,
-     "som u(Areal), med vektene w / (b − S0) og w · (v − S0) / (b − S0)²"},
-    {"u(Opptak)", "mmol/g", &CycleFigures::uptakeUncertainty, 16, "Q · y0 · u(τ) / (Vm · m)"},
-    {"Løp", "", &CycleFigures::runs, 8, "antall løp fra syklussøket i syklusen"},
-    {"Form", "", &CycleFigures::shape, 12,
-     "dypp: fra platået ned og tilbake; spylt seng: fra nullnivået opp til fødenivået"},
-    {"Nullnivå", "", &CycleFigures::zeroLevel, 14, "S0; spylt seng: Z = median v over B minutter før Start"},
-    {"Merknad", "", &CycleFigures::remark, 10, "støy: færre enn N linjer, eller P − minste v < k · σ"},
-    {"k Yoon–Nelson", "1/min", &CycleFigures::fitK, 14,
-     "θ(t) = 1 / (1 + e^(k · (τ − t))) tilpasset θ fra Start til θ ≥ 0,99 holder (GSL)"},
-    {"u(k Yoon–Nelson)", "1/min", &CycleFigures::fitKError, 16, "√(C[k,k] · RSS / (n − 2)), C = (JᵀJ)⁻¹"},
-    {"τ tilpasset", "min", &CycleFigures::fitTau, 14, "τ i samme tilpasning"},
-    {"u(τ tilpasset)", "min", &CycleFigures::fitTauError, 14, "√(C[τ,τ] · RSS / (n − 2))"},
-    {"R² tilpasning", "", &CycleFigures::fitRSquared, 12, "1 − RSS / Σ (θ − middel θ)²"},
-    {"RMSE tilpasning", "", &CycleFigures::fitRmse, 14, "√(RSS / n)"},
-    {"Punkter tilpasning", "", &CycleFigures::fitPoints, 10, "n, antall linjer i tilpasningen"},
-    {"Merknad tilpasning", "", &CycleFigures::fitRemark, 30, "hvorfor tilpasningens tall er tomme"},
-    {"k Thomas", "mL/(mg·min)", &CycleFigures::thomasK, 16, "k / C0, C0 = y0 · M / Vm"},
-    {"q0 Thomas", "mg/g", &CycleFigures::thomasQ0, 14, "τ tilpasset · C0 · Q / m"},
-    {"q0 Thomas", "mmol/g", &CycleFigures::thomasQ0Molar, 14, "q0 / M"},
-    {"Integrert mot tilpasset", "%", &CycleFigures::capacityDifference, 14,
-     "(τ − τ tilpasset) / τ tilpasset · 100"},
-    {"LUB", "cm", &CycleFigures::unusedBedLength, 10, "L · (1 − t5 / τ)"},
-    {"MTZ", "cm", &CycleFigures::transferZone, 10, "L · (t95 − t5) / τ"},
-    {"Sjiktutnyttelse", "%", &CycleFigures::bedUtilisation, 12, "t5 / τ · 100"},
-    {"k Bohart–Adams", "mL/(mg·min)", &CycleFigures::bohartK, 16,
-     "θ = 1 / (1 + e^(kBA · N0 · L / U0 − kBA · C0 · t)) tilpasset θ ≤ 0,15 før θ når 0,5"},
-    {"N0 Bohart–Adams", "mg/mL", &CycleFigures::bohartN0, 14, "N0 i samme tilpasning"},
-    {"Desorpsjonstid", "min", &CycleFigures::desorptionTime, 14,
-     "τdes = Σ w · (v − b(t)) / (b(t) − S0) over toppen over b(t) + 3σ etter Slutt, før neste dypp"},
-    {"Desorbert", "mmol/g", &CycleFigures::desorbed, 14,
-     "ndes = Q · y0 · τdes / (Vm · m), arbeidskapasiteten"},
-    {"Rest", "mmol/g", &CycleFigures::residual, 12, "nads − ndes, nads = Opptak"},
-    {"Massebalanse", "%", &CycleFigures::closure, 14, "ndes / nads · 100, i Merknad utenfor 95–105 %"},
-    {"Regenerering", "%", &CycleFigures::regeneration, 14,
-     "nads / nads(første avkryssede syklus som ikke er støy) · 100"},
+    {QT_TRANSLATE_NOOP("Bremlo", "Syklus"), "", &CycleFigures::cycle, 8,
+     QT_TRANSLATE_NOOP("Bremlo", "nummer i tidsrekkefølge fra 1")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Start"), "", &CycleFigures::start, 20,
+     QT_TRANSLATE_NOOP("Bremlo", "første linje med v < P − 3σ bakover fra syklusens første funne linje")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Slutt"), "", &CycleFigures::end, 20,
+     QT_TRANSLATE_NOOP("Bremlo", "siste linje med v < P − 3σ fremover fra syklusens siste funne linje")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Varighet"), "min", &CycleFigures::durationMinutes, 12,
+     QT_TRANSLATE_NOOP("Bremlo", "t(Slutt) − t(Start)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Snupunkt"), "", &CycleFigures::turningPoint, 20,
+     QT_TRANSLATE_NOOP("Bremlo", "snupunktet i SnuPunkter.txt (første løps)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Verdi ved snupunkt"), "", &CycleFigures::turningValue, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "v ved snupunktet")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Grunnlinje"), "", &CycleFigures::baseline, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "G = median v over B minutter før Start (P når tom)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Støy"), "", &CycleFigures::noise, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "σ = 1,4826 · median |v − P|, P = median v over 3·B minutter før syklusen")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Areal"), "", &CycleFigures::area, 14,
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "Σ w · (b(t) − v) fra siste linje over båndet før Start til første etter Slutt")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Støkiometrisk tid"), "min", &CycleFigures::stoichiometricTime, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "τ = Σ w · (1 − θ), θ = (v − S0) / (b(t) − S0)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Relativ kapasitet"), "%", &CycleFigures::relativeCapacity, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "τ / τ(første avkryssede syklus som ikke er støy) · 100")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Gjennombrudd 5 %"), "min", &CycleFigures::breakthrough5, 14,
+     QT_TRANSLATE_NOOP(
+         "Bremlo",
+         "første tid fra Start der løpende median av θ holder seg ≥ 0,05 i holdetiden, interpolert")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Gjennombrudd 50 %"), "min", &CycleFigures::breakthrough50, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "som 5 %, med θ ≥ 0,50")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Grunnlinje etter"), "", &CycleFigures::baselineAfter, 14,
+     QT_TRANSLATE_NOOP(
+         "Bremlo",
+         "Ga = median v over B minutter fra der θ er tilbake ved platået (≥ 0,99 holdt) eller neste syklus' "
+         "platåvindu")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Grunnlinje ved Start"), "", &CycleFigures::baselineAtStart, 14,
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "b(t(Start)); linje: G ved t(Start) − B/2 til Ga midt i sine B minutter; før: G")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Grunnlinje ved Slutt"), "", &CycleFigures::baselineAtEnd, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "b(t(Slutt))")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Drift"), "%", &CycleFigures::drift, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "(Ga − G) / G · 100")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Opptak"), "mmol/g", &CycleFigures::uptake, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "Q · y0 · (τ − tb) / (Vm · m)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Gjennombrudd 95 %"), "min", &CycleFigures::breakthrough95, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "som 5 %, med θ ≥ 0,95")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Frontbredde"), "min", &CycleFigures::frontWidth, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "t95 − t5")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Dynamisk kapasitet 5 %"), "mmol/g", &CycleFigures::dynamicCapacity, 16,
+     QT_TRANSLATE_NOOP("Bremlo", "Q · y0 · (τ5 − tb) / (Vm · m), τ5 = τ fram til Start + t5")},
+    {QT_TRANSLATE_NOOP("Bremlo", "u(Areal)"), "", &CycleFigures::areaUncertainty, 14,
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "√(σ² · Σ w² + (uG · Σ w · (1 − λ))² + (uGa · Σ w · λ)²), uG = 1,2533 · σ / √n")},
+    {QT_TRANSLATE_NOOP("Bremlo", "u(Støkiometrisk tid)"), "min", &CycleFigures::timeUncertainty, 16,
+     QT_TRANSLATE_NOOP("Bremlo", "som u(Areal), med vektene w / (b − S0) og w · (v − S0) / (b − S0)²")},
+    {QT_TRANSLATE_NOOP("Bremlo", "u(Opptak)"), "mmol/g", &CycleFigures::uptakeUncertainty, 16,
+     QT_TRANSLATE_NOOP("Bremlo", "Q · y0 · u(τ) / (Vm · m)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Løp"), "", &CycleFigures::runs, 8,
+     QT_TRANSLATE_NOOP("Bremlo", "antall løp fra syklussøket i syklusen")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Form"), "", &CycleFigures::shape, 12,
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "dypp: fra platået ned og tilbake; spylt seng: fra nullnivået opp til fødenivået")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Nullnivå"), "", &CycleFigures::zeroLevel, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "S0; spylt seng: Z = median v over B minutter før Start")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Merknad"), "", &CycleFigures::remark, 10,
+     QT_TRANSLATE_NOOP("Bremlo", "støy: færre enn N linjer, eller P − minste v < k · σ")},
+    {QT_TRANSLATE_NOOP("Bremlo", "k Yoon–Nelson"), "1/min", &CycleFigures::fitK, 14,
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "θ(t) = 1 / (1 + e^(k · (τ − t))) tilpasset θ fra Start til θ ≥ 0,99 holder (GSL)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "u(k Yoon–Nelson)"), "1/min", &CycleFigures::fitKError, 16,
+     QT_TRANSLATE_NOOP("Bremlo", "√(C[k,k] · RSS / (n − 2)), C = (JᵀJ)⁻¹")},
+    {QT_TRANSLATE_NOOP("Bremlo", "τ tilpasset"), "min", &CycleFigures::fitTau, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "τ i samme tilpasning")},
+    {QT_TRANSLATE_NOOP("Bremlo", "u(τ tilpasset)"), "min", &CycleFigures::fitTauError, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "√(C[τ,τ] · RSS / (n − 2))")},
+    {QT_TRANSLATE_NOOP("Bremlo", "R² tilpasning"), "", &CycleFigures::fitRSquared, 12,
+     QT_TRANSLATE_NOOP("Bremlo", "1 − RSS / Σ (θ − middel θ)²")},
+    {QT_TRANSLATE_NOOP("Bremlo", "RMSE tilpasning"), "", &CycleFigures::fitRmse, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "√(RSS / n)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Punkter tilpasning"), "", &CycleFigures::fitPoints, 10,
+     QT_TRANSLATE_NOOP("Bremlo", "n, antall linjer i tilpasningen")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Merknad tilpasning"), "", &CycleFigures::fitRemark, 30,
+     QT_TRANSLATE_NOOP("Bremlo", "hvorfor tilpasningens tall er tomme")},
+    {QT_TRANSLATE_NOOP("Bremlo", "k Thomas"), "mL/(mg·min)", &CycleFigures::thomasK, 16,
+     QT_TRANSLATE_NOOP("Bremlo", "k / C0, C0 = y0 · M / Vm")},
+    {QT_TRANSLATE_NOOP("Bremlo", "q0 Thomas"), "mg/g", &CycleFigures::thomasQ0, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "τ tilpasset · C0 · Q / m")},
+    {QT_TRANSLATE_NOOP("Bremlo", "q0 Thomas"), "mmol/g", &CycleFigures::thomasQ0Molar, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "q0 / M")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Integrert mot tilpasset"), "%", &CycleFigures::capacityDifference, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "(τ − τ tilpasset) / τ tilpasset · 100")},
+    {QT_TRANSLATE_NOOP("Bremlo", "LUB"), "cm", &CycleFigures::unusedBedLength, 10,
+     QT_TRANSLATE_NOOP("Bremlo", "L · (1 − t5 / τ)")},
+    {QT_TRANSLATE_NOOP("Bremlo", "MTZ"), "cm", &CycleFigures::transferZone, 10,
+     QT_TRANSLATE_NOOP("Bremlo", "L · (t95 − t5) / τ")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Sjiktutnyttelse"), "%", &CycleFigures::bedUtilisation, 12,
+     QT_TRANSLATE_NOOP("Bremlo", "t5 / τ · 100")},
+    {QT_TRANSLATE_NOOP("Bremlo", "k Bohart–Adams"), "mL/(mg·min)", &CycleFigures::bohartK, 16,
+     QT_TRANSLATE_NOOP(
+         "Bremlo", "θ = 1 / (1 + e^(kBA · N0 · L / U0 − kBA · C0 · t)) tilpasset θ ≤ 0,15 før θ når 0,5")},
+    {QT_TRANSLATE_NOOP("Bremlo", "N0 Bohart–Adams"), "mg/mL", &CycleFigures::bohartN0, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "N0 i samme tilpasning")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Desorpsjonstid"), "min", &CycleFigures::desorptionTime, 14,
+     QT_TRANSLATE_NOOP(
+         "Bremlo",
+         "τdes = Σ w · (v − b(t)) / (b(t) − S0) over toppen over b(t) + 3σ etter Slutt, før neste dypp")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Desorbert"), "mmol/g", &CycleFigures::desorbed, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "ndes = Q · y0 · τdes / (Vm · m), arbeidskapasiteten")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Rest"), "mmol/g", &CycleFigures::residual, 12,
+     QT_TRANSLATE_NOOP("Bremlo", "nads − ndes, nads = Opptak")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Massebalanse"), "%", &CycleFigures::closure, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "ndes / nads · 100, i Merknad utenfor 95–105 %")},
+    {QT_TRANSLATE_NOOP("Bremlo", "Regenerering"), "%", &CycleFigures::regeneration, 14,
+     QT_TRANSLATE_NOOP("Bremlo", "nads / nads(første avkryssede syklus som ikke er støy) · 100")},
 };
 
 // The column of the figure kept in `field` among kFigures.
@@ -285,6 +334,12 @@ constexpr const Figure& figureOf(FigureField field) {
 
 // The figures of a cycle in the order of kFigures.
 std::vector<FigureCell> figureCells(const CycleFigures& figures);
+// The cells as the tables show them: the texts the figures keep (remarks, shapes, the fits' failures,
+// in Norwegian as the cycle data file holds them) in the program's language.
+std::vector<FigureCell> shownFigureCells(const CycleFigures& figures);
+// A text a figure or a fit keeps, in the program's language: each part of a remark joined by ", "
+// that is a known text, with its values; any other text as it is.
+QString shownText(const QString& kept);
 
 // The median; the mean of the two middle values for an even count; empty for no value. Reorders
 // `values`.
@@ -346,9 +401,9 @@ std::vector<CycleFigures> analyseRuns(Connection& connection, const Regional& re
 inline constexpr double kMolarVolume = 22.414;
 
 // The name of the method line of the median sampling interval.
-inline constexpr char kIntervalLine[] = "Median prøveintervall (s)";
+inline constexpr char kIntervalLine[] = QT_TRANSLATE_NOOP("Bremlo", "Median prøveintervall (s)");
 // The name of the method line of the finder's largest gap inside a run.
-inline constexpr char kRunGapLine[] = "Største opphold i et løp (s)";
+inline constexpr char kRunGapLine[] = QT_TRANSLATE_NOOP("Bremlo", "Største opphold i et løp (s)");
 
 // One line of what a methods section needs: a name and a number or a text.
 struct MethodLine {
@@ -358,11 +413,12 @@ struct MethodLine {
 };
 // The analysis settings with the corrections measured, the median sampling interval, the runs merged
 // and the formula of every figure, for the Metode sheet and the head of the cycle data file; the
-// numbers inside its texts as `regional` writes them.
+// numbers inside its texts as `regional` writes them; `shown` in the program's language (the sheet),
+// otherwise as the file keeps them.
 std::vector<MethodLine> methodLines(const Regional& regional, const AnalysisSettings& settings,
                                     std::optional<double> intervalSeconds,
                                     const std::vector<CycleFigures>& figures,
-                                    const SignalCorrection& correction = {});
+                                    const SignalCorrection& correction = {}, bool shown = false);
 // How many of the finder's runs were merged into a cycle before them.
 int mergedRuns(const std::vector<CycleFigures>& figures);
 // The largest gap inside a run the finder is offered for a log of this median sampling interval:

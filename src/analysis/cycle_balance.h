@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <vector>
 
@@ -8,7 +10,7 @@
 namespace bremlo {
 
 // The remark of a cycle whose desorbed amount does not close the balance of its uptake.
-inline constexpr char kClosureRemark[] = "massebalanse utenfor 95–105 %";
+inline constexpr char kClosureRemark[] = QT_TRANSLATE_NOOP("Bremlo", "massebalanse utenfor 95–105 %");
 
 // The desorption time of a peak: Σ w[j] · (v[j] − b[j]) / (b[j] − S0) over `lines` in time order
 // (the peak with the line that closes it on each side), w[j] the trapezoid weight in minutes and

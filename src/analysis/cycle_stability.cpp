@@ -1,5 +1,7 @@
 #include "analysis/cycle_stability.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -113,14 +115,17 @@ std::vector<std::vector<double>> startsOf(StabilityModel model, const std::vecto
 
 }  // namespace
 
-QString modelName(StabilityModel model) {
+QString modelName(StabilityModel model, bool shown) {
+    const auto say = [shown](const char* text) {
+        return shown ? QCoreApplication::translate("Bremlo", text) : QString::fromUtf8(text);
+    };
     switch (model) {
         case StabilityModel::Linear:
-            return QStringLiteral("lineær");
+            return say(QT_TRANSLATE_NOOP("Bremlo", "lineær"));
         case StabilityModel::Exponential:
-            return QStringLiteral("eksponentiell");
+            return say(QT_TRANSLATE_NOOP("Bremlo", "eksponentiell"));
         case StabilityModel::Residual:
-            return QStringLiteral("restkapasitet");
+            return say(QT_TRANSLATE_NOOP("Bremlo", "restkapasitet"));
     }
     return {};
 }
@@ -128,11 +133,12 @@ QString modelName(StabilityModel model) {
 std::vector<QString> parameterNames(StabilityModel model) {
     switch (model) {
         case StabilityModel::Linear:
-            return {QStringLiteral("q1"), QStringLiteral("a (%/syklus)")};
+            return {QStringLiteral("q1"), QCoreApplication::translate("Bremlo", "a (%/syklus)")};
         case StabilityModel::Exponential:
-            return {QStringLiteral("q1"), QStringLiteral("q∞"), QStringLiteral("k (1/syklus)")};
+            return {QStringLiteral("q1"), QStringLiteral("q∞"),
+                    QCoreApplication::translate("Bremlo", "k (1/syklus)")};
         case StabilityModel::Residual:
-            return {QStringLiteral("k (1/syklus)"), QStringLiteral("X_r")};
+            return {QCoreApplication::translate("Bremlo", "k (1/syklus)"), QStringLiteral("X_r")};
     }
     return {};
 }
@@ -153,12 +159,13 @@ std::optional<Estimate> StabilityFit::cycleAtRetention(double percent, QString& 
     const auto g = [&](const double* p) { return cycleAtFraction(model, percent / 100, p); };
     const double value = g(fit.parameters.data());
     if (!std::isfinite(value)) {
-        reason = QStringLiteral("Modellen kommer aldri ned til %1 %.").arg(percent);
+        reason = QCoreApplication::translate("Bremlo", "Modellen kommer aldri ned til %1 %.").arg(percent);
         return std::nullopt;
     }
     const double error = fit.errorOf(g);
     if (!std::isfinite(error)) {
-        reason = QStringLiteral("Usikkerheten kan ikke beregnes så nær grensen for modellen.");
+        reason = QCoreApplication::translate("Bremlo",
+                                             "Usikkerheten kan ikke beregnes så nær grensen for modellen.");
         return std::nullopt;
     }
     return estimateOf(value, error, fit.quantile95());
@@ -179,7 +186,7 @@ StabilityFit fitStability(StabilityModel model, const std::vector<double>& cycle
     const std::vector<double> x(cycles.begin(), cycles.begin() + static_cast<std::ptrdiff_t>(n));
     const std::vector<double> y(capacity.begin(), capacity.begin() + static_cast<std::ptrdiff_t>(n));
     if (model == StabilityModel::Residual && !(y.front() > 0)) {
-        result.failure = QStringLiteral("Den første kapasiteten er ikke over 0.");
+        result.failure = QCoreApplication::translate("Bremlo", "Den første kapasiteten er ikke over 0.");
         return result;
     }
     result.reference = y.front();
@@ -198,7 +205,9 @@ StabilityFit fitStability(StabilityModel model, const std::vector<double>& cycle
         }
     }
     if (!best) {
-        result.failure = failure.isEmpty() ? QStringLiteral("Tilpasningen konvergerte ikke.") : failure;
+        result.failure = failure.isEmpty()
+                             ? QCoreApplication::translate("Bremlo", "Tilpasningen konvergerte ikke.")
+                             : failure;
         return result;
     }
     result.fit = std::move(*best);

@@ -17,8 +17,9 @@ enum class StabilityModel { Linear, Exponential, Residual };
 inline constexpr StabilityModel kStabilityModels[] = {StabilityModel::Linear, StabilityModel::Exponential,
                                                       StabilityModel::Residual};
 
-// "lineær", "eksponentiell", "restkapasitet".
-QString modelName(StabilityModel model);
+// "lineær", "eksponentiell", "restkapasitet": in the program's language when shown, otherwise as files keep
+// them.
+QString modelName(StabilityModel model, bool shown = true);
 // The parameters' names in the order of StabilityFit::estimates: "q1", "a (%/syklus)", ...
 std::vector<QString> parameterNames(StabilityModel model);
 

@@ -1,5 +1,6 @@
 #include "analysis/cycle_summary.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <cmath>
 
@@ -23,10 +24,12 @@ std::optional<CycleData> readDataFile(Session& session) {
         throw fileError(QStringLiteral("lese"), fileName, file.errorString());
     auto data = parseCycleData(file.readAll());
     if (!data)
-        throw FileError(fileErrorText(QStringLiteral("lese"), fileName,
-                                      QStringLiteral("den er skadet, eller den er ikke skrevet av Bremlo. "
-                                                     "Kjør «4. Finn antall sykluser» på nytt, så skrives den "
-                                                     "på nytt.")));
+        throw FileError(fileErrorText(
+            QStringLiteral("lese"), fileName,
+            QCoreApplication::translate("Bremlo",
+                                        "den er skadet, eller den er ikke skrevet av Bremlo. "
+                                        "Kjør «4. Finn antall sykluser» på nytt, så skrives den "
+                                        "på nytt.")));
     return data;
 }
 
@@ -66,8 +69,8 @@ std::optional<CycleData> figuresAnew(Session& session, const AnalysisSettings& s
     data->runs = std::move(cycles.runs);
     data->figures = std::move(cycles.figures);
     data->intervalSeconds = cycles.intervalSeconds;
-    data->methods =
-        methodLines(session.regional(), analysed, data->intervalSeconds, data->figures, cycles.correction);
+    data->methods = methodLines(session.regional(), analysed, data->intervalSeconds, data->figures,
+                                cycles.correction, true);
     if (data->blank) {
         const std::vector<MethodLine> blank = blankLines(*data->blank);
         data->methods.insert(data->methods.begin(), blank.begin(), blank.end());
@@ -82,7 +85,8 @@ BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t 
     const QString path = session.file(QLatin1Char('\\') + settings.blankLog);
     if (!FilFinnes(path))
         throw FileError(
-            QStringLiteral("Blindprøven «%1» finnes ikke i programmappen. Importer blindprøven først.")
+            QCoreApplication::translate(
+                "Bremlo", "Blindprøven «%1» finnes ikke i programmappen. Importer blindprøven først.")
                 .arg(settings.blankLog));
     Connection connection;
     connection.setConnectionText(makeConnectionText(path, session.config().password));
@@ -93,7 +97,8 @@ BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t 
     try {
         found = repeatSearch(connection, session.regional(), again);
     } catch (const CycleFinderFailure& e) {
-        throw Error(QStringLiteral("Blindprøven «%1» kan ikke leses: %2").arg(settings.blankLog, e.text()));
+        throw Error(QCoreApplication::translate("Bremlo", "Blindprøven «%1» kan ikke leses: %2")
+                        .arg(settings.blankLog, e.text()));
     }
     AnalysisSettings own = settings;
     own.experiment.reset();
@@ -105,8 +110,10 @@ BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t 
         sum += *f.stoichiometricTime;
     }
     if (blank.times.empty())
-        throw Error(QStringLiteral("Blindprøven «%1» har ingen sykluser med støkiometrisk tid med søket og "
-                                   "innstillingene til prøven.")
+        throw Error(QCoreApplication::translate(
+                        "Bremlo",
+                        "Blindprøven «%1» har ingen sykluser med støkiometrisk tid med søket og "
+                        "innstillingene til prøven.")
                         .arg(settings.blankLog));
     const double n = static_cast<double>(blank.times.size());
     blank.mean = sum / n;
@@ -120,13 +127,17 @@ BlankRun analyseBlank(Session& session, const CycleSearch& search, std::int64_t 
 
 std::vector<MethodLine> blankLines(const BlankRun& blank) {
     std::vector<MethodLine> lines{
-        {QStringLiteral("Blindprøve"), std::nullopt,
-         QStringLiteral("%1, analysert med prøvens søk og innstillinger").arg(blank.source)},
-        {QStringLiteral("Blindprøve: t_b, middel (min)"), blank.mean, {}}};
+        {QCoreApplication::translate("Bremlo", "Blindprøve"), std::nullopt,
+         QCoreApplication::translate("Bremlo", "%1, analysert med prøvens søk og innstillinger")
+             .arg(blank.source)},
+        {QCoreApplication::translate("Bremlo", "Blindprøve: t_b, middel (min)"), blank.mean, {}}};
     if (blank.deviation)
-        lines.push_back({QStringLiteral("Blindprøve: t_b, standardavvik (min)"), blank.deviation, {}});
-    lines.push_back(
-        {QStringLiteral("Blindprøve: antall sykluser"), static_cast<double>(blank.times.size()), {}});
+        lines.push_back({QCoreApplication::translate("Bremlo", "Blindprøve: t_b, standardavvik (min)"),
+                         blank.deviation,
+                         {}});
+    lines.push_back({QCoreApplication::translate("Bremlo", "Blindprøve: antall sykluser"),
+                     static_cast<double>(blank.times.size()),
+                     {}});
     return lines;
 }
 
@@ -139,11 +150,11 @@ QString columnHeading(Session& session, const QString& letter) {
 QString figureTableText(const std::vector<CycleFigures>& figures, const Regional& regional, int digits) {
     QStringList lines;
     QStringList headings;
-    for (const Figure& figure : kFigures) headings.append(figure.heading());
+    for (const Figure& figure : kFigures) headings.append(figure.title());
     lines.append(headings.join(QLatin1Char('\t')));
     for (const CycleFigures& f : figures) {
         QStringList fields;
-        for (const FigureCell& cell : figureCells(f)) {
+        for (const FigureCell& cell : shownFigureCells(f)) {
             if (cell.number)
                 fields.append(regional.numberText(*cell.number, digits));
             else if (cell.time)
@@ -230,34 +241,36 @@ QString stabilityText(const CapacityStability& stability, const Regional& region
     const StabilityAnalysis& a = stability.analysis;
     const auto number = [&](double v) { return regional.numberText(v, digits); };
     const auto interval = [&](const Estimate& e) {
-        return QStringLiteral("%1 (95 %: %2 til %3)").arg(number(e.value), number(e.low), number(e.high));
+        return QCoreApplication::translate("Bremlo", "%1 (95 %: %2 til %3)")
+            .arg(number(e.value), number(e.low), number(e.high));
     };
     QStringList lines;
-    lines.append(QStringLiteral("Stabilitet over %1 sykluser, %2:")
+    lines.append(QCoreApplication::translate("Bremlo", "Stabilitet over %1 sykluser, %2:")
                      .arg(stability.cycles.size())
-                     .arg(figureOf(stability.field).heading()));
+                     .arg(figureOf(stability.field).title()));
     for (const StabilityFit& fit : a.fits) {
         if (!fit.ok()) {
-            lines.append(QStringLiteral("  %1: %2").arg(modelName(fit.model), fit.failure));
+            lines.append(QStringLiteral("  %1: %2").arg(modelName(fit.model), shownText(fit.failure)));
             continue;
         }
         QStringList parts;
         const std::vector<QString> names = parameterNames(fit.model);
         for (std::size_t j = 0; j < fit.estimates.size(); ++j)
             parts.append(QStringLiteral("%1 = %2").arg(names[j], interval(fit.estimates[j])));
-        parts.append(QStringLiteral("AICc = %1").arg(fit.aicc ? number(*fit.aicc) : QString()));
+        parts.append(
+            QCoreApplication::translate("Bremlo", "AICc = %1").arg(fit.aicc ? number(*fit.aicc) : QString()));
         lines.append(QStringLiteral("  %1: %2").arg(modelName(fit.model), parts.join(QStringLiteral("; "))));
     }
     if (const StabilityFit* chosen = a.chosenFit()) {
-        lines.append(QStringLiteral("Modell: %1").arg(modelName(chosen->model)));
-        lines.append(QStringLiteral("Kapasitet beholdt etter %1 sykluser (%): %2")
+        lines.append(QCoreApplication::translate("Bremlo", "Modell: %1").arg(modelName(chosen->model)));
+        lines.append(QCoreApplication::translate("Bremlo", "Kapasitet beholdt etter %1 sykluser (%): %2")
                          .arg(a.cyclesAhead)
                          .arg(a.retention ? interval(*a.retention) : QString()));
-        lines.append(QStringLiteral("Sykluser igjen til %1 %: %2")
+        lines.append(QCoreApplication::translate("Bremlo", "Sykluser igjen til %1 %: %2")
                          .arg(kRetentionLimit)
-                         .arg(a.cyclesLeft ? interval(*a.cyclesLeft) : a.cyclesLeftFailure));
+                         .arg(a.cyclesLeft ? interval(*a.cyclesLeft) : shownText(a.cyclesLeftFailure)));
     } else {
-        lines.append(QStringLiteral("Modell: ingen (%1)").arg(a.failure));
+        lines.append(QCoreApplication::translate("Bremlo", "Modell: ingen (%1)").arg(shownText(a.failure)));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -1,5 +1,7 @@
 #include "analysis/live_cycles.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include "analysis/analysis_settings.h"
 #include "analysis/cycle_count.h"
@@ -46,8 +48,10 @@ class LiveCycles {
         } catch (const std::exception& e) {
             failed_ = true;
             session_.window().showDetailedMessage(
-                QStringLiteral("Syklusene kan ikke følges videre, men loggen følges fortsatt. Finn syklusene "
-                               "med «4. Finn antall sykluser» når følgingen er stoppet."),
+                QCoreApplication::translate(
+                    "Bremlo",
+                    "Syklusene kan ikke følges videre, men loggen følges fortsatt. Finn syklusene "
+                    "med «4. Finn antall sykluser» når følgingen er stoppet."),
                 failureDetails(e), MessageIcon::Information);
         }
     }

@@ -1,5 +1,6 @@
 #include "analysis/method_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <cmath>
@@ -88,106 +89,117 @@ struct MethodSetting {
 };
 
 const MethodSetting kSettings[] = {
-    {"baselineMinutes", "et tall større enn 0 og høyst 10080 (minutter)",
+    {"baselineMinutes", QT_TRANSLATE_NOOP("Bremlo", "et tall større enn 0 og høyst 10080 (minutter)"),
      [](const AnalysisSettings& s) { return cNumber(s.baselineMinutes); },
      [](Reading& r, const QString& t) {
          return readNumber(r.settings.baselineMinutes, t, isBaselineLength);
      }},
-    {"zero", "et tall", [](const AnalysisSettings& s) { return cNumber(s.zero); },
+    {"zero", QT_TRANSLATE_NOOP("Bremlo", "et tall"),
+     [](const AnalysisSettings& s) { return cNumber(s.zero); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.zero, t, anyNumber); }},
-    {"baselineMethod", "linje eller før",
+    {"baselineMethod", QT_TRANSLATE_NOOP("Bremlo", "linje eller før"),
      [](const AnalysisSettings& s) { return baselineMethodName(s.baselineMethod); },
      [](Reading& r, const QString& t) {
          const auto method = baselineMethodNamed(t);
          if (method) r.settings.baselineMethod = *method;
          return method.has_value();
      }},
-    {"holdMinutes", "et tall på minst 0", [](const AnalysisSettings& s) { return cNumber(s.holdMinutes); },
+    {"holdMinutes", QT_TRANSLATE_NOOP("Bremlo", "et tall på minst 0"),
+     [](const AnalysisSettings& s) { return cNumber(s.holdMinutes); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.holdMinutes, t, atLeastZero); }},
-    {"medianMinutes", "et tall på minst 0",
+    {"medianMinutes", QT_TRANSLATE_NOOP("Bremlo", "et tall på minst 0"),
      [](const AnalysisSettings& s) { return cNumber(s.medianMinutes); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.medianMinutes, t, atLeastZero); }},
-    {"noiseDepth", "et tall på minst 0", [](const AnalysisSettings& s) { return cNumber(s.noiseDepth); },
+    {"noiseDepth", QT_TRANSLATE_NOOP("Bremlo", "et tall på minst 0"),
+     [](const AnalysisSettings& s) { return cNumber(s.noiseDepth); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.noiseDepth, t, atLeastZero); }},
-    {"noiseLines", "et helt tall, minst 1",
+    {"noiseLines", QT_TRANSLATE_NOOP("Bremlo", "et helt tall, minst 1"),
      [](const AnalysisSettings& s) { return QString::number(s.noiseLines); },
      [](Reading& r, const QString& t) {
          return readWhole(r.settings.noiseLines, t) && r.settings.noiseLines <= 1e6;
      }},
-    {"shape", "dypp eller spylt", [](const AnalysisSettings& s) { return cycleShapeName(s.shape); },
+    {"shape", QT_TRANSLATE_NOOP("Bremlo", "dypp eller spylt"),
+     [](const AnalysisSettings& s) { return cycleShapeName(s.shape); },
      [](Reading& r, const QString& t) {
          const auto shape = cycleShapeNamed(t);
          if (shape) r.settings.shape = *shape;
          return shape.has_value();
      }},
-    {"feedMinutes", "et tall større enn 0 og høyst 10080 (minutter)",
+    {"feedMinutes", QT_TRANSLATE_NOOP("Bremlo", "et tall større enn 0 og høyst 10080 (minutter)"),
      [](const AnalysisSettings& s) { return cNumber(s.feedMinutes); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.feedMinutes, t, isBaselineLength); }},
-    {"carrier", "tom eller en kolonnebokstav fra C til L",
+    {"carrier", QT_TRANSLATE_NOOP("Bremlo", "tom eller en kolonnebokstav fra C til L"),
      [](const AnalysisSettings& s) { return s.carrier; },
      [](Reading& r, const QString& t) {
          if (!isCarrierLetter(t.toUpper())) return false;
          r.settings.carrier = t.toUpper();
          return true;
      }},
-    {"ratioColumn", "tom eller en kolonnebokstav fra C til L",
+    {"ratioColumn", QT_TRANSLATE_NOOP("Bremlo", "tom eller en kolonnebokstav fra C til L"),
      [](const AnalysisSettings& s) { return s.ratioColumn; },
      [](Reading& r, const QString& t) { return readLetter(r.settings.ratioColumn, t); }},
-    {"backgroundFrom", "tom eller et tall på minst 0 (minutter etter loggens første linje)",
+    {"backgroundFrom",
+     QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall på minst 0 (minutter etter loggens første linje)"),
      [](const AnalysisSettings& s) { return s.background ? cNumber(s.background->from) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.backgroundFrom, t, atLeastZero); }},
-    {"backgroundTo", "tom eller et tall større enn backgroundFrom (minutter etter loggens første linje)",
+    {"backgroundTo",
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "tom eller et tall større enn backgroundFrom (minutter etter loggens første linje)"),
      [](const AnalysisSettings& s) { return s.background ? cNumber(s.background->to) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.backgroundTo, t, atLeastZero); }},
-    {"fragmentColumn", "tom eller en kolonnebokstav fra C til L",
+    {"fragmentColumn", QT_TRANSLATE_NOOP("Bremlo", "tom eller en kolonnebokstav fra C til L"),
      [](const AnalysisSettings& s) { return s.fragmentSpan ? s.fragmentColumn : QString(); },
      [](Reading& r, const QString& t) { return readLetter(r.settings.fragmentColumn, t); }},
-    {"fragmentFrom", "tom eller et tall på minst 0 (minutter etter loggens første linje)",
+    {"fragmentFrom",
+     QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall på minst 0 (minutter etter loggens første linje)"),
      [](const AnalysisSettings& s) {
          return s.fragmentSpan && !s.fragmentColumn.isEmpty() ? cNumber(s.fragmentSpan->from) : QString();
      },
      [](Reading& r, const QString& t) { return readOptional(r.fragmentFrom, t, atLeastZero); }},
-    {"fragmentTo", "tom eller et tall større enn fragmentFrom (minutter etter loggens første linje)",
+    {"fragmentTo",
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "tom eller et tall større enn fragmentFrom (minutter etter loggens første linje)"),
      [](const AnalysisSettings& s) {
          return s.fragmentSpan && !s.fragmentColumn.isEmpty() ? cNumber(s.fragmentSpan->to) : QString();
      },
      [](Reading& r, const QString& t) { return readOptional(r.fragmentTo, t, atLeastZero); }},
-    {"gasCelsius", "et tall over -273.15", [](const AnalysisSettings& s) { return cNumber(s.gasCelsius); },
+    {"gasCelsius", QT_TRANSLATE_NOOP("Bremlo", "et tall over -273.15"),
+     [](const AnalysisSettings& s) { return cNumber(s.gasCelsius); },
      [](Reading& r, const QString& t) {
          return readNumber(r.settings.gasCelsius, t, [](double v) { return isGasState(v, 1); });
      }},
-    {"gasAtmospheres", "et tall større enn 0",
+    {"gasAtmospheres", QT_TRANSLATE_NOOP("Bremlo", "et tall større enn 0"),
      [](const AnalysisSettings& s) { return cNumber(s.gasAtmospheres); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.gasAtmospheres, t, aboveZero); }},
-    {"flow", "tom eller et tall større enn 0 (mL/min ved 0 °C og 1 atm)",
+    {"flow", QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall større enn 0 (mL/min ved 0 °C og 1 atm)"),
      [](const AnalysisSettings& s) { return s.experiment ? cNumber(s.experiment->flow) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.flow, t, aboveZero); }},
-    {"feed", "tom eller et tall større enn 0 og høyst 1",
+    {"feed", QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall større enn 0 og høyst 1"),
      [](const AnalysisSettings& s) { return s.experiment ? cNumber(s.experiment->feed) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.feed, t, aboveZero); }},
-    {"mass", "tom eller et tall større enn 0 (g)",
+    {"mass", QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall større enn 0 (g)"),
      [](const AnalysisSettings& s) { return s.experiment ? cNumber(s.experiment->mass) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.mass, t, aboveZero); }},
-    {"blank", "tom eller et tall på minst 0 (min)",
+    {"blank", QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall på minst 0 (min)"),
      [](const AnalysisSettings& s) { return s.experiment ? cNumber(s.experiment->blank) : QString(); },
      [](Reading& r, const QString& t) { return readOptional(r.blank, t, atLeastZero); }},
-    {"molarMass", "et tall større enn 0 (g/mol)",
+    {"molarMass", QT_TRANSLATE_NOOP("Bremlo", "et tall større enn 0 (g/mol)"),
      [](const AnalysisSettings& s) { return cNumber(s.molarMass); },
      [](Reading& r, const QString& t) { return readNumber(r.settings.molarMass, t, aboveZero); }},
-    {"bedLength", "tom eller et tall større enn 0 (cm)",
+    {"bedLength", QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall større enn 0 (cm)"),
      [](const AnalysisSettings& s) { return optionalNumber(s.bedLength); },
      [](Reading& r, const QString& t) { return readOptional(r.settings.bedLength, t, aboveZero); }},
-    {"velocity", "tom eller et tall større enn 0 (cm/min)",
+    {"velocity", QT_TRANSLATE_NOOP("Bremlo", "tom eller et tall større enn 0 (cm/min)"),
      [](const AnalysisSettings& s) { return optionalNumber(s.velocity); },
      [](Reading& r, const QString& t) { return readOptional(r.settings.velocity, t, aboveZero); }},
-    {"stabilityModel", "linear, exponential, residual eller best",
+    {"stabilityModel", QT_TRANSLATE_NOOP("Bremlo", "linear, exponential, residual eller best"),
      [](const AnalysisSettings& s) { return modelChoiceName(s.stabilityModel); },
      [](Reading& r, const QString& t) {
          const auto model = modelChoiceNamed(t);
          if (model) r.settings.stabilityModel = *model;
          return model.has_value();
      }},
-    {"cyclesAhead", "et helt tall, minst 1",
+    {"cyclesAhead", QT_TRANSLATE_NOOP("Bremlo", "et helt tall, minst 1"),
      [](const AnalysisSettings& s) { return QString::number(s.cyclesAhead); },
      [](Reading& r, const QString& t) { return readWhole(r.settings.cyclesAhead, t); }},
     {"blankLog", "tom eller navnet på blindprøvens database i programmappen (Blindprøve.mdb)",
@@ -199,7 +211,9 @@ const MethodSetting kSettings[] = {
 };
 
 Error lineError(int line, const QString& fileName, const QString& problem) {
-    return Error(QStringLiteral("Linje %1 i metodefila «%2»: %3").arg(line).arg(fileName, problem));
+    return Error(QCoreApplication::translate("Bremlo", "Linje %1 i metodefila «%2»: %3")
+                     .arg(line)
+                     .arg(fileName, problem));
 }
 
 }  // namespace
@@ -226,7 +240,8 @@ AnalysisSettings parseMethod(const QByteArray& text, const QString& fileName) {
     const auto valueField = heading.indexOf(QStringLiteral("verdi"));
     if (nameField < 0 || valueField < 0)
         throw lineError(1, fileName,
-                        QStringLiteral("den første linja må være «%1». Er dette en metodefil fra Bremlo?")
+                        QCoreApplication::translate(
+                            "Bremlo", "den første linja må være «%1». Er dette en metodefil fra Bremlo?")
                             .arg(QLatin1String(kMethodHeading)));
     Reading reading;
     std::map<QString, int> seen;  // the line of each setting read
@@ -242,17 +257,19 @@ AnalysisSettings parseMethod(const QByteArray& text, const QString& fileName) {
         if (!setting)
             throw lineError(
                 number, fileName,
-                QStringLiteral("«%1» er ingen innstilling Bremlo kjenner. Rett linja, eller slett den.")
+                QCoreApplication::translate(
+                    "Bremlo", "«%1» er ingen innstilling Bremlo kjenner. Rett linja, eller slett den.")
                     .arg(name));
         if (const auto [at, added] = seen.emplace(name, number); !added)
-            throw lineError(number, fileName,
-                            QStringLiteral("%1 står allerede på linje %2. Slett den ene linja.")
-                                .arg(name)
-                                .arg(at->second));
+            throw lineError(
+                number, fileName,
+                QCoreApplication::translate("Bremlo", "%1 står allerede på linje %2. Slett den ene linja.")
+                    .arg(name)
+                    .arg(at->second));
         if (!setting->read(reading, value))
             throw lineError(number, fileName,
-                            QStringLiteral("%1 må være %2, ikke «%3». Rett linja.")
-                                .arg(name, QString::fromUtf8(setting->rule), value));
+                            QCoreApplication::translate("Bremlo", "%1 må være %2, ikke «%3». Rett linja.")
+                                .arg(name, QCoreApplication::translate("Bremlo", setting->rule), value));
     }
     AnalysisSettings result = reading.settings;
     const auto lineOf = [&](const char* name) {
@@ -266,7 +283,8 @@ AnalysisSettings parseMethod(const QByteArray& text, const QString& fileName) {
                                    : reading.mass ? "mass"
                                                   : "blank"),
                             fileName,
-                            QStringLiteral("flow, feed og mass må gis sammen, eller alle stå tomme."));
+                            QCoreApplication::translate(
+                                "Bremlo", "flow, feed og mass må gis sammen, eller alle stå tomme."));
         const Experiment experiment{*reading.flow, *reading.feed, *reading.mass, reading.blank.value_or(0)};
         if (const auto problem = experimentProblem(experiment))
             throw lineError(lineOf("flow"), fileName, *problem);
@@ -277,12 +295,13 @@ AnalysisSettings parseMethod(const QByteArray& text, const QString& fileName) {
                           const char* fromName, const char* toName) -> std::optional<MinuteSpan> {
         if (!from && !to) return std::nullopt;
         if (!from || !to)
-            throw lineError(lineOf(from ? fromName : toName), fileName,
-                            QStringLiteral("%1 og %2 må gis sammen, eller begge stå tomme.")
-                                .arg(QLatin1String(fromName), QLatin1String(toName)));
+            throw lineError(
+                lineOf(from ? fromName : toName), fileName,
+                QCoreApplication::translate("Bremlo", "%1 og %2 må gis sammen, eller begge stå tomme.")
+                    .arg(QLatin1String(fromName), QLatin1String(toName)));
         if (!isMinuteSpan({*from, *to}))
             throw lineError(lineOf(toName), fileName,
-                            QStringLiteral("%1 må være større enn %2.")
+                            QCoreApplication::translate("Bremlo", "%1 må være større enn %2.")
                                 .arg(QLatin1String(toName), QLatin1String(fromName)));
         return MinuteSpan{*from, *to};
     };
@@ -291,10 +310,11 @@ AnalysisSettings parseMethod(const QByteArray& text, const QString& fileName) {
     if (result.fragmentSpan.has_value() != !result.fragmentColumn.isEmpty())
         throw lineError(
             lineOf(result.fragmentSpan ? "fragmentFrom" : "fragmentColumn"), fileName,
-            QStringLiteral(
-                "fragmentColumn, fragmentFrom og fragmentTo må gis sammen, eller alle stå tomme."));
+            QCoreApplication::translate(
+                "Bremlo", "fragmentColumn, fragmentFrom og fragmentTo må gis sammen, eller alle stå tomme."));
     if (result.velocity && !result.bedLength)
-        throw lineError(lineOf("velocity"), fileName, QStringLiteral("velocity trenger bedLength."));
+        throw lineError(lineOf("velocity"), fileName,
+                        QCoreApplication::translate("Bremlo", "velocity trenger bedLength."));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/overview_chart.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -468,7 +469,9 @@ QVector<ChartSeries> spanSeries(Connection& db, const QStringList& letters,
         for (int level = 0;; ++level) {
             const std::optional<KeptBlocks> kept = keptLineBlocks(db, letter, level);
             if (!kept)
-                throw DbError(QStringLiteral("Databasefeil: blokkene av kolonne %1 mangler.").arg(letter));
+                throw DbError(
+                    QCoreApplication::translate("Bremlo", "Databasefeil: blokkene av kolonne %1 mangler.")
+                        .arg(letter));
             std::vector<LineBlock> inSpan;
             for (const LineBlock& b : kept->blocks)
                 if (b.lastId >= from && b.firstId <= to) inSpan.push_back(b);
@@ -680,17 +683,20 @@ std::optional<OverviewChart> chartOf(Session& session, QStringList letters, bool
     WindowPort& window = session.window();
     const QString entry = window.currentColumnText();
     const QString letter = HentKode(entry);
-    if (entry.trimmed().isEmpty()) throw ChartFailure(QStringLiteral("Velg en kolonne i lista først."));
+    if (entry.trimmed().isEmpty())
+        throw ChartFailure(QCoreApplication::translate("Bremlo", "Velg en kolonne i lista først."));
     if (!isValueColumn(letter))
         throw ChartFailure(
-            QStringLiteral("Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
+            QCoreApplication::translate(
+                "Bremlo", "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
                 .arg(headingOf(entry).isEmpty() ? letter : headingOf(entry)));
     if (letters.isEmpty()) letters.append(letter);
     letters.removeDuplicates();
     for (const QString& l : letters)
         if (!isValueColumn(l) && !isRatioColumn(l))
             throw ChartFailure(
-                QStringLiteral(
+                QCoreApplication::translate(
+                    "Bremlo",
                     "Kolonnen «%1» kan ikke vises som graf: bare kolonnene C til L har måleverdier.")
                     .arg(l));
 
@@ -731,7 +737,7 @@ Outcome drawChart(Session& session, const QStringList& letters, BusyPointer& bus
     WindowPort& window = session.window();
     const std::optional<OverviewChart> chart = chartOf(session, letters, true);
     if (!chart) {
-        window.showMessage(QStringLiteral("Ingen graf kan vises"));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Ingen graf kan vises"));
         return Outcome::Refused;
     }
     window.showOverviewChart(*chart);
@@ -761,10 +767,12 @@ Outcome showOverviewChart(Session& session, const QStringList& letters) {
         window.showMessage(e.text());
     } catch (const Error& e) {
         busy.clear();
-        window.showDetailedMessage(QStringLiteral("Grafen kan ikke vises: ") + e.text(), e.original());
+        window.showDetailedMessage(
+            QCoreApplication::translate("Bremlo", "Grafen kan ikke vises: ") + e.text(), e.original());
     } catch (const std::bad_alloc&) {
         busy.clear();
-        window.showMessage(QStringLiteral("Grafen kan ikke vises: det er ikke nok minne til alle linjene."));
+        window.showMessage(QCoreApplication::translate(
+            "Bremlo", "Grafen kan ikke vises: det er ikke nok minne til alle linjene."));
     }
     return Outcome::Failed;
 }

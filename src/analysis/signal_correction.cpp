@@ -1,5 +1,6 @@
 #include "analysis/signal_correction.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 #include "analysis/cycle_data_file.h"
@@ -11,8 +12,13 @@
 namespace bremlo {
 namespace {
 
-QString spanText(const MinuteSpan& span, const Regional& regional) {
-    return QStringLiteral("minutt %1 til %2 etter loggens første linje")
+// A text of the Metode sheet and the cycle data file: in the program's language when shown.
+QString say(const char* text, bool shown) {
+    return shown ? QCoreApplication::translate("Bremlo", text) : QString::fromUtf8(text);
+}
+
+QString spanText(const MinuteSpan& span, const Regional& regional, bool shown = true) {
+    return say(QT_TRANSLATE_NOOP("Bremlo", "minutt %1 til %2 etter loggens første linje"), shown)
         .arg(regional.numberText(span.from), regional.numberText(span.to));
 }
 
@@ -58,7 +64,8 @@ SignalCorrection signalCorrection(Connection& connection, const QString& letter,
                            .arg(base));
         bindSpan(mean, *first, *span);
         if (!mean.step() || mean.columnInteger(0) == 0)
-            throw Error(QStringLiteral("Bakgrunnen kan ikke måles: ingen linjer med verdi fra %1.")
+            throw Error(QCoreApplication::translate(
+                            "Bremlo", "Bakgrunnen kan ikke måles: ingen linjer med verdi fra %1.")
                             .arg(spanText(*span, regional)));
         background = mean.columnDouble(1);
         correction.background = background;
@@ -73,15 +80,17 @@ SignalCorrection signalCorrection(Connection& connection, const QString& letter,
                                         .arg(base, other));
         bindSpan(means, *first, span);
         if (!means.step() || means.columnInteger(0) == 0)
-            throw Error(QStringLiteral("Fragmentkorreksjonen kan ikke måles: ingen linjer med verdi i både "
-                                       "kolonne %1 og %2 fra %3.")
+            throw Error(QCoreApplication::translate(
+                            "Bremlo",
+                            "Fragmentkorreksjonen kan ikke måles: ingen linjer med verdi i både "
+                            "kolonne %1 og %2 fra %3.")
                             .arg(letter, settings.fragmentColumn, spanText(span, regional)));
         const double otherMean = means.columnDouble(2);
         const double f = (means.columnDouble(1) - background) / otherMean;
         if (otherMean == 0 || !std::isfinite(f))
-            throw Error(
-                QStringLiteral("Fragmentkorreksjonen kan ikke måles: kolonne %1 er 0 i middel fra %2.")
-                    .arg(settings.fragmentColumn, spanText(span, regional)));
+            throw Error(QCoreApplication::translate(
+                            "Bremlo", "Fragmentkorreksjonen kan ikke måles: kolonne %1 er 0 i middel fra %2.")
+                            .arg(settings.fragmentColumn, spanText(span, regional)));
         correction.fragmentFactor = f;
         correction.expression = QStringLiteral("(%1 - %2 * %3)").arg(correction.expression, number(f), other);
     }
@@ -89,21 +98,24 @@ SignalCorrection signalCorrection(Connection& connection, const QString& letter,
 }
 
 std::vector<MethodLine> correctionLines(const AnalysisSettings& settings, const SignalCorrection& correction,
-                                        const Regional& regional) {
+                                        const Regional& regional, bool shown) {
     std::vector<MethodLine> lines;
     if (settings.background) {
-        lines.push_back({QStringLiteral("Bakgrunn"), std::nullopt,
-                         QStringLiteral("middel over %1, trukket fra hver linje")
-                             .arg(spanText(*settings.background, regional))});
+        lines.push_back({say(QT_TRANSLATE_NOOP("Bremlo", "Bakgrunn"), shown), std::nullopt,
+                         say(QT_TRANSLATE_NOOP("Bremlo", "middel over %1, trukket fra hver linje"), shown)
+                             .arg(spanText(*settings.background, regional, shown))});
         if (correction.background)
-            lines.push_back({QStringLiteral("Bakgrunnsnivå"), correction.background, {}});
+            lines.push_back(
+                {say(QT_TRANSLATE_NOOP("Bremlo", "Bakgrunnsnivå"), shown), correction.background, {}});
     }
     if (!settings.fragmentColumn.isEmpty() && settings.fragmentSpan) {
-        lines.push_back({QStringLiteral("Fragmentkorreksjon"), std::nullopt,
-                         QStringLiteral("S′ = S − f · S(%1), f målt på ren gass over %2")
-                             .arg(settings.fragmentColumn, spanText(*settings.fragmentSpan, regional))});
+        lines.push_back(
+            {say(QT_TRANSLATE_NOOP("Bremlo", "Fragmentkorreksjon"), shown), std::nullopt,
+             say(QT_TRANSLATE_NOOP("Bremlo", "S′ = S − f · S(%1), f målt på ren gass over %2"), shown)
+                 .arg(settings.fragmentColumn, spanText(*settings.fragmentSpan, regional, shown))});
         if (correction.fragmentFactor)
-            lines.push_back({QStringLiteral("Fragmentfaktor f"), correction.fragmentFactor, {}});
+            lines.push_back(
+                {say(QT_TRANSLATE_NOOP("Bremlo", "Fragmentfaktor f"), shown), correction.fragmentFactor, {}});
     }
     return lines;
 }

@@ -24,8 +24,9 @@ SignalCorrection signalCorrection(Connection& connection, const QString& letter,
                                   const AnalysisSettings& settings, const Regional& regional);
 
 // The lines of the Metode sheet that say how the column was corrected and by what, the spans'
-// minutes as `regional` writes numbers.
+// minutes as `regional` writes numbers: in the program's language when shown, otherwise as the cycle
+// data file keeps them.
 std::vector<MethodLine> correctionLines(const AnalysisSettings& settings, const SignalCorrection& correction,
-                                        const Regional& regional);
+                                        const Regional& regional, bool shown = false);
 
 }  // namespace bremlo

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -74,7 +75,7 @@ QCPRange valueAxisRange(const QVector<double>& values, double place) {
 
 QStringList headings() {
     QStringList list;
-    for (const Figure& figure : kFigures) list.append(figure.heading());
+    for (const Figure& figure : kFigures) list.append(figure.title());
     return list;
 }
 
@@ -97,12 +98,12 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
       settings_(settings),
       shownFile_(cycleDataFileOf(session)) {
     setObjectName(QStringLiteral("frm_Syklusanalyse"));
-    setWindowTitle(QStringLiteral("Syklusanalyse"));
+    setWindowTitle(QCoreApplication::translate("Bremlo", "Syklusanalyse"));
 
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TabellSykluser"));
     table_->setColumnCount(kFigureColumns + 1);
-    table_->setHorizontalHeaderLabels(QStringList{QStringLiteral("Med")} + headings());
+    table_->setHorizontalHeaderLabels(QStringList{QCoreApplication::translate("Bremlo", "Med")} + headings());
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
@@ -129,8 +130,8 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     spreads_->setWordWrap(false);
     spreads_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     spreads_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    spreads_->setItem(0, 0, new QTableWidgetItem(QStringLiteral("Middel")));
-    spreads_->setItem(1, 0, new QTableWidgetItem(QStringLiteral("Standardavvik")));
+    spreads_->setItem(0, 0, new QTableWidgetItem(QCoreApplication::translate("Bremlo", "Middel")));
+    spreads_->setItem(1, 0, new QTableWidgetItem(QCoreApplication::translate("Bremlo", "Standardavvik")));
     spreads_->setFixedHeight(spreads_->rowHeight(0) + spreads_->rowHeight(1) + 2 * spreads_->frameWidth());
     connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged, spreads_->horizontalScrollBar(),
             &QScrollBar::setValue);
@@ -151,8 +152,8 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     plot_->setObjectName(QStringLiteral("GrafKapasitet"));
     plot_->setMinimumSize(360, 280);
     plot_->addGraph(plot_->xAxis, plot_->yAxis);
-    const QString capacity = figureOf(&CycleFigures::relativeCapacity).heading();
-    const QString breakthrough = figureOf(&CycleFigures::breakthrough50).heading();
+    const QString capacity = figureOf(&CycleFigures::relativeCapacity).title();
+    const QString breakthrough = figureOf(&CycleFigures::breakthrough50).title();
     plot_->graph(0)->setName(capacity);
     plot_->graph(0)->setPen(QPen(QColor(0, 70, 160), 2));
     plot_->graph(0)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 7));
@@ -162,24 +163,24 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     plot_->graph(1)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, 6));
     // The stability model's fit and its 95 % band.
     plot_->addGraph(plot_->xAxis, plot_->yAxis);
-    plot_->graph(2)->setName(QStringLiteral("Tilpasset"));
+    plot_->graph(2)->setName(QCoreApplication::translate("Bremlo", "Tilpasset"));
     plot_->graph(2)->setPen(QPen(QColor(0, 70, 160), 1));
     for (const int band : {3, 4}) {
         plot_->addGraph(plot_->xAxis, plot_->yAxis);
         plot_->graph(band)->setPen(QPen(QColor(0, 70, 160, 90), 1, Qt::DotLine));
         plot_->graph(band)->removeFromLegend();
     }
-    plot_->graph(3)->setName(QStringLiteral("95 %-bånd"));
+    plot_->graph(3)->setName(QCoreApplication::translate("Bremlo", "95 %-bånd"));
     plot_->graph(3)->setBrush(QBrush(QColor(0, 70, 160, 40)));
     plot_->graph(3)->setChannelFillGraph(plot_->graph(4));
     plot_->graph(3)->addToLegend();
-    plot_->xAxis->setLabel(figureOf(&CycleFigures::cycle).heading());
+    plot_->xAxis->setLabel(figureOf(&CycleFigures::cycle).title());
     plot_->yAxis->setLabel(capacity);
     plot_->yAxis2->setLabel(breakthrough);
     plot_->yAxis2->setVisible(true);
     placeLegend(*plot_, true);
 
-    auto* settingsBox = new QGroupBox(QStringLiteral("Innstillinger"), this);
+    auto* settingsBox = new QGroupBox(QCoreApplication::translate("Bremlo", "Innstillinger"), this);
     auto* grid = new QGridLayout(settingsBox);
     for (int i = 0; i < kFieldCount; ++i) {
         auto* edit = new QLineEdit(settingsBox);
@@ -194,33 +195,37 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
     method_->setObjectName(QStringLiteral("Grunnlinjemetode"));
     method_->addItems({baselineMethodName(BaselineMethod::Line), baselineMethodName(BaselineMethod::Before)});
     method_->setToolTip(
-        QStringLiteral("linje: rett linje fra nivået før til nivået etter dyppet; før: "
-                       "nivået før dyppet, flatt"));
-    grid->addWidget(new QLabel(QStringLiteral("Grunnlinjemetode"), settingsBox), kFieldCount, 0);
+        QCoreApplication::translate("Bremlo",
+                                    "linje: rett linje fra nivået før til nivået etter dyppet; før: "
+                                    "nivået før dyppet, flatt"));
+    grid->addWidget(new QLabel(QCoreApplication::translate("Bremlo", "Grunnlinjemetode"), settingsBox),
+                    kFieldCount, 0);
     grid->addWidget(method_, kFieldCount, 1);
     connect(method_, &QComboBox::currentIndexChanged, this, [this] { settingsEdited(); });
     // The column the analysed one is divided by, line by line, from the column list.
     ratio_ = new QComboBox(settingsBox);
     ratio_->setObjectName(QStringLiteral("DeltPaaKolonne"));
-    ratio_->addItem(QStringLiteral("ingen"), QString());
+    ratio_->addItem(QCoreApplication::translate("Bremlo", "ingen"), QString());
     for (const QString& entry : session_.window().columnEntries()) {
         const QString letter = HentKode(entry);
         if (isValueColumn(letter) && letter != data_.search.letter && ratio_->findData(letter) < 0)
             ratio_->addItem(QStringLiteral("%1 [%2]").arg(columnHeading(session_, letter), letter), letter);
     }
-    ratio_->setToolTip(QStringLiteral(
+    ratio_->setToolTip(QCoreApplication::translate(
+        "Bremlo",
         "Analysen bruker kolonnen delt på denne, linje for linje (en inert gass som Ar eller He), "
         "så en drift i følsomheten som begge deler, faller bort"));
-    grid->addWidget(new QLabel(QStringLiteral("Delt på kolonne"), settingsBox), kFieldCount + 1, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("Bremlo", "Delt på kolonne"), settingsBox),
+                    kFieldCount + 1, 0);
     grid->addWidget(ratio_, kFieldCount + 1, 1);
     connect(ratio_, &QComboBox::currentIndexChanged, this, [this] { settingsEdited(); });
     grid->addWidget(calibration_, kFieldCount + 2, 0, 1, 2);
 
-    columns_ = new QPushButton(QStringLiteral("Kolonner"), this);
+    columns_ = new QPushButton(QCoreApplication::translate("Bremlo", "Kolonner"), this);
     columns_->setObjectName(QStringLiteral("CommandKolonner"));
     columnMenu_ = new QMenu(columns_);
     for (int column = 0; column < kFigureColumns; ++column) {
-        QAction* action = columnMenu_->addAction(kFigures[column].heading());
+        QAction* action = columnMenu_->addAction(kFigures[column].title());
         action->setCheckable(true);
         action->setChecked(true);
         connect(action, &QAction::toggled, this, [this, column](bool shown) {
@@ -229,33 +234,39 @@ CycleAnalysisWindow::CycleAnalysisWindow(Session& session, CycleData data, const
         });
     }
     columns_->setMenu(columnMenu_);
-    save_ = new QPushButton(QStringLiteral("Lagre…"), this);
+    save_ = new QPushButton(QCoreApplication::translate("Bremlo", "Lagre…"), this);
     save_->setObjectName(QStringLiteral("CommandLagre"));
-    save_->setToolTip(QStringLiteral("Lagrer sammendraget som arbeidsbok i Data_Bearbeidet"));
-    copy_ = new QPushButton(QStringLiteral("Kopier"), this);
+    save_->setToolTip(
+        QCoreApplication::translate("Bremlo", "Lagrer sammendraget som arbeidsbok i Data_Bearbeidet"));
+    copy_ = new QPushButton(QCoreApplication::translate("Bremlo", "Kopier"), this);
     copy_->setObjectName(QStringLiteral("CommandKopier"));
-    copy_->setToolTip(QStringLiteral("Kopierer tabellen, med tabulator mellom feltene"));
-    figure_ = new QPushButton(QStringLiteral("Lagre figur…"), this);
+    copy_->setToolTip(
+        QCoreApplication::translate("Bremlo", "Kopierer tabellen, med tabulator mellom feltene"));
+    figure_ = new QPushButton(QCoreApplication::translate("Bremlo", "Lagre figur…"), this);
     figure_->setObjectName(QStringLiteral("CommandLagreFigur"));
-    figure_->setToolTip(
-        QStringLiteral("Lagrer kapasitetsgrafen som figur til en artikkel: PDF, SVG eller PNG, bredde i mm "
-                       "og skrift i punkter"));
-    auto* close = new QPushButton(QStringLiteral("Lukk"), this);
+    figure_->setToolTip(QCoreApplication::translate(
+        "Bremlo",
+        "Lagrer kapasitetsgrafen som figur til en artikkel: PDF, SVG eller PNG, bredde i mm "
+        "og skrift i punkter"));
+    auto* close = new QPushButton(QCoreApplication::translate("Bremlo", "Lukk"), this);
     close->setObjectName(QStringLiteral("CommandLukk"));
-    saveMethod_ = new QPushButton(QStringLiteral("Lagre metode…"), this);
+    saveMethod_ = new QPushButton(QCoreApplication::translate("Bremlo", "Lagre metode…"), this);
     saveMethod_->setObjectName(QStringLiteral("CommandLagreMetode"));
-    saveMethod_->setToolTip(
-        QStringLiteral("Lagrer innstillingene som metodefil i Data_Bearbeidet, så en annen logg kan "
-                       "bearbeides likt"));
-    useMethod_ = new QPushButton(QStringLiteral("Bruk metode…"), this);
+    saveMethod_->setToolTip(QCoreApplication::translate(
+        "Bremlo",
+        "Lagrer innstillingene som metodefil i Data_Bearbeidet, så en annen logg kan "
+        "bearbeides likt"));
+    useMethod_ = new QPushButton(QCoreApplication::translate("Bremlo", "Bruk metode…"), this);
     useMethod_->setObjectName(QStringLiteral("CommandBrukMetode"));
-    useMethod_->setToolTip(QStringLiteral("Henter alle innstillingene fra en metodefil"));
-    auto* blank = new QPushButton(QStringLiteral("Importer blindprøve…"), this);
+    useMethod_->setToolTip(
+        QCoreApplication::translate("Bremlo", "Henter alle innstillingene fra en metodefil"));
+    auto* blank = new QPushButton(QCoreApplication::translate("Bremlo", "Importer blindprøve…"), this);
     blank->setObjectName(QStringLiteral("CommandImporterBlindprøve"));
-    blank->setToolTip(
-        QStringLiteral("Importerer loggen fra en blindprøve (tom eller inert seng, samme strøm) til "
-                       "Blindprøve.mdb ved siden av databasen, og bruker dens støkiometriske tid som "
-                       "blindprøve for opptaket"));
+    blank->setToolTip(QCoreApplication::translate(
+        "Bremlo",
+        "Importerer loggen fra en blindprøve (tom eller inert seng, samme strøm) til "
+        "Blindprøve.mdb ved siden av databasen, og bruker dens støkiometriske tid som "
+        "blindprøve for opptaket"));
     connect(blank, &QPushButton::clicked, this, [this] {
         if (chooseAndImportBlank(session_) != Outcome::Done) return;
         AnalysisSettings next = settings_;
@@ -356,7 +367,7 @@ bool CycleAnalysisWindow::apply(const AnalysisSettings& next) {
 
 void CycleAnalysisWindow::useMethod() {
     const QString file = session_.window().chooseOpenFile(
-        QStringLiteral("Metodefiler (*%1)|*%1").arg(QLatin1String(kMethodSuffix)));
+        QCoreApplication::translate("Bremlo", "Metodefiler (*%1)|*%1").arg(QLatin1String(kMethodSuffix)));
     if (file.isEmpty()) return;
     AnalysisSettings next;
     try {
@@ -392,7 +403,7 @@ void CycleAnalysisWindow::fillTable() {
         check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         check->setCheckState(kept[static_cast<std::size_t>(row)] ? Qt::Checked : Qt::Unchecked);
         table_->setItem(row, 0, check);
-        const std::vector<FigureCell> cells = figureCells(data_.figures[static_cast<std::size_t>(row)]);
+        const std::vector<FigureCell> cells = shownFigureCells(data_.figures[static_cast<std::size_t>(row)]);
         for (int column = 0; column < kFigureColumns; ++column) {
             auto* item = new QTableWidgetItem(cellText(cells[static_cast<std::size_t>(column)], regional));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -402,9 +413,10 @@ void CycleAnalysisWindow::fillTable() {
     merge_->setText(
         mergeNote(data_.intervalSeconds, data_.figures,
                   data_.intervalSeconds ? regional.numberText(*data_.intervalSeconds, 4) : QString()));
-    calibration_->setText(settings_.experiment
-                              ? QString()
-                              : QStringLiteral("Opptak: ukalibrert (oppgi strøm, andel og masse)"));
+    calibration_->setText(
+        settings_.experiment
+            ? QString()
+            : QCoreApplication::translate("Bremlo", "Opptak: ukalibrert (oppgi strøm, andel og masse)"));
     filling_ = false;
     refreshSummary();
     table_->resizeColumnsToContents();
@@ -429,7 +441,8 @@ void CycleAnalysisWindow::refreshSummary() {
                                                       : QString()));
     }
     const auto slope = capacitySlope(data_.figures, in);
-    slope_->setText(QStringLiteral("Endring i relativ kapasitet (minste kvadraters metode): %1 % per syklus")
+    slope_->setText(QCoreApplication::translate(
+                        "Bremlo", "Endring i relativ kapasitet (minste kvadraters metode): %1 % per syklus")
                         .arg(slope ? regional.numberText(*slope, 4) : QStringLiteral("–")));
 
     QVector<double> x, capacity, x50, breakthrough;
@@ -459,17 +472,19 @@ void CycleAnalysisWindow::refreshSummary() {
     QVector<double> xFit, fit, low, high;
     if (const StabilityFit* chosen = stability.chosenFit()) {
         const auto interval = [&](const Estimate& e) {
-            return QStringLiteral("%1 (95 %: %2 til %3)")
+            return QCoreApplication::translate("Bremlo", "%1 (95 %: %2 til %3)")
                 .arg(regional.numberText(e.value, kShownDigits), regional.numberText(e.low, kShownDigits),
                      regional.numberText(e.high, kShownDigits));
         };
         stability_->setText(
-            QStringLiteral("Stabilitet (%1): beholdt etter %2 sykluser %3 %; sykluser igjen til %4 %: %5")
+            QCoreApplication::translate(
+                "Bremlo", "Stabilitet (%1): beholdt etter %2 sykluser %3 %; sykluser igjen til %4 %: %5")
                 .arg(modelName(chosen->model))
                 .arg(stability.cyclesAhead)
                 .arg(stability.retention ? interval(*stability.retention) : QStringLiteral("–"))
                 .arg(kRetentionLimit)
-                .arg(stability.cyclesLeft ? interval(*stability.cyclesLeft) : stability.cyclesLeftFailure));
+                .arg(stability.cyclesLeft ? interval(*stability.cyclesLeft)
+                                          : shownText(stability.cyclesLeftFailure)));
         // The fit and its band at tenths of a cycle across the cycles.
         for (double n = cycles.front(); n <= cycles.back() + 1e-9; n += 0.1) {
             const Estimate e = chosen->at(n);
@@ -480,7 +495,8 @@ void CycleAnalysisWindow::refreshSummary() {
             high.append(e.high);
         }
     } else {
-        stability_->setText(QStringLiteral("Stabilitet: %1").arg(stability.failure));
+        stability_->setText(
+            QCoreApplication::translate("Bremlo", "Stabilitet: %1").arg(shownText(stability.failure)));
     }
     plot_->graph(2)->setData(xFit, fit, true);
     plot_->graph(3)->setData(xFit, low, true);
@@ -503,8 +519,9 @@ void CycleAnalysisWindow::settingsEdited() {
         if (text.isEmpty()) continue;
         values[i] = regional.parseNumber(text);
         if (!values[i] || !std::isfinite(*values[i])) {
-            session_.window().showMessage(QStringLiteral("«%1» er ikke et tall. Skriv %2 som et tall.")
-                                              .arg(text, QString::fromUtf8(kFieldLabels[i])));
+            session_.window().showMessage(
+                QCoreApplication::translate("Bremlo", "«%1» er ikke et tall. Skriv %2 som et tall.")
+                    .arg(text, QString::fromUtf8(kFieldLabels[i])));
             return;
         }
     }
@@ -512,12 +529,14 @@ void CycleAnalysisWindow::settingsEdited() {
     AnalysisSettings next = settings_;
     next.experiment.reset();
     if (!values[0] || *values[0] <= 0) {
-        session_.window().showMessage(QStringLiteral("Grunnlinje (minutter) må være et tall større enn 0."));
+        session_.window().showMessage(
+            QCoreApplication::translate("Bremlo", "Grunnlinje (minutter) må være et tall større enn 0."));
         return;
     }
     if (!isBaselineLength(*values[0])) {
         session_.window().showMessage(
-            QStringLiteral("Grunnlinje (minutter) kan være høyst %1 minutter (en uke).")
+            QCoreApplication::translate("Bremlo",
+                                        "Grunnlinje (minutter) kan være høyst %1 minutter (en uke).")
                 .arg(QString::number(kLongestBaselineMinutes)));
         return;
     }
@@ -534,12 +553,14 @@ void CycleAnalysisWindow::settingsEdited() {
     for (int i : {6, 7, 8})
         if (values[i] && *values[i] < 0) {
             session_.window().showMessage(
-                QStringLiteral("%1 må være et tall på minst 0.").arg(QString::fromUtf8(kFieldLabels[i])));
+                QCoreApplication::translate("Bremlo", "%1 må være et tall på minst 0.")
+                    .arg(QString::fromUtf8(kFieldLabels[i])));
             return;
         }
     if (values[9] && (*values[9] < 1 || *values[9] > 1e6 || *values[9] != std::floor(*values[9]))) {
         session_.window().showMessage(
-            QStringLiteral("%1 må være et helt tall, minst 1.").arg(QString::fromUtf8(kFieldLabels[9])));
+            QCoreApplication::translate("Bremlo", "%1 må være et helt tall, minst 1.")
+                .arg(QString::fromUtf8(kFieldLabels[9])));
         return;
     }
     next.holdMinutes = values[6].value_or(next.holdMinutes);
@@ -549,8 +570,8 @@ void CycleAnalysisWindow::settingsEdited() {
     next.gasCelsius = values[10].value_or(next.gasCelsius);
     next.gasAtmospheres = values[11].value_or(next.gasAtmospheres);
     if (!isGasState(next.gasCelsius, next.gasAtmospheres)) {
-        session_.window().showMessage(
-            QStringLiteral("Gassens temperatur må være over −273,15 °C og trykket større enn 0 atm."));
+        session_.window().showMessage(QCoreApplication::translate(
+            "Bremlo", "Gassens temperatur må være over −273,15 °C og trykket større enn 0 atm."));
         return;
     }
     next.baselineMethod = method_->currentIndex() == 1 ? BaselineMethod::Before : BaselineMethod::Line;

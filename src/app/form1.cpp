@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -51,8 +52,12 @@ constexpr int kFieldCharacters = 7;
 constexpr int kInputCharacters = 60;
 const QString kImportButton = QStringLiteral("Command2");
 const QString kFollowButton = QStringLiteral("Command12");
-const QString kFollowText = QStringLiteral("&Følg loggen");
-const QString kStopText = QStringLiteral("&Stopp");
+QString followText() {
+    return QCoreApplication::translate("Bremlo", "&Følg loggen");
+}
+QString stopText() {
+    return QCoreApplication::translate("Bremlo", "&Stopp");
+}
 // The longest wait for the followed file when its watch says nothing.
 constexpr int kFollowIntervalMilliseconds = 1000;
 
@@ -95,11 +100,13 @@ void fitToDigits(QLineEdit* edit, int digits) {
 
 // What the window says when it was asked to close while that button's command runs.
 QString closingText(const QString& button) {
-    if (button == kImportButton) return QStringLiteral("Avslutter når importen er ferdig…");
-    if (button == kFollowButton) return QStringLiteral("Avslutter når følgingen er stoppet…");
+    if (button == kImportButton)
+        return QCoreApplication::translate("Bremlo", "Avslutter når importen er ferdig…");
+    if (button == kFollowButton)
+        return QCoreApplication::translate("Bremlo", "Avslutter når følgingen er stoppet…");
     if (button == QLatin1String("Command3") || button == QLatin1String("Command5"))
-        return QStringLiteral("Avslutter når eksporten er ferdig…");
-    return QStringLiteral("Avslutter når kommandoen er ferdig…");
+        return QCoreApplication::translate("Bremlo", "Avslutter når eksporten er ferdig…");
+    return QCoreApplication::translate("Bremlo", "Avslutter når kommandoen er ferdig…");
 }
 
 // The one local file that is dragged; empty for anything else.
@@ -164,17 +171,22 @@ void Form1::buildControls() {
     // The numbered work steps.
     QGroupBox* steps = frame(QStringLiteral("Frame1"), this);
     auto* stepsLayout = new QVBoxLayout(steps);
-    auto* command2 = button(QStringLiteral("Command2"), QStringLiteral("1.  &Velg og importer fil"),
-                            QStringLiteral("Orginal rådata-fil (.csv)"), steps);
+    auto* command2 =
+        button(QStringLiteral("Command2"), QCoreApplication::translate("Bremlo", "1.  &Velg og importer fil"),
+               QCoreApplication::translate("Bremlo", "Orginal rådata-fil (.csv)"), steps);
     followButton_ =
-        button(kFollowButton, kFollowText,
-               QStringLiteral("Importerer en logg som skrives, og lagrer de nye linjene etter hvert"), steps);
+        button(kFollowButton, followText(),
+               QCoreApplication::translate(
+                   "Bremlo", "Importerer en logg som skrives, og lagrer de nye linjene etter hvert"),
+               steps);
     // As wide as "Følg loggen" also while it says "Stopp", so that button 1 keeps its width.
     followButton_->setMinimumWidth(followButton_->sizeHint().width());
     QGroupBox* frame2 = frame(QStringLiteral("Frame2"), steps);
-    frame2->setToolTip(QStringLiteral("Velg den kolonnen med massetallet du ønsker å søke på"));
+    frame2->setToolTip(
+        QCoreApplication::translate("Bremlo", "Velg den kolonnen med massetallet du ønsker å søke på"));
     auto* frame2Layout = new QHBoxLayout(frame2);
-    frame2Layout->addWidget(label(QStringLiteral("Label8"), QStringLiteral("2.  Kolonne"), frame2));
+    frame2Layout->addWidget(
+        label(QStringLiteral("Label8"), QCoreApplication::translate("Bremlo", "2.  Kolonne"), frame2));
     combo1_ = new ColumnListBox(frame2);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setEditable(false);
@@ -182,16 +194,18 @@ void Form1::buildControls() {
     combo1_->setMinimumContentsLength(12);
     combo1_->setItemDelegate(new ColumnListDelegate(combo1_));
     frame2Layout->addWidget(combo1_, 1);
-    auto* command8 = button(QStringLiteral("Command8"), QStringLiteral("3.  Graf (viser hele fila)"),
-                            QStringLiteral("Lager en graf (oversikt) over hele fila"), steps);
-    auto* command7 = button(
-        QStringLiteral("Command7"), QStringLiteral("4.  Finn antall sykluser"),
-        QStringLiteral("Finner antall sykluser og tiden mellom dem, samt  startpkt. for første syklus"),
-        steps);
-    option1_ = new QRadioButton(QStringLiteral("Adsorpsjon"), steps);
+    auto* command8 = button(
+        QStringLiteral("Command8"), QCoreApplication::translate("Bremlo", "3.  Graf (viser hele fila)"),
+        QCoreApplication::translate("Bremlo", "Lager en graf (oversikt) over hele fila"), steps);
+    auto* command7 =
+        button(QStringLiteral("Command7"), QCoreApplication::translate("Bremlo", "4.  Finn antall sykluser"),
+               QCoreApplication::translate(
+                   "Bremlo", "Finner antall sykluser og tiden mellom dem, samt  startpkt. for første syklus"),
+               steps);
+    option1_ = new QRadioButton(QCoreApplication::translate("Bremlo", "Adsorpsjon"), steps);
     option1_->setObjectName(QStringLiteral("Option1"));
     option1_->setToolTip(QStringLiteral("Minimum"));
-    option2_ = new QRadioButton(QStringLiteral("Desorpsjon"), steps);
+    option2_ = new QRadioButton(QCoreApplication::translate("Bremlo", "Desorpsjon"), steps);
     option2_->setObjectName(QStringLiteral("Option2"));
     option2_->setToolTip(QStringLiteral("Maximum"));
     option2_->setChecked(true);
@@ -199,17 +213,23 @@ void Form1::buildControls() {
     modeLayout->addWidget(option1_);
     modeLayout->addWidget(option2_);
     auto* command4 = button(
-        QStringLiteral("Command4"), QStringLiteral("6.  Rediger samlegraf"),
-        QStringLiteral("Skriv inn ønsket tekst i graf. Exel-arket må lagres med data synlig (ikke grafen)"),
+        QStringLiteral("Command4"), QCoreApplication::translate("Bremlo", "6.  Rediger samlegraf"),
+        QCoreApplication::translate(
+            "Bremlo", "Skriv inn ønsket tekst i graf. Exel-arket må lagres med data synlig (ikke grafen)"),
         steps);
     auto* command5 =
-        button(QStringLiteral("Command5"), QStringLiteral("7.  Lag samlegraf"),
-               QStringLiteral("Alle syklusene legges opp-på hverandre med tilnærmetlikt 0-punkt"), steps);
-    auto* command9 = button(
-        QStringLiteral("Command9"), QStringLiteral("8.  Rediger enkeltgraf"),
-        QStringLiteral("Skriv inn ønsket tekst. Exel-arket må lagres med data synlig (ikke grafen)."), steps);
-    auto* command3 = button(QStringLiteral("Command3"), QStringLiteral("9.  Lag enkeltgraf"),
-                            QStringLiteral("Lager engraf for hver enkelt syklus"), steps);
+        button(QStringLiteral("Command5"), QCoreApplication::translate("Bremlo", "7.  Lag samlegraf"),
+               QCoreApplication::translate(
+                   "Bremlo", "Alle syklusene legges opp-på hverandre med tilnærmetlikt 0-punkt"),
+               steps);
+    auto* command9 =
+        button(QStringLiteral("Command9"), QCoreApplication::translate("Bremlo", "8.  Rediger enkeltgraf"),
+               QCoreApplication::translate(
+                   "Bremlo", "Skriv inn ønsket tekst. Exel-arket må lagres med data synlig (ikke grafen)."),
+               steps);
+    auto* command3 =
+        button(QStringLiteral("Command3"), QCoreApplication::translate("Bremlo", "9.  Lag enkeltgraf"),
+               QCoreApplication::translate("Bremlo", "Lager engraf for hver enkelt syklus"), steps);
     auto* importRow = new QHBoxLayout;
     importRow->addWidget(command2, 1);
     importRow->addWidget(followButton_);
@@ -222,9 +242,10 @@ void Form1::buildControls() {
     stepsLayout->addWidget(command5);
     stepsLayout->addWidget(command9);
     stepsLayout->addWidget(command3);
-    auto* command11 =
-        button(QStringLiteral("Command11"), QStringLiteral("10. Syklusanalyse"),
-               QStringLiteral("Viser opptak, gjennombrudd og grunnlinje for hver syklus"), steps);
+    auto* command11 = button(
+        QStringLiteral("Command11"), QCoreApplication::translate("Bremlo", "10. Syklusanalyse"),
+        QCoreApplication::translate("Bremlo", "Viser opptak, gjennombrudd og grunnlinje for hver syklus"),
+        steps);
     stepsLayout->addWidget(command11);
     stepsLayout->addStretch(1);
 
@@ -236,36 +257,40 @@ void Form1::buildControls() {
         fields_[i] = lineEdit(fieldName(f), defaultFieldText(f), settings);
     }
     for (QLineEdit* edit : fields_) fitToDigits(edit, kFieldCharacters);
-    grid->addWidget(label(QStringLiteral("LabelSykluser"), QStringLiteral("Sykluser (1 - max)"), settings), 0,
-                    0);
+    grid->addWidget(label(QStringLiteral("LabelSykluser"),
+                          QCoreApplication::translate("Bremlo", "Sykluser (1 - max)"), settings),
+                    0, 0);
     auto* cycles = new QHBoxLayout;
     cycles->addWidget(field(Field::Text4));
     cycles->addWidget(label(QStringLiteral("LabelTilSyklus"), QStringLiteral("–"), settings));
     cycles->addWidget(field(Field::Text6));
     cycles->addStretch(1);
     grid->addLayout(cycles, 0, 1);
-    const std::pair<Field, const char*> rows[] = {{Field::Text5, "Tid mellom min. punkt"},
-                                                  {Field::Text3, "Start første run (minutter)"},
-                                                  {Field::Text1, "Antall minutter før min. punkt"},
-                                                  {Field::Text2, "Antall minutter etter min. punkt"}};
+    const std::pair<Field, const char*> rows[] = {
+        {Field::Text5, QT_TRANSLATE_NOOP("Bremlo", "Tid mellom min. punkt")},
+        {Field::Text3, QT_TRANSLATE_NOOP("Bremlo", "Start første run (minutter)")},
+        {Field::Text1, QT_TRANSLATE_NOOP("Bremlo", "Antall minutter før min. punkt")},
+        {Field::Text2, QT_TRANSLATE_NOOP("Bremlo", "Antall minutter etter min. punkt")}};
     int row = 1;
     for (const auto& [f, text] : rows) {
-        grid->addWidget(label(QStringLiteral("Label") + fieldName(f), QString::fromUtf8(text), settings), row,
-                        0);
+        grid->addWidget(label(QStringLiteral("Label") + fieldName(f),
+                              QCoreApplication::translate("Bremlo", text), settings),
+                        row, 0);
         grid->addWidget(field(f), row, 1, Qt::AlignLeft);
         ++row;
     }
     text7_ = lineEdit(QStringLiteral("Text7"), QString(), settings);
     fitToDigits(text7_, kFieldCharacters);
-    grid->addWidget(
-        label(QStringLiteral("LabelText7"), QStringLiteral("Største opphold i et løp (s)"), settings), row,
-        0);
+    grid->addWidget(label(QStringLiteral("LabelText7"),
+                          QCoreApplication::translate("Bremlo", "Største opphold i et løp (s)"), settings),
+                    row, 0);
     grid->addWidget(text7_, row, 1, Qt::AlignLeft);
     ++row;
     field(Field::Text5)->setEnabled(false);
     field(Field::Text1)->setEnabled(false);
-    grid->addWidget(
-        label(QStringLiteral("LabelLinjer"), QStringLiteral("Antall behandlede linjer:"), settings), row, 0);
+    grid->addWidget(label(QStringLiteral("LabelLinjer"),
+                          QCoreApplication::translate("Bremlo", "Antall behandlede linjer:"), settings),
+                    row, 0);
     label4_ = label(QStringLiteral("Label4"), QString(), settings);
     QFont bold = label4_->font();
     bold.setBold(true);
@@ -292,8 +317,8 @@ void Form1::buildControls() {
     // About and Exit.
     QGroupBox* closing = frame(QStringLiteral("Frame4"), this);
     auto* closingLayout = new QHBoxLayout(closing);
-    auto* command10 =
-        button(QStringLiteral("Command10"), QStringLiteral("Om programmet"), QString(), closing);
+    auto* command10 = button(QStringLiteral("Command10"),
+                             QCoreApplication::translate("Bremlo", "Om programmet"), QString(), closing);
     auto* command1 = button(QStringLiteral("Command1"), QStringLiteral("&Exit"), QString(), closing);
     QPalette exitPalette = command1->palette();
     exitPalette.setColor(QPalette::Button, QColor(255, 192, 192));
@@ -433,7 +458,7 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
     setControlsEnabled(false);
     if (command.button == kFollowButton) {
         stopRequested_ = false;
-        followButton_->setText(kStopText);
+        followButton_->setText(stopText());
         followButton_->setEnabled(true);
         chartButton_->setEnabled(true);
         analysisButton_->setEnabled(true);
@@ -442,7 +467,7 @@ void Form1::runCommand(const ButtonCommand& command, QPushButton* origin) {
         Form1* window;
         QPushButton* origin;
         ~Restore() {
-            window->followButton_->setText(kFollowText);
+            window->followButton_->setText(followText());
             window->running_ = false;
             window->runningButton_.clear();
             window->setControlsEnabled(true);
@@ -592,8 +617,8 @@ void Form1::showDetailedMessage(const QString& text, const QString& details, Mes
 bool Form1::askYesNo(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, titleOrDefault(title), text, QMessageBox::Yes | QMessageBox::No,
                     this);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Nei"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Bremlo", "Ja"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("Bremlo", "Nei"));
     box.setDefaultButton(QMessageBox::Yes);
     fitTitle(box);
     return box.exec() == QMessageBox::Yes;
@@ -607,7 +632,7 @@ std::optional<QString> Form1::inputBox(const QString& prompt, const QString& tit
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultAnswer);
     dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Avbryt"));
+    dialog.setCancelButtonText(QCoreApplication::translate("Bremlo", "Avbryt"));
     widenField(dialog, kInputCharacters);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
@@ -615,17 +640,17 @@ std::optional<QString> Form1::inputBox(const QString& prompt, const QString& tit
 
 QString Form1::chooseOpenFile(const QString& filter) {
     if (!droppedFile_.isEmpty()) return std::exchange(droppedFile_, QString());
-    QFileDialog dialog(this, QStringLiteral("Åpne"));
+    QFileDialog dialog(this, QCoreApplication::translate("Bremlo", "Åpne"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(qtNameFilters(filter));
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Søk i:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Filnavn:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Filtype:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Åpne"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Avbryt"));
+    dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("Bremlo", "Søk i:"));
+    dialog.setLabelText(QFileDialog::FileName, QCoreApplication::translate("Bremlo", "Filnavn:"));
+    dialog.setLabelText(QFileDialog::FileType, QCoreApplication::translate("Bremlo", "Filtype:"));
+    dialog.setLabelText(QFileDialog::Accept, QCoreApplication::translate("Bremlo", "Åpne"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("Bremlo", "Avbryt"));
     const QString kept = session_ != nullptr ? keptLogFolder(session_->folder().path()) : QString();
     dialog.setDirectory(!kept.isEmpty() && QFileInfo(kept).isDir() ? kept : QDir::homePath());
     sizeFileDialogColumns(dialog);

@@ -1,11 +1,14 @@
 #include "batch/batch_context.h"
 
+#include <QCoreApplication>
+
 namespace bremlo::batch {
 
 std::optional<QString> BatchContext::takeOption(const QString& name) {
     const qsizetype i = args_.indexOf(name);
     if (i < 0) return std::nullopt;
-    if (i + 1 >= args_.size()) throw UsageError(QStringLiteral("%1 trenger en verdi").arg(name));
+    if (i + 1 >= args_.size())
+        throw UsageError(QCoreApplication::translate("Bremlo", "%1 trenger en verdi").arg(name));
     const QString value = args_.at(i + 1);
     args_.remove(i, 2);
     return value;
@@ -26,12 +29,13 @@ QString BatchContext::takeArgument(const QString& what) {
             return value;
         }
     }
-    throw UsageError(QStringLiteral("mangler %1").arg(what));
+    throw UsageError(QCoreApplication::translate("Bremlo", "mangler %1").arg(what));
 }
 
 void BatchContext::finish() const {
     if (!args_.isEmpty())
-        throw UsageError(QStringLiteral("ukjent argument: %1").arg(args_.join(QLatin1Char(' '))));
+        throw UsageError(
+            QCoreApplication::translate("Bremlo", "ukjent argument: %1").arg(args_.join(QLatin1Char(' '))));
 }
 
 int exitStatus(Outcome outcome) {

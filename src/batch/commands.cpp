@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include "batch/batch_context.h"
@@ -27,35 +28,46 @@ int runStatus(BatchContext& context) {
 
 // One row per command; each subsystem adds its own.
 const BatchCommand kCommands[] = {
-    {"status", "status", runStatus},
-    {"import", "import FIL [--no]", runImport},
-    {"blank-import", "blank-import FIL", runBlankImport},
-    {"follow", "follow FIL [--interval S] [--until-idle S] [--no]", runFollow},
+    {"status", QT_TRANSLATE_NOOP("Bremlo", "status"), runStatus},
+    {"import", QT_TRANSLATE_NOOP("Bremlo", "import FIL [--no]"), runImport},
+    {"blank-import", QT_TRANSLATE_NOOP("Bremlo", "blank-import FIL"), runBlankImport},
+    {"follow", QT_TRANSLATE_NOOP("Bremlo", "follow FIL [--interval S] [--until-idle S] [--no]"), runFollow},
     {"graph",
-     "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
-     "[--size BxH] [--points FIL] [--overlay [--cycles 1,5,10-30|first-last|every:N] "
-     "[--align start|turning|zero] [--normalised]]",
+     QT_TRANSLATE_NOOP(
+         "Bremlo",
+         "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
+         "[--size BxH] [--points FIL] [--overlay [--cycles 1,5,10-30|first-last|every:N] "
+         "[--align start|turning|zero] [--normalised]]"),
      runGraph},
     {"figure",
-     "figure [--pdf FIL] [--svg FIL] [--png FIL] [--width MM|one-column|two-column] [--height MM] [--font "
-     "PT] "
-     "[--dpi N] [grafens valg]",
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "figure [--pdf FIL] [--svg FIL] [--png FIL] [--width MM|one-column|two-column] "
+                       "[--height MM] [--font "
+                       "PT] "
+                       "[--dpi N] [grafens valg]"),
      runFigure},
     {"cycles",
-     "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--method FIL] [--baseline-minutes "
-     "N] "
-     "[--zero V] [ANALYSEVALG]",
+     QT_TRANSLATE_NOOP("Bremlo",
+                       "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--method FIL] "
+                       "[--baseline-minutes "
+                       "N] "
+                       "[--zero V] [ANALYSEVALG]"),
      runCycles},
     {"summary",
-     "summary [--name TEKST] [--method FIL] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass M "
-     "[--blank T]] [--blank-log NAVN] "
-     "[--bed-length L [--velocity U0]] [--molar-mass M] [--model linear|exponential|residual|best] "
-     "[--cycles-ahead N] [ANALYSEVALG]",
+     QT_TRANSLATE_NOOP(
+         "Bremlo",
+         "summary [--name TEKST] [--method FIL] [--baseline-minutes N] [--zero V] [--flow Q --feed Y --mass "
+         "M "
+         "[--blank T]] [--blank-log NAVN] "
+         "[--bed-length L [--velocity U0]] [--molar-mass M] [--model linear|exponential|residual|best] "
+         "[--cycles-ahead N] [ANALYSEVALG]"),
      runSummary},
-    {"title-combined", "title-combined [--title TEKST | --cancel]", runTitleCombined},
-    {"title-single", "title-single [--title TEKST | --cancel]", runTitleSingle},
-    {"export-single", "export-single [--name TEKST] [--no]", runExportSingle},
-    {"export-combined", "export-combined [--name TEKST] [--period TEKST] [--no]", runExportCombined},
+    {"title-combined", QT_TRANSLATE_NOOP("Bremlo", "title-combined [--title TEKST | --cancel]"),
+     runTitleCombined},
+    {"title-single", QT_TRANSLATE_NOOP("Bremlo", "title-single [--title TEKST | --cancel]"), runTitleSingle},
+    {"export-single", QT_TRANSLATE_NOOP("Bremlo", "export-single [--name TEKST] [--no]"), runExportSingle},
+    {"export-combined", QT_TRANSLATE_NOOP("Bremlo", "export-combined [--name TEKST] [--period TEKST] [--no]"),
+     runExportCombined},
 };
 
 }  // namespace
@@ -67,25 +79,29 @@ const BatchCommand* findCommand(const QString& name) {
 }
 
 QString usageText() {
-    QString text = QStringLiteral(
+    QString text = QCoreApplication::translate(
+        "Bremlo",
         "bruk: bremlo-batch [--folder MAPPE] [--column OVERSKRIFT | --letter X] [--mode "
         "adsorpsjon|desorpsjon]\n"
-        "                   [--set TextN=TEKST]... KOMMANDO [valg]\n"
+        "                   [--language en|nb] [--set TextN=TEKST]... KOMMANDO [valg]\n"
         "kommandoer:\n");
     for (const BatchCommand& command : kCommands)
-        text += QStringLiteral("  %1\n").arg(QLatin1String(command.usage));
+        text += QStringLiteral("  %1\n").arg(QCoreApplication::translate("Bremlo", command.usage));
     return text;
 }
 
 QString helpText() {
-    return QStringLiteral("bremlo-batch kjører Bremlos kommandoer uten vindu, på programmappa.\n\n") +
+    return QCoreApplication::translate(
+               "Bremlo", "bremlo-batch kjører Bremlos kommandoer uten vindu, på programmappa.\n\n") +
            usageText() +
-           QStringLiteral(
+           QCoreApplication::translate(
+               "Bremlo",
                "\nvalg:\n"
                "  --folder MAPPE        programmappa (ellers den programmet finner selv)\n"
                "  --column OVERSKRIFT   velger kolonnen med denne overskriften i kolonnelista\n"
                "  --letter X            velger kolonnen med denne bokstaven (C til L)\n"
                "  --mode MODUS          adsorpsjon eller desorpsjon (desorpsjon når valget mangler)\n"
+               "  --language SPRÅK      en eller nb: språket i tekstene (ellers det i Bremlo.ini)\n"
                "  --set TextN=TEKST     setter oppsettfeltet TextN (N fra 1 til 6) før kommandoen\n"
                "  --help                viser denne teksten\n"
                "  --version             viser versjonen\n\n"

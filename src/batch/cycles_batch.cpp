@@ -2,6 +2,7 @@
 #include <qcustomplot.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include "analysis/cycle_data_file.h"
@@ -33,7 +34,7 @@ TimeAxis timeAxisOption(const std::optional<QString>& text) {
     if (!text || *text == QLatin1String("minutes")) return TimeAxis::Minutes;
     if (*text == QLatin1String("line")) return TimeAxis::Line;
     if (*text == QLatin1String("clock")) return TimeAxis::Clock;
-    throw UsageError(QStringLiteral("--x tar minutes, line eller clock"));
+    throw UsageError(QCoreApplication::translate("Bremlo", "--x tar minutes, line eller clock"));
 }
 
 QSize sizeOption(const std::optional<QString>& text) {
@@ -44,7 +45,8 @@ QSize sizeOption(const std::optional<QString>& text) {
     const int w = parts.size() == 2 ? parts.at(0).toInt(&wide) : 0;
     const int h = parts.size() == 2 ? parts.at(1).toInt(&high) : 0;
     if (!wide || !high || w < 1 || h < 1 || w > 20000 || h > 20000)
-        throw UsageError(QStringLiteral("--size tar BREDDExHØYDE i punkter, for eksempel 1200x700"));
+        throw UsageError(QCoreApplication::translate(
+            "Bremlo", "--size tar BREDDExHØYDE i punkter, for eksempel 1200x700"));
     return QSize(w, h);
 }
 
@@ -58,7 +60,9 @@ QStringList columnsOption(const std::optional<QString>& text, const QStringList&
             bool listed = false;
             for (const QString& entry : entries) listed = listed || HentKode(entry) == column;
             if (!listed)
-                throw UsageError(QStringLiteral("Finner ingen kolonne %1 i kolonnelista.").arg(column));
+                throw UsageError(
+                    QCoreApplication::translate("Bremlo", "Finner ingen kolonne %1 i kolonnelista.")
+                        .arg(column));
         }
         letters.append(letter);
     }
@@ -69,7 +73,7 @@ OverlayAlign alignOption(const std::optional<QString>& text) {
     if (!text || *text == QLatin1String("start")) return OverlayAlign::Start;
     if (*text == QLatin1String("turning")) return OverlayAlign::Turning;
     if (*text == QLatin1String("zero")) return OverlayAlign::Zero;
-    throw UsageError(QStringLiteral("--align tar start, turning eller zero"));
+    throw UsageError(QCoreApplication::translate("Bremlo", "--align tar start, turning eller zero"));
 }
 
 // "--cycles 1,5,10-30", "--cycles first-last" or "--cycles every:N"; all cycles without it.
@@ -90,7 +94,8 @@ CycleChoice cyclesOption(const std::optional<QString>& text) {
         choice.list = *list;
         return choice;
     }
-    throw UsageError(QStringLiteral("--cycles tar all, first-last, every:N eller en liste som 1,5,10-30"));
+    throw UsageError(QCoreApplication::translate(
+        "Bremlo", "--cycles tar all, first-last, every:N eller en liste som 1,5,10-30"));
 }
 
 double positiveOption(BatchContext& context, const QString& name, double fallback, const QString& rule) {
@@ -105,8 +110,8 @@ double positiveOption(BatchContext& context, const QString& name, double fallbac
 // "--width 85|one-column|two-column", "--height MM", "--font PT", "--dpi N".
 FigureSize figureOptions(BatchContext& context) {
     FigureSize size;
-    const QString widthRule =
-        QStringLiteral("--width tar millimeter, one-column (85) eller two-column (180)");
+    const QString widthRule = QCoreApplication::translate(
+        "Bremlo", "--width tar millimeter, one-column (85) eller two-column (180)");
     if (const auto width = context.takeOption(QStringLiteral("--width"))) {
         bool ok = true;
         size.widthMm = *width == QLatin1String("one-column")   ? kOneColumnMm
@@ -116,11 +121,12 @@ FigureSize figureOptions(BatchContext& context) {
     }
     size.heightMm =
         positiveOption(context, QStringLiteral("--height"), size.widthMm == kTwoColumnsMm ? 110 : 60,
-                       QStringLiteral("--height tar millimeter"));
+                       QCoreApplication::translate("Bremlo", "--height tar millimeter"));
     size.fontPoints = positiveOption(context, QStringLiteral("--font"), size.fontPoints,
-                                     QStringLiteral("--font tar punkter"));
-    size.dpi = static_cast<int>(std::lround(positiveOption(context, QStringLiteral("--dpi"), size.dpi,
-                                                           QStringLiteral("--dpi tar et helt tall"))));
+                                     QCoreApplication::translate("Bremlo", "--font tar punkter"));
+    size.dpi = static_cast<int>(
+        std::lround(positiveOption(context, QStringLiteral("--dpi"), size.dpi,
+                                   QCoreApplication::translate("Bremlo", "--dpi tar et helt tall"))));
     return size;
 }
 
@@ -152,18 +158,20 @@ GraphRequest graphRequest(BatchContext& context) {
 // Prints the chart's line and, for the overlay, its cycles; false (with the problem) when the
 // overlay has none to draw.
 bool announce(const OverviewChart& chart, const GraphRequest& request, QStringList& problems) {
-    QTextStream(stdout) << QStringLiteral("Graf: %1 punkter for %2 linjer, %3 snupunkter\n")
+    QTextStream(stdout) << QCoreApplication::translate("Bremlo",
+                                                       "Graf: %1 punkter for %2 linjer, %3 snupunkter\n")
                                .arg(chart.chosen().points.size())
                                .arg(chart.lineCount)
                                .arg(chart.turningPoints.size());
     if (!request.overlay) return true;
     const qsizetype shown =
         chart.cycles ? chosenCurves(chart.cycles->curves, request.overlayView.choice).size() : 0;
-    QTextStream(stdout) << QStringLiteral("Overlegg: %1 sykluser\n").arg(shown);
+    QTextStream(stdout) << QCoreApplication::translate("Bremlo", "Overlegg: %1 sykluser\n").arg(shown);
     if (shown > 0) return true;
-    problems.append(
-        QStringLiteral("Ingen sykluser å legge over hverandre: kjør «cycles» på kolonnen først, eller velg "
-                       "andre sykluser."));
+    problems.append(QCoreApplication::translate(
+        "Bremlo",
+        "Ingen sykluser å legge over hverandre: kjør «cycles» på kolonnen først, eller velg "
+        "andre sykluser."));
     return false;
 }
 
@@ -182,7 +190,7 @@ int runFigure(BatchContext& context) {
     const FigureSize size = figureOptions(context);
     context.finish();
     if (request.pictures.isEmpty())
-        throw UsageError(QStringLiteral("figure trenger --pdf, --svg eller --png"));
+        throw UsageError(QCoreApplication::translate("Bremlo", "figure trenger --pdf, --svg eller --png"));
     QStringList problems;
     context.window().setChartHandler([&](const OverviewChart& chart) {
         if (!announce(chart, request, problems)) return;

@@ -1,5 +1,7 @@
 // The two workbook exports without a window.
 #include "batch/command_list.h"
+
+#include <QCoreApplication>
 #include "export/combined_export.h"
 #include "export/single_cycle_export.h"
 
@@ -10,7 +12,7 @@ namespace {
 void takeCommonAnswers(BatchContext& context) {
     ScriptedWindow& window = context.window();
     if (const auto name = context.takeOption(QStringLiteral("--name")))
-        window.setInputAnswer(QStringLiteral("Filnavn"), *name);
+        window.setInputAnswer(QCoreApplication::translate("Bremlo", "Filnavn"), *name);
     window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
 }
 
@@ -25,7 +27,7 @@ int runExportSingle(BatchContext& context) {
 int runExportCombined(BatchContext& context) {
     takeCommonAnswers(context);
     if (const auto period = context.takeOption(QStringLiteral("--period")))
-        context.window().setInputAnswer(QStringLiteral("Periode"), *period);
+        context.window().setInputAnswer(QCoreApplication::translate("Bremlo", "Periode"), *period);
     context.finish();
     return exitStatus(exportCombinedWorkbook(context.session()));
 }

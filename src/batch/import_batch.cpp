@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTextStream>
@@ -14,7 +15,7 @@ namespace bremlo::batch {
 // question whether to start.
 int runImport(BatchContext& context) {
     const bool no = context.takeFlag(QStringLiteral("--no"));
-    const QString file = context.takeArgument(QStringLiteral("FIL"));
+    const QString file = context.takeArgument(QCoreApplication::translate("Bremlo", "FIL"));
     context.finish();
     ScriptedWindow& window = context.window();
     window.setOpenFileAnswer(QFileInfo(file).absoluteFilePath());
@@ -38,7 +39,8 @@ std::optional<int> milliseconds(BatchContext& context, const QString& option) {
     bool ok = false;
     const double seconds = QLocale::c().toDouble(*text, &ok);
     if (!ok || seconds < 0 || seconds > 86400)
-        throw UsageError(QStringLiteral("%1 krever et antall sekunder, ikke «%2»").arg(option, *text));
+        throw UsageError(QCoreApplication::translate("Bremlo", "%1 krever et antall sekunder, ikke «%2»")
+                             .arg(option, *text));
     return static_cast<int>(seconds * 1000 + 0.5);
 }
 
@@ -51,7 +53,7 @@ int runFollow(BatchContext& context) {
     const bool no = context.takeFlag(QStringLiteral("--no"));
     const std::optional<int> interval = milliseconds(context, QStringLiteral("--interval"));
     const std::optional<int> idle = milliseconds(context, QStringLiteral("--until-idle"));
-    const QString file = context.takeArgument(QStringLiteral("FIL"));
+    const QString file = context.takeArgument(QCoreApplication::translate("Bremlo", "FIL"));
     context.finish();
     ScriptedWindow& window = context.window();
     window.setOpenFileAnswer(QFileInfo(file).absoluteFilePath());

@@ -36,7 +36,8 @@ GlobalOptions parseGlobal(const QStringList& args) {
     GlobalOptions options;
     qsizetype i = 1;
     auto value = [&](const QString& name) {
-        if (i + 1 >= args.size()) throw UsageError(QStringLiteral("%1 trenger en verdi").arg(name));
+        if (i + 1 >= args.size())
+            throw UsageError(QCoreApplication::translate("Bremlo", "%1 trenger en verdi").arg(name));
         return args.at(++i);
     };
     for (; i < args.size(); ++i) {
@@ -50,15 +51,18 @@ GlobalOptions parseGlobal(const QStringList& args) {
         else if (a == QLatin1String("--mode")) {
             options.mode = value(a);
             if (*options.mode != QLatin1String("adsorpsjon") && *options.mode != QLatin1String("desorpsjon"))
-                throw UsageError(QStringLiteral("--mode tar adsorpsjon eller desorpsjon"));
+                throw UsageError(
+                    QCoreApplication::translate("Bremlo", "--mode tar adsorpsjon eller desorpsjon"));
         } else if (a == QLatin1String("--set")) {
             const QString assignment = value(a);
             const qsizetype eq = assignment.indexOf(QLatin1Char('='));
             const auto field = eq > 0 ? fieldFromName(assignment.left(eq)) : std::nullopt;
-            if (!field) throw UsageError(QStringLiteral("--set tar TextN=TEKST, N fra 1 til 6"));
+            if (!field)
+                throw UsageError(
+                    QCoreApplication::translate("Bremlo", "--set tar TextN=TEKST, N fra 1 til 6"));
             options.sets.append({*field, assignment.mid(eq + 1)});
         } else if (a.startsWith(QLatin1String("--"))) {
-            throw UsageError(QStringLiteral("ukjent valg: %1").arg(a));
+            throw UsageError(QCoreApplication::translate("Bremlo", "ukjent valg: %1").arg(a));
         } else {
             options.command = a;
             options.commandArgs = args.mid(i + 1);
@@ -66,8 +70,10 @@ GlobalOptions parseGlobal(const QStringList& args) {
         }
     }
     if (options.column && options.letter)
-        throw UsageError(QStringLiteral("--column og --letter kan ikke brukes sammen"));
-    if (options.command.isEmpty()) throw UsageError(QStringLiteral("mangler kommando"));
+        throw UsageError(
+            QCoreApplication::translate("Bremlo", "--column og --letter kan ikke brukes sammen"));
+    if (options.command.isEmpty())
+        throw UsageError(QCoreApplication::translate("Bremlo", "mangler kommando"));
     return options;
 }
 
@@ -90,7 +96,8 @@ bool selectColumn(ScriptedWindow& window, const GlobalOptions& options) {
 // An error on standard error: its text, then the system's or the engine's own words behind it.
 void report(QTextStream& err, const Error& e) {
     err << e.text() << "\n";
-    if (!e.original().isEmpty()) err << "Detaljer: " << e.original() << "\n";
+    if (!e.original().isEmpty())
+        err << QCoreApplication::translate("Bremlo", "Detaljer: ") << e.original() << "\n";
     err.flush();
 }
 
@@ -141,7 +148,8 @@ int main(int argc, char** argv) {
     }
     const BatchCommand* command = findCommand(options.command);
     if (command == nullptr) {
-        err << "ukjent kommando: " << options.command << "\n" << usageText();
+        err << QCoreApplication::translate("Bremlo", "ukjent kommando: %1").arg(options.command) << "\n"
+            << usageText();
         return kExitUsage;
     }
 
@@ -174,8 +182,9 @@ int main(int argc, char** argv) {
     window.clearTranscript();
 
     if ((options.column || options.letter) && !selectColumn(window, options)) {
-        err << "Finner ingen kolonne " << (options.column ? *options.column : *options.letter)
-            << " i kolonnelista.\n";
+        err << QCoreApplication::translate("Bremlo", "Finner ingen kolonne %1 i kolonnelista.")
+                   .arg(options.column ? *options.column : *options.letter)
+            << "\n";
         return kExitUsage;
     }
     if (options.mode) window.setAdsorption(*options.mode == QLatin1String("adsorpsjon"));

@@ -1,4 +1,5 @@
 // The cycle analysis without a window: the analysis options of `cycles` and the summary workbook.
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -20,7 +21,8 @@ std::optional<double> numberOption(BatchContext& context, const QString& name) {
     if (!text) return std::nullopt;
     const auto value = context.session().regional().parseNumber(*text);
     if (!value || !std::isfinite(*value))
-        throw UsageError(QStringLiteral("%1 trenger et tall, ikke %2").arg(name, *text));
+        throw UsageError(
+            QCoreApplication::translate("Bremlo", "%1 trenger et tall, ikke %2").arg(name, *text));
     return value;
 }
 
@@ -70,22 +72,27 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
     BaselineOptions options;
     options.baselineMinutes = numberOption(context, QStringLiteral("--baseline-minutes"));
     if (const auto b = options.baselineMinutes) {
-        if (*b <= 0) throw UsageError(QStringLiteral("--baseline-minutes må være større enn 0"));
+        if (*b <= 0)
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--baseline-minutes må være større enn 0"));
         if (!isBaselineLength(*b))
-            throw UsageError(QStringLiteral("--baseline-minutes kan være høyst %1 (en uke)")
-                                 .arg(QString::number(kLongestBaselineMinutes)));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--baseline-minutes kan være høyst %1 (en uke)")
+                    .arg(QString::number(kLongestBaselineMinutes)));
     }
     options.zero = numberOption(context, QStringLiteral("--zero"));
     if (const auto method = context.takeOption(QStringLiteral("--baseline-method"))) {
         options.method = baselineMethodNamed(*method);
         if (!options.method)
             throw UsageError(
-                QStringLiteral("--baseline-method må være linje eller før, ikke %1").arg(*method));
+                QCoreApplication::translate("Bremlo", "--baseline-method må være linje eller før, ikke %1")
+                    .arg(*method));
     }
     const auto atLeastZero = [&](const char* name) {
         const auto v = numberOption(context, QLatin1String(name));
         if (v && *v < 0)
-            throw UsageError(QStringLiteral("%1 kan ikke være negativ").arg(QLatin1String(name)));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "%1 kan ikke være negativ").arg(QLatin1String(name)));
         return v;
     };
     options.holdMinutes = atLeastZero("--hold-minutes");
@@ -93,13 +100,16 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
     options.noiseDepth = atLeastZero("--noise-depth");
     if (const auto lines = numberOption(context, QStringLiteral("--noise-lines"))) {
         if (*lines < 1 || *lines > 1e6 || *lines != std::floor(*lines))
-            throw UsageError(QStringLiteral("--noise-lines må være et helt tall, minst 1"));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--noise-lines må være et helt tall, minst 1"));
         options.noiseLines = static_cast<int>(*lines);
     }
     if (const auto ratio = context.takeOption(QStringLiteral("--ratio-column"))) {
         const QString letter = ratio->trimmed().toUpper();
         if (!isValueColumn(letter))
-            throw UsageError(QStringLiteral("--ratio-column må være en kolonnebokstav, ikke %1").arg(*ratio));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--ratio-column må være en kolonnebokstav, ikke %1")
+                    .arg(*ratio));
         options.ratioColumn = letter;
     }
     // A span of minutes after the log's first line: both options or neither.
@@ -108,10 +118,10 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
         const auto to = numberOption(context, QLatin1String(toName));
         if (!from && !to) return std::nullopt;
         if (!from || !to)
-            throw UsageError(
-                QStringLiteral("%1 og %2 må gis sammen").arg(QLatin1String(fromName), QLatin1String(toName)));
+            throw UsageError(QCoreApplication::translate("Bremlo", "%1 og %2 må gis sammen")
+                                 .arg(QLatin1String(fromName), QLatin1String(toName)));
         if (!isMinuteSpan({*from, *to}))
-            throw UsageError(QStringLiteral("%1 må være minst 0 og %2 større enn den")
+            throw UsageError(QCoreApplication::translate("Bremlo", "%1 må være minst 0 og %2 større enn den")
                                  .arg(QLatin1String(fromName), QLatin1String(toName)));
         return MinuteSpan{*from, *to};
     };
@@ -119,32 +129,39 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
     const auto fragment = context.takeOption(QStringLiteral("--fragment-column"));
     options.fragmentSpan = span("--fragment-from", "--fragment-to");
     if (fragment.has_value() != options.fragmentSpan.has_value())
-        throw UsageError(QStringLiteral("--fragment-column, --fragment-from og --fragment-to må gis sammen"));
+        throw UsageError(QCoreApplication::translate(
+            "Bremlo", "--fragment-column, --fragment-from og --fragment-to må gis sammen"));
     if (fragment) {
         const QString letter = fragment->trimmed().toUpper();
         if (!isValueColumn(letter))
             throw UsageError(
-                QStringLiteral("--fragment-column må være en kolonnebokstav, ikke %1").arg(*fragment));
+                QCoreApplication::translate("Bremlo", "--fragment-column må være en kolonnebokstav, ikke %1")
+                    .arg(*fragment));
         options.fragmentColumn = letter;
     }
     options.gasCelsius = numberOption(context, QStringLiteral("--gas-celsius"));
     options.gasAtmospheres = numberOption(context, QStringLiteral("--gas-atm"));
     if (!isGasState(options.gasCelsius.value_or(0), options.gasAtmospheres.value_or(1)))
-        throw UsageError(QStringLiteral("--gas-celsius må være over -273,15 og --gas-atm større enn 0"));
+        throw UsageError(QCoreApplication::translate(
+            "Bremlo", "--gas-celsius må være over -273,15 og --gas-atm større enn 0"));
     if (const auto shape = context.takeOption(QStringLiteral("--shape"))) {
         options.shape = cycleShapeNamed(*shape);
         if (!options.shape)
-            throw UsageError(QStringLiteral("--shape må være dypp eller spylt, ikke %1").arg(*shape));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--shape må være dypp eller spylt, ikke %1")
+                    .arg(*shape));
     }
     options.feedMinutes = numberOption(context, QStringLiteral("--feed-minutes"));
     if (options.feedMinutes && !isBaselineLength(*options.feedMinutes))
         throw UsageError(
-            QStringLiteral("--feed-minutes må være større enn 0 og høyst %1").arg(kLongestBaselineMinutes));
+            QCoreApplication::translate("Bremlo", "--feed-minutes må være større enn 0 og høyst %1")
+                .arg(kLongestBaselineMinutes));
     if (const auto carrier = context.takeOption(QStringLiteral("--carrier"))) {
         options.carrier = carrier->trimmed().toUpper();
         if (!isCarrierLetter(*options.carrier))
-            throw UsageError(
-                QStringLiteral("--carrier må være en kolonnebokstav fra C til L, ikke %1").arg(*carrier));
+            throw UsageError(QCoreApplication::translate(
+                                 "Bremlo", "--carrier må være en kolonnebokstav fra C til L, ikke %1")
+                                 .arg(*carrier));
     }
     return options;
 }
@@ -154,9 +171,9 @@ BaselineOptions takeBaselineOptions(BatchContext& context) {
 int runCycles(BatchContext& context) {
     ScriptedWindow& window = context.window();
     if (const auto offset = context.takeOption(QStringLiteral("--offset")))
-        window.setInputAnswer(QStringLiteral("Start søking"), *offset);
+        window.setInputAnswer(QCoreApplication::translate("Bremlo", "Start søking"), *offset);
     if (const auto threshold = context.takeOption(QStringLiteral("--threshold")))
-        window.setInputAnswer(QStringLiteral("Minste verdi"), *threshold);
+        window.setInputAnswer(QCoreApplication::translate("Bremlo", "Minste verdi"), *threshold);
     window.setQuestionAnswer(!context.takeFlag(QStringLiteral("--no")));
     FinderReading reading;
     if (const auto gap = context.takeOption(QStringLiteral("--gap"))) {
@@ -177,7 +194,7 @@ int runCycles(BatchContext& context) {
 int runSummary(BatchContext& context) {
     Session& session = context.session();
     if (const auto name = context.takeOption(QStringLiteral("--name")))
-        context.window().setInputAnswer(QStringLiteral("Filnavn"), *name);
+        context.window().setInputAnswer(QCoreApplication::translate("Bremlo", "Filnavn"), *name);
     // B and S0 as the cycle finder used them unless given (without its data file there is nothing to
     // sum up); the experiment's figures only when given.
     // A method file gives every setting; the options below change it.
@@ -214,9 +231,10 @@ int runSummary(BatchContext& context) {
     const auto blank = numberOption(context, QStringLiteral("--blank"));
     if (flow || feed || mass || blank) {
         if (!flow || !feed || !mass)
-            throw UsageError(QStringLiteral("--flow, --feed og --mass må gis sammen"));
+            throw UsageError(QCoreApplication::translate("Bremlo", "--flow, --feed og --mass må gis sammen"));
         if (*flow <= 0 || *feed <= 0 || *mass <= 0)
-            throw UsageError(QStringLiteral("--flow, --feed og --mass må være større enn 0"));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--flow, --feed og --mass må være større enn 0"));
         const Experiment experiment{*flow, *feed, *mass, blank.value_or(0)};
         if (const auto problem = experimentProblem(experiment)) throw UsageError(*problem);
         settings.experiment = experiment;
@@ -224,31 +242,35 @@ int runSummary(BatchContext& context) {
     if (const auto blankLog = context.takeOption(QStringLiteral("--blank-log"))) {
         if (blankLog->contains(QLatin1Char('/')) || blankLog->contains(QLatin1Char('\\')))
             throw UsageError(
-                QStringLiteral("--blank-log tar et filnavn i programmappen, ikke %1").arg(*blankLog));
+                QCoreApplication::translate("Bremlo", "--blank-log tar et filnavn i programmappen, ikke %1")
+                    .arg(*blankLog));
         settings.blankLog = blankLog->trimmed();
     }
     const auto above = [&](const char* name) {
         const auto v = numberOption(context, QLatin1String(name));
         if (v && *v <= 0)
-            throw UsageError(QStringLiteral("%1 må være større enn 0").arg(QLatin1String(name)));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "%1 må være større enn 0").arg(QLatin1String(name)));
         return v;
     };
     if (const auto length = above("--bed-length")) settings.bedLength = length;
     if (const auto velocity = above("--velocity")) settings.velocity = velocity;
     if (settings.velocity && !settings.bedLength)
-        throw UsageError(QStringLiteral("--velocity trenger --bed-length"));
+        throw UsageError(QCoreApplication::translate("Bremlo", "--velocity trenger --bed-length"));
     if (const auto molarMass = above("--molar-mass")) settings.molarMass = *molarMass;
     if (const auto model = context.takeOption(QStringLiteral("--model"))) {
         const auto choice = modelChoiceNamed(*model);
         if (!choice)
             throw UsageError(
-                QStringLiteral("--model må være linear, exponential, residual eller best, ikke %1")
+                QCoreApplication::translate(
+                    "Bremlo", "--model må være linear, exponential, residual eller best, ikke %1")
                     .arg(*model));
         settings.stabilityModel = *choice;
     }
     if (const auto ahead = numberOption(context, QStringLiteral("--cycles-ahead"))) {
         if (*ahead < 1 || *ahead > 1e9 || *ahead != std::floor(*ahead))
-            throw UsageError(QStringLiteral("--cycles-ahead må være et helt tall, minst 1"));
+            throw UsageError(
+                QCoreApplication::translate("Bremlo", "--cycles-ahead må være et helt tall, minst 1"));
         settings.cyclesAhead = static_cast<int>(*ahead);
     }
     context.finish();

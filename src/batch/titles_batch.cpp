@@ -1,5 +1,7 @@
 // Batch commands that retitle the template charts: title-combined and title-single.
 #include "batch/command_list.h"
+
+#include <QCoreApplication>
 #include "export/chart_titles.h"
 
 namespace bremlo::batch {
@@ -11,9 +13,11 @@ void presetTitleAnswer(BatchContext& context) {
     const std::optional<QString> title = context.takeOption(QStringLiteral("--title"));
     const bool cancel = context.takeFlag(QStringLiteral("--cancel"));
     context.finish();
-    if (title && cancel) throw UsageError(QStringLiteral("--title og --cancel kan ikke brukes sammen"));
-    if (title) context.window().setInputAnswer(QStringLiteral("Tittel"), *title);
-    if (cancel) context.window().setInputAnswer(QStringLiteral("Tittel"), std::nullopt);
+    if (title && cancel)
+        throw UsageError(QCoreApplication::translate("Bremlo", "--title og --cancel kan ikke brukes sammen"));
+    if (title) context.window().setInputAnswer(QCoreApplication::translate("Bremlo", "Tittel"), *title);
+    if (cancel)
+        context.window().setInputAnswer(QCoreApplication::translate("Bremlo", "Tittel"), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -63,23 +64,24 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
       plot_(new QCustomPlot(frame_)),
       columns_(new QListWidget(this)),
       axis_(new QComboBox(this)),
-      log_(new QCheckBox(QStringLiteral("Logaritmisk verdiakse"), this)),
-      windows_(new QCheckBox(QStringLiteral("Vis integrasjonsvinduer og grunnlinjer"), this)),
-      overlay_(new QCheckBox(QStringLiteral("Overlegg sykluser"), this)),
+      log_(new QCheckBox(QCoreApplication::translate("Bremlo", "Logaritmisk verdiakse"), this)),
+      windows_(new QCheckBox(QCoreApplication::translate("Bremlo", "Vis integrasjonsvinduer og grunnlinjer"),
+                             this)),
+      overlay_(new QCheckBox(QCoreApplication::translate("Bremlo", "Overlegg sykluser"), this)),
       overlayPanel_(new QWidget(this)),
       align_(new QComboBox(overlayPanel_)),
-      normalised_(new QCheckBox(QStringLiteral("Normalisert (C/C0)"), overlayPanel_)),
+      normalised_(new QCheckBox(QCoreApplication::translate("Bremlo", "Normalisert (C/C0)"), overlayPanel_)),
       choice_(new QComboBox(overlayPanel_)),
       step_(new QSpinBox(overlayPanel_)),
       list_(new QLineEdit(overlayPanel_)),
       leftOut_(new QLabel(this)),
       readOut_(new QLabel(this)),
-      save_(new QPushButton(QStringLiteral("Lagre bilde…"), this)),
-      figure_(new QPushButton(QStringLiteral("Lagre figur…"), this)),
-      whole_(new QPushButton(QStringLiteral("Hele grafen"), this)),
+      save_(new QPushButton(QCoreApplication::translate("Bremlo", "Lagre bilde…"), this)),
+      figure_(new QPushButton(QCoreApplication::translate("Bremlo", "Lagre figur…"), this)),
+      whole_(new QPushButton(QCoreApplication::translate("Bremlo", "Hele grafen"), this)),
       exit_(new QPushButton(QStringLiteral("Exit"), this)) {
     setObjectName(QStringLiteral("frm_Graph"));
-    setWindowTitle(QStringLiteral("Graf"));
+    setWindowTitle(QCoreApplication::translate("Bremlo", "Graf"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
@@ -95,12 +97,13 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     frameLayout->addWidget(plot_);
     plot_->setObjectName(QStringLiteral("MSChart"));
     plot_->setMinimumSize(320, 220);
-    plot_->setToolTip(
-        QStringLiteral("Dra et rektangel eller bruk hjulet for å forstørre (over en akse: bare den aksen); "
-                       "dra med høyre knapp eller Ctrl for å flytte; dobbeltklikk viser hele grafen"));
+    plot_->setToolTip(QCoreApplication::translate(
+        "Bremlo",
+        "Dra et rektangel eller bruk hjulet for å forstørre (over en akse: bare den aksen); "
+        "dra med høyre knapp eller Ctrl for å flytte; dobbeltklikk viser hele grafen"));
 
-    columns_->setObjectName(QStringLiteral("Kolonner"));
-    columns_->setToolTip(QStringLiteral("Kryss av kolonnene som skal vises"));
+    columns_->setObjectName(QCoreApplication::translate("Bremlo", "Kolonner"));
+    columns_->setToolTip(QCoreApplication::translate("Bremlo", "Kryss av kolonnene som skal vises"));
     QVector<ChartColumn> offered = chart_.columns;
     for (const ChartSeries& s : chart_.series) {
         bool listed = false;
@@ -114,44 +117,53 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
         if (!hasSeries(chart_, c.letter) && !chart_.readColumns)
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     }
-    axis_->setObjectName(QStringLiteral("Tidsakse"));
+    axis_->setObjectName(QCoreApplication::translate("Bremlo", "Tidsakse"));
     axis_->addItem(timeAxisTitle(TimeAxis::Minutes), static_cast<int>(TimeAxis::Minutes));
     axis_->addItem(timeAxisTitle(TimeAxis::Clock), static_cast<int>(TimeAxis::Clock));
     axis_->addItem(timeAxisTitle(TimeAxis::Line), static_cast<int>(TimeAxis::Line));
-    axis_->setToolTip(QStringLiteral("Minutter etter første linje, klokkeslett eller linjenummer"));
+    axis_->setToolTip(
+        QCoreApplication::translate("Bremlo", "Minutter etter første linje, klokkeslett eller linjenummer"));
     log_->setObjectName(QStringLiteral("Logaritmisk"));
     windows_->setObjectName(QStringLiteral("VisVinduer"));
-    windows_->setToolTip(
-        QStringLiteral("Viser hver syklus' integrasjonsvindu og grunnlinje fra syklusanalysen"));
+    windows_->setToolTip(QCoreApplication::translate(
+        "Bremlo", "Viser hver syklus' integrasjonsvindu og grunnlinje fra syklusanalysen"));
     windows_->setVisible(chart_.cycles && !chart_.cycles->windows.isEmpty());
     overlay_->setObjectName(QStringLiteral("Overlegg"));
-    overlay_->setToolTip(QStringLiteral("Legger syklusene over hverandre, farget etter syklusnummer"));
+    overlay_->setToolTip(
+        QCoreApplication::translate("Bremlo", "Legger syklusene over hverandre, farget etter syklusnummer"));
     overlay_->setVisible(chart_.cycles && !chart_.cycles->curves.isEmpty());
     align_->setObjectName(QStringLiteral("TidFra"));
-    align_->addItem(QStringLiteral("Start"), static_cast<int>(OverlayAlign::Start));
-    align_->addItem(QStringLiteral("Snupunkt"), static_cast<int>(OverlayAlign::Turning));
-    align_->addItem(QStringLiteral("Nullpunkt"), static_cast<int>(OverlayAlign::Zero));
-    align_->setToolTip(QStringLiteral(
+    align_->addItem(QCoreApplication::translate("Bremlo", "Start"), static_cast<int>(OverlayAlign::Start));
+    align_->addItem(QCoreApplication::translate("Bremlo", "Snupunkt"),
+                    static_cast<int>(OverlayAlign::Turning));
+    align_->addItem(QCoreApplication::translate("Bremlo", "Nullpunkt"), static_cast<int>(OverlayAlign::Zero));
+    align_->setToolTip(QCoreApplication::translate(
+        "Bremlo",
         "Tiden regnes fra integrasjonsvinduets start, fra snupunktet eller fra samlegrafens nullpunkt"));
     normalised_->setObjectName(QStringLiteral("Normalisert"));
-    normalised_->setToolTip(QStringLiteral("C/C0 = (verdi − S0) / (grunnlinje − S0) for hver syklus"));
-    choice_->setObjectName(QStringLiteral("Sykluser"));
-    choice_->addItem(QStringLiteral("Alle"), static_cast<int>(CycleChoice::Kind::All));
-    choice_->addItem(QStringLiteral("Hver n-te"), static_cast<int>(CycleChoice::Kind::EveryNth));
-    choice_->addItem(QStringLiteral("Første og siste"), static_cast<int>(CycleChoice::Kind::FirstAndLast));
-    choice_->addItem(QStringLiteral("Liste"), static_cast<int>(CycleChoice::Kind::List));
+    normalised_->setToolTip(
+        QCoreApplication::translate("Bremlo", "C/C0 = (verdi − S0) / (grunnlinje − S0) for hver syklus"));
+    choice_->setObjectName(QCoreApplication::translate("Bremlo", "Sykluser"));
+    choice_->addItem(QCoreApplication::translate("Bremlo", "Alle"), static_cast<int>(CycleChoice::Kind::All));
+    choice_->addItem(QCoreApplication::translate("Bremlo", "Hver n-te"),
+                     static_cast<int>(CycleChoice::Kind::EveryNth));
+    choice_->addItem(QCoreApplication::translate("Bremlo", "Første og siste"),
+                     static_cast<int>(CycleChoice::Kind::FirstAndLast));
+    choice_->addItem(QCoreApplication::translate("Bremlo", "Liste"),
+                     static_cast<int>(CycleChoice::Kind::List));
     step_->setObjectName(QStringLiteral("HverNte"));
     step_->setRange(1, 10000);
     step_->setValue(overlayView_.choice.step);
     step_->setPrefix(QStringLiteral("n = "));
     list_->setObjectName(QStringLiteral("SyklusListe"));
     list_->setPlaceholderText(QStringLiteral("1,5,10-30"));
-    list_->setToolTip(QStringLiteral("Syklusnumre og intervaller skilt med komma, for eksempel 1,5,10-30"));
+    list_->setToolTip(QCoreApplication::translate(
+        "Bremlo", "Syklusnumre og intervaller skilt med komma, for eksempel 1,5,10-30"));
     auto* overlayForm = new QFormLayout(overlayPanel_);
     overlayForm->setContentsMargins(16, 0, 0, 0);
-    overlayForm->addRow(QStringLiteral("Tid fra"), align_);
+    overlayForm->addRow(QCoreApplication::translate("Bremlo", "Tid fra"), align_);
     overlayForm->addRow(normalised_);
-    overlayForm->addRow(QStringLiteral("Sykluser"), choice_);
+    overlayForm->addRow(QCoreApplication::translate("Bremlo", "Sykluser"), choice_);
     overlayForm->addRow(step_);
     overlayForm->addRow(list_);
     overlayPanel_->setVisible(false);
@@ -164,16 +176,17 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     readOut_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     save_->setObjectName(QStringLiteral("LagreBilde"));
     figure_->setObjectName(QStringLiteral("LagreFigur"));
-    figure_->setToolTip(QStringLiteral(
+    figure_->setToolTip(QCoreApplication::translate(
+        "Bremlo",
         "Lagrer grafen som figur til en artikkel: PDF, SVG eller PNG, bredde i mm og skrift i punkter"));
     whole_->setObjectName(QStringLiteral("HeleGrafen"));
     exit_->setObjectName(QStringLiteral("Command1"));
     exit_->setAutoDefault(false);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(new QLabel(QStringLiteral("Kolonner"), this));
+    side->addWidget(new QLabel(QCoreApplication::translate("Bremlo", "Kolonner"), this));
     side->addWidget(columns_, 1);
-    side->addWidget(new QLabel(QStringLiteral("Tidsakse"), this));
+    side->addWidget(new QLabel(QCoreApplication::translate("Bremlo", "Tidsakse"), this));
     side->addWidget(axis_);
     side->addWidget(log_);
     side->addWidget(windows_);
@@ -362,9 +375,11 @@ void frm_Graph::redraw(bool keepTimeRange) {
     const qint64 leftOut = overlayShown_ ? 0 : pointsLeftOut(chart_, view_);
     leftOut_->setText(leftOut == 0
                           ? QString()
-                          : QStringLiteral("%1 %2 med verdi 0 eller lavere vises ikke på logaritmisk akse.")
+                          : QCoreApplication::translate(
+                                "Bremlo", "%1 %2 med verdi 0 eller lavere vises ikke på logaritmisk akse.")
                                 .arg(countText(leftOut).trimmed(),
-                                     leftOut == 1 ? QStringLiteral("linje") : QStringLiteral("linjer")));
+                                     leftOut == 1 ? QCoreApplication::translate("Bremlo", "linje")
+                                                  : QCoreApplication::translate("Bremlo", "linjer")));
     readOut_->clear();
 }
 
@@ -386,13 +401,14 @@ void frm_Graph::columnToggled(int row) {
             const auto* error = dynamic_cast<const Error*>(&e);
             const QSignalBlocker block(columns_);
             item->setCheckState(Qt::Unchecked);
-            readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: ") +
+            readOut_->setText(QCoreApplication::translate("Bremlo", "Kolonnen kan ikke leses: ") +
                               (error != nullptr ? error->text() : failureDetails(e)));
             return;
         } catch (...) {
             const QSignalBlocker block(columns_);
             item->setCheckState(Qt::Unchecked);
-            readOut_->setText(QStringLiteral("Kolonnen kan ikke leses: en ukjent feil."));
+            readOut_->setText(
+                QCoreApplication::translate("Bremlo", "Kolonnen kan ikke leses: en ukjent feil."));
             return;
         }
     }
@@ -449,7 +465,7 @@ void frm_Graph::showDetailOfView() {
     } catch (const std::exception& e) {
         // No failure leaves the slot: Qt's event loop would end the program.
         const auto* error = dynamic_cast<const Error*>(&e);
-        readOut_->setText(QStringLiteral("Utsnittet kan ikke leses: ") +
+        readOut_->setText(QCoreApplication::translate("Bremlo", "Utsnittet kan ikke leses: ") +
                           (error != nullptr ? error->text() : failureDetails(e)));
         return;
     }
@@ -507,7 +523,7 @@ QString frm_Graph::readOutAt(const QPointF& position) const {
         const auto point = nearestOverlayPoint(*plot_, chart_, overlayView_, position, kReadOutRadius);
         if (!point) return QString();
         const QLocale& locale = regional_.locale();
-        return QStringLiteral("Syklus %1   %2 minutter   %3: %4")
+        return QCoreApplication::translate("Bremlo", "Syklus %1   %2 minutter   %3: %4")
             .arg(QString::number(point->cycle), locale.toString(point->minutes, 'f', 2),
                  overlayValueTitle(chart_, overlayView_), regional_.numberText(point->value, 7));
     }
@@ -517,7 +533,7 @@ QString frm_Graph::readOutAt(const QPointF& position) const {
     const double seconds = points.seconds.at(point->index);
     const DateTime t = chart_.firstTime.addSeconds(static_cast<std::int64_t>(std::llround(seconds)));
     const QLocale& locale = regional_.locale();
-    return QStringLiteral("Linje %1   %2   %3 minutter   %4: %5")
+    return QCoreApplication::translate("Bremlo", "Linje %1   %2   %3 minutter   %4: %5")
         .arg(locale.toString(static_cast<qlonglong>(points.x.at(point->index))), regional_.dateTimeText(t),
              locale.toString(seconds / 60.0, 'f', 2), point->series->heading,
              regional_.numberText(point->value, 7));
@@ -581,9 +597,10 @@ bool frm_Graph::savePicture(const QString& path, QSize size, QString* error) {
 
 void frm_Graph::askAndSavePicture() {
     QString filter;
-    QString path =
-        askSavePath(this, QStringLiteral("Lagre bilde"), QStringLiteral("graf.png"),
-                    QStringLiteral("PNG-bilde (*.png);;SVG-bilde (*.svg);;PDF-dokument (*.pdf)"), &filter);
+    QString path = askSavePath(
+        this, QCoreApplication::translate("Bremlo", "Lagre bilde"), QStringLiteral("graf.png"),
+        QCoreApplication::translate("Bremlo", "PNG-bilde (*.png);;SVG-bilde (*.svg);;PDF-dokument (*.pdf)"),
+        &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")
@@ -592,21 +609,22 @@ void frm_Graph::askAndSavePicture() {
     rememberSavePath(path);
 
     QDialog ask(this);
-    ask.setWindowTitle(QStringLiteral("Bildets størrelse"));
+    ask.setWindowTitle(QCoreApplication::translate("Bremlo", "Bildets størrelse"));
     auto* width = new QSpinBox(&ask);
     auto* height = new QSpinBox(&ask);
     width->setRange(100, 10000);
     height->setRange(100, 10000);
     width->setValue(plot_->width());
     height->setValue(plot_->height());
-    width->setSuffix(QStringLiteral(" punkter"));
-    height->setSuffix(QStringLiteral(" punkter"));
+    width->setSuffix(QCoreApplication::translate("Bremlo", " punkter"));
+    height->setSuffix(QCoreApplication::translate("Bremlo", " punkter"));
     auto* form = new QFormLayout(&ask);
-    form->addRow(new QLabel(QStringLiteral("Størrelsen vinduet viser grafen i, eller en annen:"), &ask));
-    form->addRow(QStringLiteral("Bredde"), width);
-    form->addRow(QStringLiteral("Høyde"), height);
+    form->addRow(new QLabel(
+        QCoreApplication::translate("Bremlo", "Størrelsen vinduet viser grafen i, eller en annen:"), &ask));
+    form->addRow(QCoreApplication::translate("Bremlo", "Bredde"), width);
+    form->addRow(QCoreApplication::translate("Bremlo", "Høyde"), height);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Bremlo", "Avbryt"));
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -128,14 +129,18 @@ bool saveFigure(QCustomPlot& plot, const QString& path, const FigureSize& size, 
         return false;
     };
     if (!(size.widthMm >= 10 && size.heightMm >= 10 && size.widthMm <= 1000 && size.heightMm <= 1000))
-        return fail(QStringLiteral("Figuren må være mellom 10 og 1000 mm bred og høy."));
+        return fail(
+            QCoreApplication::translate("Bremlo", "Figuren må være mellom 10 og 1000 mm bred og høy."));
     if (!(size.fontPoints >= 4 && size.fontPoints <= 72))
-        return fail(QStringLiteral("Skriftstørrelsen må være mellom 4 og 72 punkter."));
+        return fail(
+            QCoreApplication::translate("Bremlo", "Skriftstørrelsen må være mellom 4 og 72 punkter."));
     if (size.dpi < 50 || size.dpi > 2400)
-        return fail(QStringLiteral("Oppløsningen må være mellom 50 og 2400 dpi."));
+        return fail(QCoreApplication::translate("Bremlo", "Oppløsningen må være mellom 50 og 2400 dpi."));
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("png") && suffix != QLatin1String("svg") && suffix != QLatin1String("pdf"))
-        return fail(QStringLiteral("Figuren «%1» må ha endelsen .pdf, .svg eller .png.").arg(path));
+        return fail(
+            QCoreApplication::translate("Bremlo", "Figuren «%1» må ha endelsen .pdf, .svg eller .png.")
+                .arg(path));
 
     const int w = pixelsAt(size.widthMm, kLayoutDpi);
     const int h = pixelsAt(size.heightMm, kLayoutDpi);
@@ -173,7 +178,8 @@ bool saveFigure(QCustomPlot& plot, const QString& path, const FigureSize& size, 
         const int ph = pixelsAt(size.heightMm, size.dpi);
         QImage image(pw, ph, QImage::Format_RGB32);
         if (image.isNull())
-            return fail(QStringLiteral("Det er ikke nok minne til en figur av den størrelsen."));
+            return fail(QCoreApplication::translate("Bremlo",
+                                                    "Det er ikke nok minne til en figur av den størrelsen."));
         image.fill(Qt::white);
         // Laid out at the layout resolution and scaled up, lines and text alike.
         image.setDotsPerMeterX(static_cast<int>(std::lround(kLayoutDpi / kMetresPerInch)));
@@ -189,7 +195,7 @@ bool saveFigure(QCustomPlot& plot, const QString& path, const FigureSize& size, 
         }
     }
     plot.replot();
-    if (!drawn) return fail(QStringLiteral("Kan ikke lagre figuren «%1».").arg(path));
+    if (!drawn) return fail(QCoreApplication::translate("Bremlo", "Kan ikke lagre figuren «%1».").arg(path));
     try {
         writeFileAtomically(path, content);
     } catch (const FileError& e) {
@@ -202,12 +208,12 @@ void askAndSaveFigure(QWidget* parent, QCustomPlot& plot, const QString& name, c
                       const QString& yTitle) {
     QDialog ask(parent);
     ask.setObjectName(QStringLiteral("LagreFigur"));
-    ask.setWindowTitle(QStringLiteral("Lagre figur"));
+    ask.setWindowTitle(QCoreApplication::translate("Bremlo", "Lagre figur"));
     auto* width = new QComboBox(&ask);
-    width->setObjectName(QStringLiteral("Bredde"));
-    width->addItem(QStringLiteral("Én spalte (85 mm)"), kOneColumnMm);
-    width->addItem(QStringLiteral("To spalter (180 mm)"), kTwoColumnsMm);
-    width->addItem(QStringLiteral("Annen bredde"), 0.0);
+    width->setObjectName(QCoreApplication::translate("Bremlo", "Bredde"));
+    width->addItem(QCoreApplication::translate("Bremlo", "Én spalte (85 mm)"), kOneColumnMm);
+    width->addItem(QCoreApplication::translate("Bremlo", "To spalter (180 mm)"), kTwoColumnsMm);
+    width->addItem(QCoreApplication::translate("Bremlo", "Annen bredde"), 0.0);
     auto* otherWidth = new QDoubleSpinBox(&ask);
     otherWidth->setObjectName(QStringLiteral("AnnenBredde"));
     auto* height = new QDoubleSpinBox(&ask);
@@ -215,7 +221,7 @@ void askAndSaveFigure(QWidget* parent, QCustomPlot& plot, const QString& name, c
     for (QDoubleSpinBox* mm : {otherWidth, height}) {
         mm->setRange(10, 1000);
         mm->setDecimals(0);
-        mm->setSuffix(QStringLiteral(" mm"));
+        mm->setSuffix(QCoreApplication::translate("Bremlo", " mm"));
     }
     otherWidth->setValue(120);
     otherWidth->setEnabled(false);
@@ -225,24 +231,24 @@ void askAndSaveFigure(QWidget* parent, QCustomPlot& plot, const QString& name, c
     font->setRange(4, 72);
     font->setDecimals(1);
     font->setValue(8);
-    font->setSuffix(QStringLiteral(" pt"));
+    font->setSuffix(QCoreApplication::translate("Bremlo", " pt"));
     auto* dpi = new QSpinBox(&ask);
     dpi->setObjectName(QStringLiteral("Opplosning"));
     dpi->setRange(50, 2400);
     dpi->setValue(600);
-    dpi->setSuffix(QStringLiteral(" dpi"));
+    dpi->setSuffix(QCoreApplication::translate("Bremlo", " dpi"));
     QObject::connect(width, &QComboBox::currentIndexChanged, &ask, [=](int index) {
         otherWidth->setEnabled(width->itemData(index).toDouble() == 0);
         height->setValue(width->itemData(index).toDouble() == kTwoColumnsMm ? 110 : 60);
     });
     auto* form = new QFormLayout(&ask);
-    form->addRow(QStringLiteral("Bredde"), width);
+    form->addRow(QCoreApplication::translate("Bremlo", "Bredde"), width);
     form->addRow(QString(), otherWidth);
-    form->addRow(QStringLiteral("Høyde"), height);
-    form->addRow(QStringLiteral("Skriftstørrelse"), font);
-    form->addRow(QStringLiteral("Oppløsning (PNG)"), dpi);
+    form->addRow(QCoreApplication::translate("Bremlo", "Høyde"), height);
+    form->addRow(QCoreApplication::translate("Bremlo", "Skriftstørrelse"), font);
+    form->addRow(QCoreApplication::translate("Bremlo", "Oppløsning (PNG)"), dpi);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QCoreApplication::translate("Bremlo", "Avbryt"));
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
@@ -255,9 +261,10 @@ void askAndSaveFigure(QWidget* parent, QCustomPlot& plot, const QString& name, c
     size.fontPoints = font->value();
     size.dpi = dpi->value();
     QString filter;
-    QString path =
-        askSavePath(parent, QStringLiteral("Lagre figur"), name,
-                    QStringLiteral("PDF-dokument (*.pdf);;SVG-bilde (*.svg);;PNG-bilde (*.png)"), &filter);
+    QString path = askSavePath(
+        parent, QCoreApplication::translate("Bremlo", "Lagre figur"), name,
+        QCoreApplication::translate("Bremlo", "PDF-dokument (*.pdf);;SVG-bilde (*.svg);;PNG-bilde (*.png)"),
+        &filter);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty())
         path += filter.contains(QLatin1String("svg"))   ? QStringLiteral(".svg")

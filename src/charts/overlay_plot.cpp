@@ -1,5 +1,7 @@
 #include "charts/overlay_plot.h"
 
+#include <QCoreApplication>
+
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -87,7 +89,7 @@ QVector<const CycleCurve*> chosenCurves(const QVector<CycleCurve>& curves, const
 }
 
 QString overlayTimeTitle() {
-    return QStringLiteral("Tid (min)");
+    return QCoreApplication::translate("Bremlo", "Tid (min)");
 }
 
 QString overlayValueTitle(const OverviewChart& chart, const OverlayView& view) {
@@ -95,7 +97,7 @@ QString overlayValueTitle(const OverviewChart& chart, const OverlayView& view) {
     if (const CyclePicture* picture = pictureOf(chart))
         for (const ChartSeries& s : chart.series)
             if (s.letter == picture->letter) return s.heading;
-    return QStringLiteral("Verdi");
+    return QCoreApplication::translate("Bremlo", "Verdi");
 }
 
 QColor cycleColour(int cycle, int first, int last) {
@@ -150,7 +152,7 @@ void fillOverlayPlot(QCustomPlot& plot, const OverviewChart& chart, const Overla
         const DrawnCurve drawn = drawnCurve(*curve, picture->zero, view);
         if (drawn.minutes.isEmpty()) continue;
         QCPGraph* graph = plot.addGraph();
-        graph->setName(QStringLiteral("Syklus %1").arg(curve->cycle));
+        graph->setName(QCoreApplication::translate("Bremlo", "Syklus %1").arg(curve->cycle));
         graph->setPen(QPen(QColor::fromRgb(gradient.color(curve->cycle, cycleRange(first, last))), 1));
         graph->setData(drawn.minutes, drawn.values, true);
         const auto [a, b] = std::minmax_element(drawn.values.cbegin(), drawn.values.cend());
@@ -175,7 +177,7 @@ void fillOverlayPlot(QCustomPlot& plot, const OverviewChart& chart, const Overla
     scale->setGradient(gradient);
     scale->setDataRange(cycleRange(first, last));
     scale->setBarWidth(12);
-    scale->axis()->setLabel(QStringLiteral("Syklus"));
+    scale->axis()->setLabel(QCoreApplication::translate("Bremlo", "Syklus"));
     auto ticker = QSharedPointer<QCPAxisTickerFixed>(new QCPAxisTickerFixed);
     ticker->setTickStep(1);
     ticker->setScaleStrategy(QCPAxisTickerFixed::ssMultiples);

@@ -3,6 +3,7 @@
 #include <qcustomplot.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPdfWriter>
 #include <QSvgGenerator>
@@ -146,7 +147,8 @@ void addCyclePicture(QCustomPlot& plot, const OverviewChart& chart, const ChartV
     QPen pen(kThresholdColour, 1.5);
     pen.setDashPattern({6, 4});
     QCPGraph* threshold = plot.addGraph();
-    threshold->setName(QStringLiteral("Terskel %1").arg(chart.regional.numberText(picture.threshold, 7)));
+    threshold->setName(QCoreApplication::translate("Bremlo", "Terskel %1")
+                           .arg(chart.regional.numberText(picture.threshold, 7)));
     threshold->setPen(pen);
     auto* line = new QCPItemStraightLine(&plot);
     line->setObjectName(QStringLiteral("Terskel"));
@@ -204,7 +206,7 @@ void addTurningPoints(QCustomPlot& plot, const OverviewChart& chart, const Chart
     }
     thinNumbersAfterEveryLayout(plot, numbers);
     QCPGraph* marks = plot.addGraph();
-    marks->setName(QStringLiteral("Snupunkter"));
+    marks->setName(QCoreApplication::translate("Bremlo", "Snupunkter"));
     marks->setLineStyle(QCPGraph::lsNone);
     marks->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(kTurningColour, 2), Qt::NoBrush, 9));
@@ -250,13 +252,13 @@ void addMarks(QCustomPlot& plot, const OverviewChart& chart, const ChartView& vi
 QString timeAxisTitle(TimeAxis axis) {
     switch (axis) {
         case TimeAxis::Minutes:
-            return QStringLiteral("Minutter");
+            return QCoreApplication::translate("Bremlo", "Minutter");
         case TimeAxis::Clock:
-            return QStringLiteral("Tid");
+            return QCoreApplication::translate("Bremlo", "Tid");
         case TimeAxis::Line:
             break;
     }
-    return QStringLiteral("Linje");
+    return QCoreApplication::translate("Bremlo", "Linje");
 }
 
 double timeAxisKey(const OverviewChart& chart, TimeAxis axis, double seconds) {
@@ -336,7 +338,8 @@ void fillOverviewPlot(QCustomPlot& plot, const OverviewChart& chart, const Chart
         plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new ClockTicker(view.locale)));
     else
         plot.xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new NumberTicker(view.locale)));
-    plot.yAxis->setLabel(shown.size() == 1 ? shown.front()->heading : QStringLiteral("Verdi"));
+    plot.yAxis->setLabel(shown.size() == 1 ? shown.front()->heading
+                                           : QCoreApplication::translate("Bremlo", "Verdi"));
     if (view.logarithmic) {
         plot.yAxis->setScaleType(QCPAxis::stLogarithmic);
         // A label at every decade of the whole chart, up to a dozen.
@@ -425,7 +428,8 @@ bool savePlotPicture(QCustomPlot& plot, const QString& path, QSize size, QString
         if (error != nullptr) *error = text;
         return false;
     };
-    if (w < 1 || h < 1) return fail(QStringLiteral("Bildet må være minst 1 × 1 punkt."));
+    if (w < 1 || h < 1)
+        return fail(QCoreApplication::translate("Bremlo", "Bildet må være minst 1 × 1 punkt."));
     // Drawn into memory first, so that the file holds the whole picture or stays as it was.
     QByteArray content;
     QBuffer buffer(&content);
@@ -458,9 +462,10 @@ bool savePlotPicture(QCustomPlot& plot, const QString& path, QSize size, QString
             drawn = painter.end();
         }
     } else {
-        return fail(QStringLiteral("Bildet «%1» må ha endelsen .png, .svg eller .pdf.").arg(path));
+        return fail(QCoreApplication::translate("Bremlo", "Bildet «%1» må ha endelsen .png, .svg eller .pdf.")
+                        .arg(path));
     }
-    if (!drawn) return fail(QStringLiteral("Kan ikke lagre bildet «%1».").arg(path));
+    if (!drawn) return fail(QCoreApplication::translate("Bremlo", "Kan ikke lagre bildet «%1».").arg(path));
     try {
         writeFileAtomically(path, content);
     } catch (const FileError& e) {

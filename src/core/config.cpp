@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -17,8 +18,10 @@ namespace bremlo {
 namespace {
 
 FileError unreadable(const QString& fileName, const QString& reason) {
-    return FileError(fileErrorText(QStringLiteral("lese"), fileName, reason) +
-                     QStringLiteral(" Bremlo starter ikke uten den, for den har passordet til "
+    return FileError(
+        fileErrorText(QCoreApplication::translate("Bremlo", "lese"), fileName, reason) +
+        QCoreApplication::translate("Bremlo",
+                                    " Bremlo starter ikke uten den, for den har passordet til "
                                     "databasen. Sørg for at du kan lese fila, og start på nytt."));
 }
 
@@ -45,7 +48,7 @@ Config Config::loadOrCreate(const QString& programFolder) {
         ::close(probe);
         QSettings settings(fileName, QSettings::IniFormat);
         if (settings.status() != QSettings::NoError)
-            throw unreadable(fileName, QStringLiteral("fila kan ikke tolkes."));
+            throw unreadable(fileName, QCoreApplication::translate("Bremlo", "fila kan ikke tolkes."));
         config.password = settings.value(QStringLiteral("database/password"), config.password).toString();
         config.author = settings.value(QStringLiteral("about/author"), config.author).toString();
         config.organisation =

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,7 +39,8 @@ bool writeAll(int fd, const QByteArray& content) {
 
 [[noreturn]] void fail(const QString& fileName, int errorNumber) {
     const QString reason = writeFailureReason(errorNumber);
-    throw WriteError(fileErrorText(QStringLiteral("skrive til"), fileName, reason), reason);
+    throw WriteError(fileErrorText(QCoreApplication::translate("Bremlo", "skrive til"), fileName, reason),
+                     reason);
 }
 
 // The temporary file of a save is named ".<name>.bremlo-<five random letters or digits>": 14 bytes
@@ -132,7 +134,7 @@ void copyFile(const QString& from, const QString& to, FileAccess access) {
     const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         const QString reason = readFailureReason(errno);
-        throw WriteError(fileErrorText(QStringLiteral("lese"), from, reason), reason);
+        throw WriteError(fileErrorText(QCoreApplication::translate("Bremlo", "lese"), from, reason), reason);
     }
     int readError = 0;
     const auto fill = [&](int fd) {
@@ -156,7 +158,7 @@ void copyFile(const QString& from, const QString& to, FileAccess access) {
         ::close(source);
         if (readError == 0) throw;
         const QString reason = readFailureReason(readError);
-        throw WriteError(fileErrorText(QStringLiteral("lese"), from, reason), reason);
+        throw WriteError(fileErrorText(QCoreApplication::translate("Bremlo", "lese"), from, reason), reason);
     }
     ::close(source);
 }

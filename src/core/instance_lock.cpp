@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -173,7 +174,8 @@ bool InstanceLock::attempt() {
 }
 
 QString InstanceLock::busyText(const QString& programFolder) {
-    return QStringLiteral("Bremlo er allerede i gang i mappen «%1». Avslutt det andre vinduet først.")
+    return QCoreApplication::translate(
+               "Bremlo", "Bremlo er allerede i gang i mappen «%1». Avslutt det andre vinduet først.")
         .arg(programFolder);
 }
 
@@ -183,18 +185,21 @@ QString InstanceLock::failureText(const QString& programFolder) const {
         case Failure::None:
             return busyText(programFolder);
         case Failure::OtherMachine:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "Bremlo",
                        "Bremlo er i gang i mappen «%1» på maskinen «%2» (låsefila «%3»). "
                        "Avslutt Bremlo der først. Er Bremlo ikke i gang der lenger, kan du slette "
                        "låsefila og starte på nytt.")
                 .arg(programFolder, otherMachine_, path_);
         case Failure::Unreadable:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "Bremlo",
                        "Låsefila «%1» kan ikke leses: %2 Når Bremlo ikke er i gang i mappen "
                        "«%3», kan du slette låsefila og starte på nytt.")
                 .arg(path_, readFailureReason(errorNumber_), programFolder);
         case Failure::NotRegular:
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                       "Bremlo",
                        "Låsefila «%1» er ikke en vanlig fil, og Bremlo verken bruker eller sletter den. "
                        "Når Bremlo ikke er i gang i mappen «%2», kan du slette den og starte på nytt.")
                 .arg(path_, programFolder);
@@ -203,15 +208,19 @@ QString InstanceLock::failureText(const QString& programFolder) const {
     }
     const QFileInfo folder(programFolder);
     if (!folder.exists())
-        return QStringLiteral("Programmappen «%1» finnes ikke. Sjekk navnet på mappen.").arg(programFolder);
+        return QCoreApplication::translate("Bremlo",
+                                           "Programmappen «%1» finnes ikke. Sjekk navnet på mappen.")
+            .arg(programFolder);
     if (!folder.isDir())
-        return QStringLiteral("Programmappen «%1» er ikke en mappe. Sjekk navnet på mappen.")
+        return QCoreApplication::translate("Bremlo",
+                                           "Programmappen «%1» er ikke en mappe. Sjekk navnet på mappen.")
             .arg(programFolder);
     // A cause the user can act on apart from the folder's rights is named; any other keeps the advice.
     if (errorNumber_ == ENOSPC || errorNumber_ == EDQUOT || errorNumber_ == EROFS)
-        return QStringLiteral("Bremlo kan ikke skrive i programmappen «%1»: %2")
+        return QCoreApplication::translate("Bremlo", "Bremlo kan ikke skrive i programmappen «%1»: %2")
             .arg(programFolder, writeFailureReason(errorNumber_));
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "Bremlo",
                "Bremlo kan ikke skrive i programmappen «%1». Sjekk at du har skrivetilgang til mappen.")
         .arg(programFolder);
 }

@@ -1,5 +1,6 @@
 #include "core/scripted_window.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThread>
@@ -35,13 +36,14 @@ void ScriptedWindow::showDetailedMessage(const QString& text, const QString& det
     details_.append(details);
     if (detailsSink_) {
         for (const QString& line : details.split(QLatin1Char('\n')))
-            detailsSink_(QStringLiteral("Detaljer: ") + line);
+            detailsSink_(QCoreApplication::translate("Bremlo", "Detaljer: ") + line);
     }
 }
 
 bool ScriptedWindow::askYesNo(const QString& text, const QString& title) {
     record(QStringLiteral("? ") + text +
-               (questionAnswer_ ? QStringLiteral(" -> Ja") : QStringLiteral(" -> Nei")),
+               (questionAnswer_ ? QCoreApplication::translate("Bremlo", " -> Ja")
+                                : QCoreApplication::translate("Bremlo", " -> Nei")),
            title, MessageIcon::Question);
     return questionAnswer_;
 }
@@ -52,7 +54,8 @@ std::optional<QString> ScriptedWindow::inputBox(const QString& prompt, const QSt
     const std::optional<QString> answer =
         found != inputAnswers_.constEnd() ? *found : std::optional<QString>(defaultAnswer);
     record(QStringLiteral("? %1: %2 [%3] -> %4")
-               .arg(title, prompt, defaultAnswer, answer ? *answer : QStringLiteral("(Avbryt)")),
+               .arg(title, prompt, defaultAnswer,
+                    answer ? *answer : QCoreApplication::translate("Bremlo", "(Avbryt)")),
            title, MessageIcon::None);
     return answer;
 }

@@ -1,5 +1,6 @@
 #include "core/textfiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
@@ -23,16 +24,18 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 
 void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode mode) {
     QFile file(fileName);
-    if (!file.open(mode)) throw fileError(QStringLiteral("skrive til"), fileName, file.errorString());
+    if (!file.open(mode))
+        throw fileError(QCoreApplication::translate("Bremlo", "skrive til"), fileName, file.errorString());
     const QByteArray bytes = text.toUtf8() + kLineBreak;
     if (file.write(bytes) != bytes.size() || !file.flush())
-        throw fileError(QStringLiteral("skrive til"), fileName, file.errorString());
+        throw fileError(QCoreApplication::translate("Bremlo", "skrive til"), fileName, file.errorString());
 }
 
 }  // namespace
 
 QString fileErrorText(const QString& action, const QString& fileName, const QString& reason) {
-    return QStringLiteral("Kan ikke %1 fila «%2»: %3").arg(action, fileName, norwegianSystemText(reason));
+    return QCoreApplication::translate("Bremlo", "Kan ikke %1 fila «%2»: %3")
+        .arg(action, fileName, norwegianSystemText(reason));
 }
 
 FileError fileError(const QString& action, const QString& fileName, const QString& reason) {
@@ -63,7 +66,7 @@ QString HentFraFil(const QString& fileName) {
 int AntallLinjer(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(QStringLiteral("åpne"), fileName, file.errorString());
+        throw fileError(QCoreApplication::translate("Bremlo", "åpne"), fileName, file.errorString());
     char mark[2];
     if (file.peek(mark, 2) == 2 &&
         ((mark[0] == '\xFF' && mark[1] == '\xFE') || (mark[0] == '\xFE' && mark[1] == '\xFF'))) {
@@ -82,7 +85,8 @@ int AntallLinjer(const QString& fileName) {
     QByteArray block(kBlockSize, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
-        if (n < 0) throw fileError(QStringLiteral("lese"), fileName, file.errorString());
+        if (n < 0)
+            throw fileError(QCoreApplication::translate("Bremlo", "lese"), fileName, file.errorString());
         if (n == 0) break;
         const char* begin = block.constData();
         const char* end = begin + n;
@@ -127,7 +131,7 @@ QString decodeLine(const QByteArray& bytes) {
 
 LineReader::LineReader(const QString& fileName) : file_(fileName) {
     if (!file_.open(QIODevice::ReadOnly))
-        throw fileError(QStringLiteral("åpne"), fileName, file_.errorString());
+        throw fileError(QCoreApplication::translate("Bremlo", "åpne"), fileName, file_.errorString());
     char mark[2];
     if (file_.peek(mark, 2) == 2) {
         if (mark[0] == '\xFF' && mark[1] == '\xFE') encoding_ = Encoding::Utf16Le;
@@ -176,11 +180,12 @@ LineReader::LineReader(const QString& fileName, qint64 start) : LineReader(fileN
     if (start <= 0) return;
     // A UTF-16 file's position is the bytes' share of what was read, not a place to go on from.
     if (encoding_ != Encoding::Bytes)
-        throw fileError(QStringLiteral("lese"), fileName,
-                        QStringLiteral("en logg i UTF-16 kan importeres, men ikke følges"));
+        throw fileError(
+            QCoreApplication::translate("Bremlo", "lese"), fileName,
+            QCoreApplication::translate("Bremlo", "en logg i UTF-16 kan importeres, men ikke følges"));
     char before = 0;
     if (!file_.seek(start - 1) || file_.read(&before, 1) != 1)
-        throw fileError(QStringLiteral("lese"), fileName, file_.errorString());
+        throw fileError(QCoreApplication::translate("Bremlo", "lese"), fileName, file_.errorString());
     pendingCr_ = before == '\r';
     consumed_ = start;
 }
@@ -206,7 +211,9 @@ bool LineReader::fill() {
         QByteArray raw(kBlockSize, Qt::Uninitialized);
         while (buffer_.size() == old && !eof_) {
             const qint64 n = file_.read(raw.data(), kBlockSize);
-            if (n < 0) throw fileError(QStringLiteral("lese"), file_.fileName(), file_.errorString());
+            if (n < 0)
+                throw fileError(QCoreApplication::translate("Bremlo", "lese"), file_.fileName(),
+                                file_.errorString());
             fileRead_ += n;
             appendUtf16(QByteArray::fromRawData(raw.constData(), n), n == 0);
             if (n == 0) eof_ = true;
@@ -218,7 +225,7 @@ bool LineReader::fill() {
     const qint64 n = file_.read(buffer_.data() + old, kBlockSize);
     if (n < 0) {
         buffer_.resize(old);
-        throw fileError(QStringLiteral("lese"), file_.fileName(), file_.errorString());
+        throw fileError(QCoreApplication::translate("Bremlo", "lese"), file_.fileName(), file_.errorString());
     }
     buffer_.resize(old + n);
     if (n == 0) eof_ = true;
@@ -257,8 +264,9 @@ bool LineReader::next(QByteArray& line) {
         scanned_ = available;
         if (available > kMaxLineLength)
             throw FileError(
-                fileErrorText(QStringLiteral("lese"), file_.fileName(),
-                              QStringLiteral("en linje er lengre enn %1 MB").arg(kMaxLineLength >> 20)));
+                fileErrorText(QCoreApplication::translate("Bremlo", "lese"), file_.fileName(),
+                              QCoreApplication::translate("Bremlo", "en linje er lengre enn %1 MB")
+                                  .arg(kMaxLineLength >> 20)));
         if (!fill()) {
             scanned_ = 0;
             if (available == 0 || completeLinesOnly_) return false;

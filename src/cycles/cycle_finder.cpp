@@ -1,5 +1,6 @@
 #include "cycles/cycle_finder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <charconv>
 #include <cmath>
@@ -20,15 +21,21 @@
 namespace bremlo {
 namespace {
 
-const QString kFailureText = QStringLiteral("Det oppstod en feil i denne rutinen");
+QString failureText() {
+    return QCoreApplication::translate("Bremlo", "Det oppstod en feil i denne rutinen");
+}
 
-const QString kNoFiguresText = QStringLiteral(
-    "Snupunktene er skrevet til SnuPunkter.txt, men syklusdataene kunne ikke beregnes, så Syklusdata.txt "
-    "mangler.");
+QString noFiguresText() {
+    return QCoreApplication::translate(
+        "Bremlo",
+        "Snupunktene er skrevet til SnuPunkter.txt, men syklusdataene kunne ikke beregnes, så Syklusdata.txt "
+        "mangler.");
+}
 
 QString keyOf(DateTime t) {
     const QString key = timeKey(t);
-    if (key.isEmpty()) throw DbError(QStringLiteral("Tidspunktet ligger utenfor årene 0 til 9999."));
+    if (key.isEmpty())
+        throw DbError(QCoreApplication::translate("Bremlo", "Tidspunktet ligger utenfor årene 0 til 9999."));
     return key;
 }
 
@@ -41,24 +48,33 @@ QString timeCondition(const char* comparison, DateTime t) {
 // and text that is no such number fail with their cause.
 float singleAnswer(const std::optional<QString>& answer, const Regional& regional, const QString& what) {
     if (!answer)
-        throw CycleFinderFailure(QStringLiteral("%1 ble ikke oppgitt: inndataboksen ble avbrutt.").arg(what));
+        throw CycleFinderFailure(
+            QCoreApplication::translate("Bremlo", "%1 ble ikke oppgitt: inndataboksen ble avbrutt.")
+                .arg(what));
     if (answer->trimmed().isEmpty())
-        throw CycleFinderFailure(QStringLiteral("%1 er tom. Skriv et tall.").arg(what));
+        throw CycleFinderFailure(
+            QCoreApplication::translate("Bremlo", "%1 er tom. Skriv et tall.").arg(what));
     constexpr double kLargest = std::numeric_limits<float>::max();
     const auto number = regional.parseNumber(*answer);
     if (!number || !(std::fabs(*number) <= kLargest))
         throw CycleFinderFailure(
-            QStringLiteral("%1 «%2» er ikke et tall fra %3 til %4 med «%5» som desimaltegn.")
+            QCoreApplication::translate("Bremlo",
+                                        "%1 «%2» er ikke et tall fra %3 til %4 med «%5» som desimaltegn.")
                 .arg(what, *answer, regional.numberText(-kLargest, 7), regional.numberText(kLargest, 7),
                      regional.locale().decimalPoint()));
     return static_cast<float>(*number);
 }
 
-const QString kOffsetName = QStringLiteral("Starten av søket (minutter)");
-const QString kThresholdName = QStringLiteral("Søkeverdien");
+QString offsetName() {
+    return QCoreApplication::translate("Bremlo", "Starten av søket (minutter)");
+}
+QString thresholdName() {
+    return QCoreApplication::translate("Bremlo", "Søkeverdien");
+}
 
 QString outsideYearsText(const QString& minutes) {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "Bremlo",
                "Starten av søket, %1 minutter etter den første linjen, ligger utenfor årene 0 til 9999.")
         .arg(minutes);
 }
@@ -76,12 +92,14 @@ std::int64_t wholeMinutes(float offset, const Regional& regional) {
 // order says so, for the search goes forward in time from its first line.
 QString noValueAfterText(const Regional& regional, DateTime firstLine, DateTime lastLine,
                          DateTime searchStart, std::int64_t offsetMinutes) {
-    QString text = QStringLiteral(
+    QString text = QCoreApplication::translate(
+                       "Bremlo",
                        "Kolonnen har ingen verdi etter starten av søket, %1 (%2 minutter etter den første "
                        "linjen). Velg en tidligere start.")
                        .arg(regional.dateTimeText(searchStart), QString::number(offsetMinutes));
     if (lastLine < firstLine)
-        text += QStringLiteral(
+        text += QCoreApplication::translate(
+                    "Bremlo",
                     "\nLinjene går bakover i tid: den første er fra %1, den siste fra %2. Søket går "
                     "fremover i tid fra den første linjen; sorter loggen etter tid og importer den på nytt.")
                     .arg(regional.dateTimeText(firstLine), regional.dateTimeText(lastLine));
@@ -112,7 +130,8 @@ double shortestDouble(float value) {
 void removeFile(const QString& fileName) {
     if (!FilFinnes(fileName)) return;
     QFile file(fileName);
-    if (!file.remove()) throw fileError(QStringLiteral("slette"), fileName, file.errorString());
+    if (!file.remove())
+        throw fileError(QCoreApplication::translate("Bremlo", "slette"), fileName, file.errorString());
 }
 
 Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderReading& reading,
@@ -136,9 +155,10 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         gapSeconds = loadRunGap(session);
     }
 
-    const auto offsetAnswer = window.inputBox(QStringLiteral("Start søking etter X minutter"),
-                                              QStringLiteral("Start søking"), QStringLiteral("50"));
-    const float offset = singleAnswer(offsetAnswer, regional, kOffsetName);
+    const auto offsetAnswer =
+        window.inputBox(QCoreApplication::translate("Bremlo", "Start søking etter X minutter"),
+                        QCoreApplication::translate("Bremlo", "Start søking"), QStringLiteral("50"));
+    const float offset = singleAnswer(offsetAnswer, regional, offsetName());
 
     busy.emplace(window, BusyScope::Application);
     window.processEvents();
@@ -158,7 +178,8 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     const std::int64_t endId = lastId.step() ? lastId.columnInteger(0) + 1 : 1;
 
     const QString letter = HentKode(window.currentColumnText());
-    if (letter.isEmpty()) throw CycleFinderFailure(QStringLiteral("Velg en kolonne i lista først."));
+    if (letter.isEmpty())
+        throw CycleFinderFailure(QCoreApplication::translate("Bremlo", "Velg en kolonne i lista først."));
     requireValueColumn(letter);
 
     // The column is read once in blocks; a table that only the queries answer exactly takes them.
@@ -188,11 +209,11 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     const QString minimumText = regional.numberText(minimum.toDouble());
     // Worked out in double: 100 times a minimum near the top of single precision has no single value.
     const QString suggestion = regional.numberText(minimum.toDouble() * 100, 7);
-    const auto thresholdAnswer =
-        window.inputBox(QStringLiteral("Den minste verdien er ") + minimumText +
-                            QStringLiteral(". Oppgi søkeverdien som skal brukes under:"),
-                        QStringLiteral("Minste verdi"), suggestion);
-    const float threshold = singleAnswer(thresholdAnswer, regional, kThresholdName);
+    const auto thresholdAnswer = window.inputBox(
+        QCoreApplication::translate("Bremlo", "Den minste verdien er ") + minimumText +
+            QCoreApplication::translate("Bremlo", ". Oppgi søkeverdien som skal brukes under:"),
+        QCoreApplication::translate("Bremlo", "Minste verdi"), suggestion);
+    const float threshold = singleAnswer(thresholdAnswer, regional, thresholdName());
     const QString thresholdText = regional.singleText(threshold);
     QString queryThreshold = thresholdText;
     queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -211,8 +232,9 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     const auto smallest = blocks ? blocks->minimum() : std::nullopt;
     const bool noneFound = blocks ? !(smallest && *smallest < engineThreshold) : found->eof();
     if (noneFound) {
-        window.showMessage(QStringLiteral("Ingen datapunkter er lavere enn den angitte verdien (") +
-                           thresholdText + QLatin1Char(')'));
+        window.showMessage(
+            QCoreApplication::translate("Bremlo", "Ingen datapunkter er lavere enn den angitte verdien (") +
+            thresholdText + QLatin1Char(')'));
         return Outcome::Refused;
     }
 
@@ -241,10 +263,12 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         }
     }
 
-    const QString modeWord = window.isAdsorption() ? QStringLiteral("mindre") : QStringLiteral("større");
+    const QString modeWord = window.isAdsorption() ? QCoreApplication::translate("Bremlo", "mindre")
+                                                   : QCoreApplication::translate("Bremlo", "større");
     const std::int64_t minutesAfterStart = minuteCount(firstLineTime, scan.firstFound);
     const QString question =
-        QStringLiteral(
+        QCoreApplication::translate(
+            "Bremlo",
             "Det ble funnet %1 sykluser. Den første syklusen med en verdi %2 enn %3 er ved tidspunktet %4 "
             "(%5 minutter etter oppstart).\nIntervallet mellom den første og andre syklusen er ca. %6 "
             "minutter. Vil du sette inn disse verdiene som valg i oppsettet?")
@@ -270,7 +294,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
         writeFileAtomically(dataFileName, dataText(db, foundCycles));
     } catch (const Error& e) {
         busy.reset();
-        window.showDetailedMessage(kNoFiguresText, failureDetails(e));
+        window.showDetailedMessage(noFiguresText(), failureDetails(e));
         return Outcome::Failed;
     }
     return Outcome::Done;
@@ -312,7 +336,8 @@ FoundCycles repeatSearch(Connection& db, const Regional& regional, const Repeate
     requireValueColumn(search.letter);
     RecordSet first = db.openRecordSet(
         QStringLiteral("Select DatoTid from Datalinjer where ID = (Select Min(ID) from Datalinjer)"));
-    if (first.eof()) throw CycleFinderFailure(QStringLiteral("Tabellen har ingen linjer."));
+    if (first.eof())
+        throw CycleFinderFailure(QCoreApplication::translate("Bremlo", "Tabellen har ingen linjer."));
     const DateTime firstLineTime = first.field(QStringLiteral("DatoTid")).toDateTime();
     const std::int64_t offsetMinutes = wholeMinutes(static_cast<float>(search.offsetMinutes), regional);
     const DateTime searchStart = firstLineTime.addMinutes(offsetMinutes);
@@ -365,7 +390,7 @@ Outcome findCycles(Session& session, const CycleDataText& dataText, const Finder
         return runFinder(session, dataText, reading, busy);
     } catch (const std::exception& e) {
         busy.reset();
-        window.showDetailedMessage(kFailureText, failureDetails(e));
+        window.showDetailedMessage(failureText(), failureDetails(e));
         return Outcome::Failed;
     }
 }

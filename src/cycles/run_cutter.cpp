@@ -1,14 +1,19 @@
 #include "cycles/run_cutter.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 #include <limits>
 
 namespace bremlo {
 namespace {
 
-const QString kTooManyRunsText = QStringLiteral(
-    "Mer enn 32 767 løp ligger under søkeverdien. Velg en søkeverdi lenger fra grunnlinjen, så støyen "
-    "ikke deler opp løpene.");
+QString tooManyRunsText() {
+    return QCoreApplication::translate(
+        "Bremlo",
+        "Mer enn 32 767 løp ligger under søkeverdien. Velg en søkeverdi lenger fra grunnlinjen, så støyen "
+        "ikke deler opp løpene.");
+}
 
 }  // namespace
 
@@ -33,7 +38,8 @@ void RunCutter::add(const ValueLine& line) {
             const std::int64_t minutes = minuteCount(runEnd, t);
             if (minutes > std::numeric_limits<qint32>::max() || minutes < std::numeric_limits<qint32>::min())
                 throw CycleFinderFailure(
-                    QStringLiteral("Tiden mellom den andre og den tredje syklusen, %1 minutter, er for lang.")
+                    QCoreApplication::translate(
+                        "Bremlo", "Tiden mellom den andre og den tredje syklusen, %1 minutter, er for lang.")
                         .arg(minutes));
             result_.interval = static_cast<qint32>(minutes);
         }
@@ -41,7 +47,7 @@ void RunCutter::add(const ValueLine& line) {
         run.turningLine = turningLine_(runFirst_.time, runEnd);
         if (run.turningLine) run.turningPoint = run.turningLine->time;
         result_.turningPoints += QLatin1Char('!') + regional_.dateTimeText(run.turningPoint);
-        if (result_.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure(kTooManyRunsText);
+        if (result_.cycles == std::numeric_limits<qint16>::max()) throw CycleFinderFailure(tooManyRunsText());
         ++result_.cycles;
         result_.runs.push_back(std::move(run));
         runFirst_ = line;

@@ -1,5 +1,6 @@
 #include "cycles/run_gap.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 #include "core/error.h"
@@ -22,7 +23,8 @@ std::optional<std::int64_t> parseRunGap(const QString& text) {
 }
 
 QString runGapRefusal(const QString& text) {
-    return QStringLiteral("«%1» er ikke et opphold i et løp: oppgi et helt antall sekunder fra 1 til %2.")
+    return QCoreApplication::translate(
+               "Bremlo", "«%1» er ikke et opphold i et løp: oppgi et helt antall sekunder fra 1 til %2.")
         .arg(text, QString::number(kLongestRunGapSeconds));
 }
 
@@ -32,12 +34,13 @@ std::int64_t loadRunGap(const Session& session) {
     if (!settings.contains(kGapKey)) return kDefaultRunGapSeconds;
     const QString text = settings.value(kGapKey).toString();
     if (const auto seconds = parseRunGap(text)) return *seconds;
-    throw Error(
-        QStringLiteral("Linja gapSeconds=%1 under [cycles] i «%2» er ikke et opphold i et løp: den må "
-                       "være et helt antall sekunder fra 1 til %3. Rett linja i fila, eller slett "
-                       "den, så brukes %4 sekunder.")
-            .arg(text, fileName, QString::number(kLongestRunGapSeconds),
-                 QString::number(kDefaultRunGapSeconds)));
+    throw Error(QCoreApplication::translate(
+                    "Bremlo",
+                    "Linja gapSeconds=%1 under [cycles] i «%2» er ikke et opphold i et løp: den må "
+                    "være et helt antall sekunder fra 1 til %3. Rett linja i fila, eller slett "
+                    "den, så brukes %4 sekunder.")
+                    .arg(text, fileName, QString::number(kLongestRunGapSeconds),
+                         QString::number(kDefaultRunGapSeconds)));
 }
 
 void saveRunGap(const Session& session, std::int64_t seconds) {
@@ -49,7 +52,8 @@ void saveRunGap(const Session& session, std::int64_t seconds) {
         settings.setValue(kGapKey, QString::number(seconds));
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        throw fileError(QStringLiteral("skrive til"), fileName, QStringLiteral("skrivefeil"));
+        throw fileError(QCoreApplication::translate("Bremlo", "skrive til"), fileName,
+                        QStringLiteral("skrivefeil"));
 }
 
 }  // namespace bremlo

@@ -1,5 +1,7 @@
 #include "cycles/value_blocks.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -62,7 +64,7 @@ class LineReader {
 // Ends the first walk at a line that only the engine's own queries answer exactly; caught by read().
 class OddLine : public Error {
   public:
-    OddLine() : Error(QStringLiteral("En linje må leses av databasen selv.")) {}
+    OddLine() : Error(QCoreApplication::translate("Bremlo", "En linje må leses av databasen selv.")) {}
 };
 
 QStringList columnsOf(const QString& letter) {

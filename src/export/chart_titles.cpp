@@ -1,5 +1,7 @@
 #include "export/chart_titles.h"
 
+#include <QCoreApplication>
+
 #include <exception>
 
 #include "core/program_files.h"
@@ -14,13 +16,14 @@ namespace {
 std::optional<QString> existingTemplate(Session& session, const char* name) {
     const QString path = session.file(QLatin1String(name));
     if (FilFinnes(path)) return path;
-    session.window().showMessage(QStringLiteral("Malfila finnes ikke"));
+    session.window().showMessage(QCoreApplication::translate("Bremlo", "Malfila finnes ikke"));
     return std::nullopt;
 }
 
 // Asks for the new title with the current one offered; nullopt when the user cancels.
 std::optional<QString> askTitle(WindowPort& window, const QString& currentTitle) {
-    return window.inputBox(QStringLiteral("Angi tittel"), QStringLiteral("Tittel"), currentTitle);
+    return window.inputBox(QCoreApplication::translate("Bremlo", "Angi tittel"),
+                           QCoreApplication::translate("Bremlo", "Tittel"), currentTitle);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "export/combined_export.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -37,7 +39,7 @@ DateTime firstMaximum(Session& session, const QString& letter, DateTime from, Da
                        "DataLinjer where %2) and %2 order by ID")
             .arg(letter, window));
     if (found.eof())
-        throw DbError(QStringLiteral("Ingen linje i søkevinduet etter %1 og før %2")
+        throw DbError(QCoreApplication::translate("Bremlo", "Ingen linje i søkevinduet etter %1 og før %2")
                           .arg(session.regional().dateTimeText(from), session.regional().dateTimeText(to)));
     return found.value(0).toDateTime();
 }
@@ -45,7 +47,7 @@ DateTime firstMaximum(Session& session, const QString& letter, DateTime from, Da
 // A failure while run `run` is read, its details naming the run.
 ExportError runFailure(int run, const std::exception& failure) {
     const auto* error = dynamic_cast<const Error*>(&failure);
-    return ExportError(QStringLiteral("Syklus %1: %2")
+    return ExportError(QCoreApplication::translate("Bremlo", "Syklus %1: %2")
                            .arg(run)
                            .arg(error != nullptr ? error->text() : failureDetails(failure)),
                        error != nullptr ? error->original() : QString());
@@ -84,7 +86,7 @@ Outcome exportCombinedWorkbook(Session& session) {
         Connection& connection = session.connection();
         if (connection.openRecordSet(QLatin1String(kFirstLineTimeQuery)).eof()) {
             busy.clear();
-            window.showMessage(QStringLiteral("Finnes det data i tabellen?"));
+            window.showMessage(QCoreApplication::translate("Bremlo", "Finnes det data i tabellen?"));
             return Outcome::Refused;
         }
 
@@ -92,12 +94,16 @@ Outcome exportCombinedWorkbook(Session& session) {
         if (!window.isAdsorption()) {
             const QString answer =
                 window
-                    .inputBox(QStringLiteral("Angi antall minutter større enn ventilskift, mindre enn "
-                                             "makspunktet for desorpsjonskurva:"),
-                              QStringLiteral("Periode"), QStringLiteral("140"))
+                    .inputBox(
+                        QCoreApplication::translate("Bremlo",
+                                                    "Angi antall minutter større enn ventilskift, mindre enn "
+                                                    "makspunktet for desorpsjonskurva:"),
+                        QCoreApplication::translate("Bremlo", "Periode"), QStringLiteral("140"))
                     .value_or(QString());
             const auto value = session.regional().parseNumber(answer);
-            if (!value) throw ExportError(QStringLiteral("Perioden er ikke et tall: %1").arg(answer));
+            if (!value)
+                throw ExportError(
+                    QCoreApplication::translate("Bremlo", "Perioden er ikke et tall: %1").arg(answer));
             period = wholeNumber16(*value);
         }
 
@@ -159,8 +165,9 @@ Outcome exportCombinedWorkbook(Session& session) {
                     for (; !lines.eof(); lines.moveNext()) {
                         if (row > kLastChartRow)
                             throw ExportError(
-                                QStringLiteral("Vinduet har flere enn %1 linjer: grafen i malen "
-                                               "når bare til rad %2")
+                                QCoreApplication::translate("Bremlo",
+                                                            "Vinduet har flere enn %1 linjer: grafen i malen "
+                                                            "når bare til rad %2")
                                     .arg(kLastChartRow - 1)
                                     .arg(kLastChartRow));
                         if (writesTimes) {
@@ -195,7 +202,7 @@ Outcome exportCombinedWorkbook(Session& session) {
         if (!saved && anyRunTaken) save();
 
         busy.clear();
-        window.showMessage(QStringLiteral("Eksporten er ferdig"));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Eksporten er ferdig"));
         if (!skipped.empty()) window.showMessage(skipped.text(asked));
         return Outcome::Done;
     });

@@ -1,5 +1,6 @@
 #include "export/export_frame.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +21,9 @@ constexpr qint64 kEventInterval = 50;  // ms between two rounds of the window's 
 constexpr qsizetype kFileNameBytes = 240;
 
 QString runCountQuestion(ExportKind kind, const QString& count) {
-    return kind == ExportKind::SingleCycle ? QStringLiteral("Vil du lage excel-filer for %1 run?").arg(count)
-                                           : QStringLiteral("Vil du lage en samlefil for %1 run?").arg(count);
+    return kind == ExportKind::SingleCycle
+               ? QCoreApplication::translate("Bremlo", "Vil du lage excel-filer for %1 run?").arg(count)
+               : QCoreApplication::translate("Bremlo", "Vil du lage en samlefil for %1 run?").arg(count);
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
                                                const QString& templateName) {
     WindowPort& window = session.window();
     if (!FilFinnes(session.file(QLatin1String(kTurningPointFile)))) {
-        window.showMessage(QStringLiteral("Du må først finne antall sykluser"));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Du må først finne antall sykluser"));
         return Outcome::Refused;
     }
     ExportStart start;
@@ -44,19 +46,22 @@ std::variant<ExportStart, Outcome> beginExport(Session& session, ExportKind kind
 
     const QString folder = session.file(QLatin1String(kOutputFolderName));
     if (!MappeFinnes(folder) && !QDir().mkdir(folder))
-        throw ExportError(QStringLiteral("Kan ikke lage mappen %1").arg(QDir::toNativeSeparators(folder)));
+        throw ExportError(QCoreApplication::translate("Bremlo", "Kan ikke lage mappen %1")
+                              .arg(QDir::toNativeSeparators(folder)));
 
     const double runCount = fieldNumber(session, Field::Text6) - fieldNumber(session, Field::Text4) + 1;
     if (!window.askYesNo(runCountQuestion(kind, session.regional().numberText(runCount))))
         return Outcome::Declined;
 
     if (!templateName.isEmpty() && !FilFinnes(session.file(templateName))) {
-        window.showMessage(QStringLiteral("Du mangler malfila"));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Du mangler malfila"));
         return Outcome::Refused;
     }
 
     const QString defaultName = QDate::currentDate().toString(QStringLiteral("ddMMyyyy")) + QLatin1Char('_');
-    start.baseName = window.inputBox(QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), defaultName)
+    start.baseName = window
+                         .inputBox(QCoreApplication::translate("Bremlo", "Angi filnavn"),
+                                   QCoreApplication::translate("Bremlo", "Filnavn"), defaultName)
                          .value_or(QString());
     if (start.baseName.isEmpty()) return Outcome::Declined;
 
@@ -82,14 +87,16 @@ double fieldNumber(Session& session, Field field) {
     const QString text = session.window().fieldText(field);
     const auto value = session.regional().parseNumber(text);
     if (!value || !std::isfinite(*value))
-        throw ExportError(QStringLiteral("%1 er ikke et tall: %2").arg(fieldName(field), text));
+        throw ExportError(
+            QCoreApplication::translate("Bremlo", "%1 er ikke et tall: %2").arg(fieldName(field), text));
     return *value;
 }
 
 int wholeNumber16(double value) {
     const double rounded = roundHalfEven(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0))
-        throw ExportError(QStringLiteral("%1 er ikke et heltall fra -32768 til 32767").arg(value));
+        throw ExportError(
+            QCoreApplication::translate("Bremlo", "%1 er ikke et heltall fra -32768 til 32767").arg(value));
     return static_cast<int>(rounded);
 }
 
@@ -99,12 +106,16 @@ int lastCycle(Session& session) {
 
 DateTime turningPoint(const Session& session, const QStringList& turningPoints, int run) {
     if (run < 1 || run > turningPoints.size())
-        throw ExportError(QStringLiteral("Snupunktfila har ikke noe snupunkt for syklus %1").arg(run));
+        throw ExportError(
+            QCoreApplication::translate("Bremlo", "Snupunktfila har ikke noe snupunkt for syklus %1")
+                .arg(run));
     const QString& text = turningPoints.at(run - 1);
     const auto t = parseTurningPoint(text, session.regional());
     if (!t)
         throw ExportError(
-            QStringLiteral("Snupunktet for syklus %1 er ikke et tidspunkt: %2").arg(run).arg(text));
+            QCoreApplication::translate("Bremlo", "Snupunktet for syklus %1 er ikke et tidspunkt: %2")
+                .arg(run)
+                .arg(text));
     return *t;
 }
 
@@ -113,13 +124,15 @@ DateTime addMinutesExact(DateTime t, double minutes) {
     // Beyond a few thousand years no window can hold a line; the bound keeps the sum exact.
     constexpr double kLimit = 1e12;
     if (!(std::fabs(seconds) <= kLimit))
-        throw ExportError(QStringLiteral("%1 minutter er utenfor kalenderen").arg(minutes));
+        throw ExportError(
+            QCoreApplication::translate("Bremlo", "%1 minutter er utenfor kalenderen").arg(minutes));
     return t.addSeconds(static_cast<std::int64_t>(seconds));
 }
 
 QString windowKey(DateTime t) {
     const QString key = timeKey(t);
-    if (key.isEmpty()) throw ExportError(QStringLiteral("Tidspunktet er utenfor kalenderen"));
+    if (key.isEmpty())
+        throw ExportError(QCoreApplication::translate("Bremlo", "Tidspunktet er utenfor kalenderen"));
     return key;
 }
 
@@ -136,18 +149,21 @@ std::optional<QString> baseNameProblem(const QString& baseName, const QString& l
     static const QString kForbidden = QStringLiteral("/\\:*?\"<>|");
     for (const QChar c : baseName) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || kForbidden.contains(c))
-            return QStringLiteral(
+            return QCoreApplication::translate(
+                "Bremlo",
                 "Filnavnet kan ikke inneholde skråstrek, kolon, spørsmålstegn, stjerne, anførselstegn, "
                 "< > | eller kontrolltegn. Velg et annet navn.");
     }
     if (baseName.trimmed().isEmpty())
-        return QStringLiteral("Filnavnet kan ikke bestå av bare mellomrom. Velg et annet navn.");
+        return QCoreApplication::translate("Bremlo",
+                                           "Filnavnet kan ikke bestå av bare mellomrom. Velg et annet navn.");
     // "." and ".." name folders, and Windows drops trailing dots and blanks from a name.
     if (std::all_of(baseName.begin(), baseName.end(),
                     [](QChar c) { return c == QLatin1Char('.') || c.isSpace(); }))
-        return QStringLiteral("Filnavnet kan ikke bestå av bare punktum og mellomrom. Velg et annet navn.");
+        return QCoreApplication::translate(
+            "Bremlo", "Filnavnet kan ikke bestå av bare punktum og mellomrom. Velg et annet navn.");
     if ((baseName + longestSuffix).toUtf8().size() > kFileNameBytes)
-        return QStringLiteral("Filnavnet er for langt. Velg et kortere navn.");
+        return QCoreApplication::translate("Bremlo", "Filnavnet er for langt. Velg et kortere navn.");
     return std::nullopt;
 }
 
@@ -171,7 +187,9 @@ QString runListText(const std::vector<int>& runs) {
         i = j + 1;
     }
     const QString last = parts.takeLast();
-    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" og ") + last;
+    return parts.isEmpty()
+               ? last
+               : parts.join(QStringLiteral(", ")) + QCoreApplication::translate("Bremlo", " og ") + last;
 }
 
 }  // namespace
@@ -182,20 +200,21 @@ void SkippedRuns::add(int run, DateTime turningPoint) {
 
 QString SkippedRuns::text(int asked) const {
     if (empty()) return QString();
-    QString text = QStringLiteral("%1 av %2 run ble ikke eksportert:")
+    QString text = QCoreApplication::translate("Bremlo", "%1 av %2 run ble ikke eksportert:")
                        .arg(withoutTurningPoint_.size() + emptyWindow_.size())
                        .arg(asked);
     if (!withoutTurningPoint_.empty())
-        text += QStringLiteral("\nRun %1 har ikke noe snupunkt (et run på bare én linje får ikke noe).")
+        text += QCoreApplication::translate(
+                    "Bremlo", "\nRun %1 har ikke noe snupunkt (et run på bare én linje får ikke noe).")
                     .arg(runListText(withoutTurningPoint_));
     if (!emptyWindow_.empty())
-        text += QStringLiteral("\nRun %1 har ingen linjer i vinduet rundt snupunktet.")
+        text += QCoreApplication::translate("Bremlo", "\nRun %1 har ingen linjer i vinduet rundt snupunktet.")
                     .arg(runListText(emptyWindow_));
     return text;
 }
 
 QString lineCounterText(qint64 row, int run) {
-    return QStringLiteral("%1 (Run %2)").arg(countText(row)).arg(run);
+    return QCoreApplication::translate("Bremlo", "%1 (Run %2)").arg(countText(row)).arg(run);
 }
 
 LinePacer::LinePacer(WindowPort& window) : window_(window) {

@@ -1,6 +1,7 @@
 #include "export/single_cycle_export.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <array>
 #include <memory>
 #include <optional>
@@ -60,7 +61,8 @@ RunSheet readRun(Session& session, RecordSet& lines, int run, DateTime firstLine
             if (!lines.isNull(valueColumns[c])) values[c] = lines.doubleValue(valueColumns[c]);
         }
         if (row == kLastRow)
-            throw ExportError(QStringLiteral("Run %1 har flere linjer enn arket tar").arg(run));
+            throw ExportError(
+                QCoreApplication::translate("Bremlo", "Run %1 har flere linjer enn arket tar").arg(run));
         ++row;
         pacer.lineWritten(row, run);
     }
@@ -121,7 +123,7 @@ void LagSyklusfil(Session& session, const QString& baseName, RecordSet& lines, i
     const QString templatePath = session.file(QLatin1String(kSingleCycleTemplate));
     if (!FilFinnes(templatePath)) {
         saves.finish();
-        session.window().showMessage(QStringLiteral("Du mangler malfila"));
+        session.window().showMessage(QCoreApplication::translate("Bremlo", "Du mangler malfila"));
         return;
     }
     auto sheet = std::make_shared<const RunSheet>(readRun(session, lines, run, firstLineTime));
@@ -141,7 +143,8 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
         DateTime firstLineTime;
         {
             RecordSet first = connection.openRecordSet(QLatin1String(kFirstLineTimeQuery));
-            if (first.eof()) throw ExportError(QStringLiteral("Tabellen har ingen linjer"));
+            if (first.eof())
+                throw ExportError(QCoreApplication::translate("Bremlo", "Tabellen har ingen linjer"));
             firstLineTime = first.field(QStringLiteral("DatoTid")).toDateTime();
         }
         window.processEvents();
@@ -175,7 +178,7 @@ Outcome exportSingleCycleWorkbooks(Session& session) {
         progress.set(last);
 
         busy.clear();
-        window.showMessage(QStringLiteral("Eksporten er ferdig!"));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Eksporten er ferdig!"));
         if (!skipped.empty()) window.showMessage(skipped.text(asked));
         return Outcome::Done;
     });

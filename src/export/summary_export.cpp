@@ -1,5 +1,6 @@
 #include "export/summary_export.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 
@@ -33,7 +34,8 @@ std::optional<QString> askBaseName(WindowPort& window, const QString& prompt, co
 void makeOutputFolder(const Session& session) {
     const QString folder = session.file(QLatin1String(kOutputFolderName));
     if (!MappeFinnes(folder) && !QDir().mkdir(folder))
-        throw FileError(QStringLiteral("Kan ikke lage mappen %1").arg(QDir::toNativeSeparators(folder)));
+        throw FileError(QCoreApplication::translate("Bremlo", "Kan ikke lage mappen %1")
+                            .arg(QDir::toNativeSeparators(folder)));
 }
 
 void showFailure(WindowPort& window, const Error& e) {
@@ -49,7 +51,8 @@ Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSetti
                     const QString& methodName) {
     WindowPort& window = session.window();
     const std::optional<QString> baseName =
-        askBaseName(window, QStringLiteral("Angi filnavn"), QStringLiteral("Filnavn"), kSummarySuffix);
+        askBaseName(window, QCoreApplication::translate("Bremlo", "Angi filnavn"),
+                    QCoreApplication::translate("Bremlo", "Filnavn"), kSummarySuffix);
     if (!baseName) return Outcome::Refused;
     if (baseName->isEmpty()) return Outcome::Declined;
     try {
@@ -66,7 +69,8 @@ Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSetti
         BusyPointer busy(window, BusyScope::Application);
         writeSummaryWorkbook(path, data.figures, facts);
         busy.clear();
-        window.showMessage(QStringLiteral("Sammendraget er lagret i %1").arg(QDir::toNativeSeparators(path)));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Sammendraget er lagret i %1")
+                               .arg(QDir::toNativeSeparators(path)));
         return Outcome::Done;
     } catch (const Error& e) {
         showFailure(window, e);
@@ -77,14 +81,16 @@ Outcome saveSummary(Session& session, const CycleData& data, const AnalysisSetti
 Outcome saveMethod(Session& session, const AnalysisSettings& settings) {
     WindowPort& window = session.window();
     const std::optional<QString> baseName =
-        askBaseName(window, QStringLiteral("Angi navn på metoden"), QStringLiteral("Metode"), kMethodSuffix);
+        askBaseName(window, QCoreApplication::translate("Bremlo", "Angi navn på metoden"),
+                    QCoreApplication::translate("Bremlo", "Metode"), kMethodSuffix);
     if (!baseName) return Outcome::Refused;
     if (baseName->isEmpty()) return Outcome::Declined;
     try {
         makeOutputFolder(session);
         const QString path = outputFile(session, *baseName + QLatin1String(kMethodSuffix));
         writeMethodFile(path, settings);
-        window.showMessage(QStringLiteral("Metoden er lagret i %1").arg(QDir::toNativeSeparators(path)));
+        window.showMessage(QCoreApplication::translate("Bremlo", "Metoden er lagret i %1")
+                               .arg(QDir::toNativeSeparators(path)));
         return Outcome::Done;
     } catch (const Error& e) {
         showFailure(window, e);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +26,10 @@
 namespace bremlo {
 namespace {
 
-constexpr const char* kFiguresSheet = "Sammendrag";
+// The sheet of the figures, in the program's language.
+std::string figuresSheet() {
+    return QCoreApplication::translate("Bremlo", "Sammendrag").toStdString();
+}
 constexpr uint8_t kA4 = 9;  // the paper size code
 
 std::string utf8(const QString& text) {
@@ -118,7 +122,7 @@ void setUpPages(lxw_worksheet* sheet, bool rows) {
 // The analysis leaves a figure that is not finite empty and says so in Merknad; writeNumber keeps any
 // other out of the file.
 void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, kFiguresSheet);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, figuresSheet().c_str());
     setUpPages(sheet, true);
     lxw_format* heading = workbook_add_format(book);
     format_set_bold(heading);
@@ -127,7 +131,7 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
     format_set_num_format(date, "yyyy-mm-dd hh:mm:ss");
     lxw_col_t headingColumn = 0;
     for (const Figure& figure : kFigures) {
-        worksheet_write_string(sheet, 0, headingColumn, utf8(figure.heading()).c_str(), heading);
+        worksheet_write_string(sheet, 0, headingColumn, utf8(figure.title()).c_str(), heading);
         worksheet_set_column(sheet, headingColumn, headingColumn, figure.workbookWidth, nullptr);
         ++headingColumn;
     }
@@ -135,7 +139,7 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
     lxw_row_t row = 1;
     for (const CycleFigures& f : figures) {
         lxw_col_t column = 0;
-        for (const FigureCell& cell : figureCells(f)) {
+        for (const FigureCell& cell : shownFigureCells(f)) {
             if (cell.number)
                 writeNumber(sheet, row, column, *cell.number, nullptr);
             else if (cell.time)
@@ -149,7 +153,8 @@ void writeFigures(lxw_workbook* book, const std::vector<CycleFigures>& figures) 
 }
 
 void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Metode");
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(book, QCoreApplication::translate("Bremlo", "Metode").toStdString().c_str());
     setUpPages(sheet, false);
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -160,40 +165,45 @@ void writeMethod(lxw_workbook* book, const SummaryFacts& facts) {
         worksheet_write_string(sheet, row, 0, utf8(name).c_str(), bold);
         worksheet_write_string(sheet, row++, 1, utf8(value).c_str(), nullptr);
     };
-    const auto number = [&](const char* name, double value) {
-        worksheet_write_string(sheet, row, 0, name, bold);
+    const auto number = [&](const QString& name, double value) {
+        worksheet_write_string(sheet, row, 0, utf8(name).c_str(), bold);
         worksheet_write_number(sheet, row++, 1, value, nullptr);
     };
     const CycleSearch& s = facts.search;
-    text(QStringLiteral("Kolonne"), QStringLiteral("%1 [%2]").arg(facts.columnHeading, s.letter));
-    text(QStringLiteral("Modus"), s.adsorption ? QStringLiteral("Adsorpsjon") : QStringLiteral("Desorpsjon"));
-    number("Søkeverdi (terskel)", s.threshold);
-    number("Start søking etter (minutter)", s.offsetMinutes);
-    number("Grunnlinje (minutter)", facts.settings.baselineMinutes);
-    number("Nullnivå", facts.settings.zero);
+    text(QCoreApplication::translate("Bremlo", "Kolonne"),
+         QStringLiteral("%1 [%2]").arg(facts.columnHeading, s.letter));
+    text(QCoreApplication::translate("Bremlo", "Modus"),
+         s.adsorption ? QCoreApplication::translate("Bremlo", "Adsorpsjon")
+                      : QCoreApplication::translate("Bremlo", "Desorpsjon"));
+    number(QCoreApplication::translate("Bremlo", "Søkeverdi (terskel)"), s.threshold);
+    number(QCoreApplication::translate("Bremlo", "Start søking etter (minutter)"), s.offsetMinutes);
+    number(QCoreApplication::translate("Bremlo", "Grunnlinje (minutter)"), facts.settings.baselineMinutes);
+    number(QCoreApplication::translate("Bremlo", "Nullnivå"), facts.settings.zero);
     if (const auto& e = facts.settings.experiment) {
-        number("Gasstrøm (mL/min ved 0 °C og 1 atm)", e->flow);
-        number("Andel av gassen i føden", e->feed);
-        number("Prøvens masse (g)", e->mass);
-        number("Blindprøvens støkiometriske tid (min)", e->blank);
+        number(QCoreApplication::translate("Bremlo", "Gasstrøm (mL/min ved 0 °C og 1 atm)"), e->flow);
+        number(QCoreApplication::translate("Bremlo", "Andel av gassen i føden"), e->feed);
+        number(QCoreApplication::translate("Bremlo", "Prøvens masse (g)"), e->mass);
+        number(QCoreApplication::translate("Bremlo", "Blindprøvens støkiometriske tid (min)"), e->blank);
     } else {
-        text(QStringLiteral("Opptak"), QStringLiteral("ukalibrert"));
+        text(QCoreApplication::translate("Bremlo", "Opptak"),
+             QCoreApplication::translate("Bremlo", "ukalibrert"));
     }
     for (const MethodLine& m : facts.methods) {
         if (m.number && std::isfinite(*m.number))
-            number(utf8(m.name).c_str(), *m.number);
+            number(m.name, *m.number);
         else if (m.number)
-            text(m.name, QStringLiteral("verdien er for stor eller for liten til å regnes ut"));
+            text(m.name, QCoreApplication::translate("Bremlo",
+                                                     "verdien er for stor eller for liten til å regnes ut"));
         else
             text(m.name, m.text);
     }
-    text(QStringLiteral("Programversjon"), facts.version);
-    text(QStringLiteral("Logg"), facts.logName);
-    number("Antall linjer", static_cast<double>(facts.lineCount));
+    text(QCoreApplication::translate("Bremlo", "Programversjon"), facts.version);
+    text(QCoreApplication::translate("Bremlo", "Logg"), facts.logName);
+    number(QCoreApplication::translate("Bremlo", "Antall linjer"), static_cast<double>(facts.lineCount));
     // The method whole, as its file holds it.
     ++row;
-    text(QStringLiteral("Metodefil"),
-         facts.methodName.isEmpty() ? QStringLiteral("ingen") : facts.methodName);
+    text(QCoreApplication::translate("Bremlo", "Metodefil"),
+         facts.methodName.isEmpty() ? QCoreApplication::translate("Bremlo", "ingen") : facts.methodName);
     const QStringList heading = QString::fromUtf8(kMethodHeading).split(QLatin1Char(';'));
     text(heading.at(0), heading.at(1));
     for (const auto& [name, value] : methodEntries(facts.settings)) text(name, value);
@@ -208,7 +218,8 @@ QString chartTitle(const SummaryFacts& facts) {
 // Relativ kapasitet against Syklus, the cycle axis from 1 to the last cycle and the value axis from 0
 // (or below, for a value below 0), so that noise of a few thousandths does not look like a trend.
 void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, const SummaryFacts& facts) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, "Graf");
+    lxw_worksheet* sheet =
+        workbook_add_worksheet(book, QCoreApplication::translate("Bremlo", "Graf").toStdString().c_str());
     worksheet_set_paper(sheet, kA4);
     worksheet_set_landscape(sheet);
     worksheet_fit_to_pages(sheet, 1, 1);
@@ -216,12 +227,13 @@ void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, co
     lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS);
     const auto last = static_cast<lxw_row_t>(figures.size());
     lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-    const std::string cycle = utf8(figureOf(&CycleFigures::cycle).heading());
-    const std::string capacity = utf8(figureOf(&CycleFigures::relativeCapacity).heading());
+    const std::string cycle = utf8(figureOf(&CycleFigures::cycle).title());
+    const std::string capacity = utf8(figureOf(&CycleFigures::relativeCapacity).title());
     const auto x = static_cast<lxw_col_t>(figureColumn(&CycleFigures::cycle));
     const auto y = static_cast<lxw_col_t>(figureColumn(&CycleFigures::relativeCapacity));
-    chart_series_set_categories(series, kFiguresSheet, 1, x, last, x);
-    chart_series_set_values(series, kFiguresSheet, 1, y, last, y);
+    const std::string figuresName = figuresSheet();
+    chart_series_set_categories(series, figuresName.c_str(), 1, x, last, x);
+    chart_series_set_values(series, figuresName.c_str(), 1, y, last, y);
     chart_series_set_name(series, capacity.c_str());
     const std::string name = utf8(chartTitle(facts));
     chart_title_set_name(chart, name.c_str());
@@ -248,7 +260,8 @@ void writeChart(lxw_workbook* book, const std::vector<CycleFigures>& figures, co
 // chosen with the retention and the cycles left, and the points with the chosen fit and its band,
 // charted.
 void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures, const SummaryFacts& facts) {
-    constexpr const char* kSheet = "Stabilitet";
+    const std::string sheetName = QCoreApplication::translate("Bremlo", "Stabilitet").toStdString();
+    const char* kSheet = sheetName.c_str();
     lxw_worksheet* sheet = workbook_add_worksheet(book, kSheet);
     setUpPages(sheet, false);
     lxw_format* bold = workbook_add_format(book);
@@ -267,19 +280,26 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
         writeNumber(sheet, row, column + 2, e.low, nullptr);
         writeNumber(sheet, row, column + 3, e.high, nullptr);
     };
-    const QString capacity = figureOf(stability.field).heading();
+    const QString capacity = figureOf(stability.field).title();
     lxw_row_t row = 0;
-    string(row, 0, QStringLiteral("Kapasitet"), bold);
+    string(row, 0, QCoreApplication::translate("Bremlo", "Kapasitet"), bold);
     string(row++, 1, capacity);
     ++row;
-    const char* headings[] = {"Modell",     "Parameter", "Verdi", "Standardfeil",
-                              "95 % nedre", "95 % øvre", "AICc",  "Merknad"};
-    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(sheet, row, c, headings[c], bold);
+    const char* const headingSources[] = {
+        QT_TRANSLATE_NOOP("Bremlo", "Modell"),     QT_TRANSLATE_NOOP("Bremlo", "Parameter"),
+        QT_TRANSLATE_NOOP("Bremlo", "Verdi"),      QT_TRANSLATE_NOOP("Bremlo", "Standardfeil"),
+        QT_TRANSLATE_NOOP("Bremlo", "95 % nedre"), QT_TRANSLATE_NOOP("Bremlo", "95 % øvre"),
+        QT_TRANSLATE_NOOP("Bremlo", "AICc"),       QT_TRANSLATE_NOOP("Bremlo", "Merknad")};
+    std::vector<std::string> headingTexts;
+    for (const char* h : headingSources)
+        headingTexts.push_back(utf8(QCoreApplication::translate("Bremlo", h)));
+    const auto headings = [&headingTexts](lxw_col_t c) { return headingTexts[c].c_str(); };
+    for (lxw_col_t c = 0; c < 8; ++c) worksheet_write_string(sheet, row, c, headings(c), bold);
     ++row;
     for (const StabilityFit& fit : a.fits) {
         string(row, 0, modelName(fit.model));
         if (!fit.ok()) {
-            string(row++, 7, fit.failure);
+            string(row++, 7, shownText(fit.failure));
             continue;
         }
         if (fit.aicc) writeNumber(sheet, row, 6, *fit.aicc, nullptr);
@@ -290,25 +310,30 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
         }
     }
     ++row;
-    for (lxw_col_t c = 2; c < 6; ++c) worksheet_write_string(sheet, row, c, headings[c], bold);
+    for (lxw_col_t c = 2; c < 6; ++c) worksheet_write_string(sheet, row, c, headings(c), bold);
     ++row;
     const StabilityFit* chosen = a.chosenFit();
-    string(row, 0, QStringLiteral("Valgt modell"), bold);
-    string(row++, 1, chosen ? modelName(chosen->model) : a.failure);
-    string(row, 0, QStringLiteral("Beholdt etter %1 sykluser (%)").arg(a.cyclesAhead), bold);
+    string(row, 0, QCoreApplication::translate("Bremlo", "Valgt modell"), bold);
+    string(row++, 1, chosen ? modelName(chosen->model) : shownText(a.failure));
+    string(row, 0, QCoreApplication::translate("Bremlo", "Beholdt etter %1 sykluser (%)").arg(a.cyclesAhead),
+           bold);
     if (a.retention) estimate(row, 2, *a.retention);
     ++row;
-    string(row, 0, QStringLiteral("Sykluser igjen til %1 %").arg(kRetentionLimit), bold);
+    string(row, 0, QCoreApplication::translate("Bremlo", "Sykluser igjen til %1 %").arg(kRetentionLimit),
+           bold);
     if (a.cyclesLeft)
         estimate(row, 2, *a.cyclesLeft);
     else
-        string(row, 7, a.cyclesLeftFailure);
+        string(row, 7, shownText(a.cyclesLeftFailure));
     row += 2;
 
     // The points, the chosen fit and its 95 % band, one row per cycle.
     const lxw_row_t first = row + 1;
-    const char* columns[] = {"Syklus", "", "Tilpasset", "95 % nedre", "95 % øvre"};
-    for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(sheet, row, c, columns[c], bold);
+    const QString columns[] = {QCoreApplication::translate("Bremlo", "Syklus"), QString(),
+                               QCoreApplication::translate("Bremlo", "Tilpasset"),
+                               QCoreApplication::translate("Bremlo", "95 % nedre"),
+                               QCoreApplication::translate("Bremlo", "95 % øvre")};
+    for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(sheet, row, c, utf8(columns[c]).c_str(), bold);
     string(row++, 1, capacity, bold);
     for (std::size_t i = 0; i < stability.cycles.size(); ++i, ++row) {
         writeNumber(sheet, row, 0, stability.cycles[i], nullptr);
@@ -339,16 +364,16 @@ void writeStability(lxw_workbook* book, const std::vector<CycleFigures>& figures
     chart_series_set_line(points, &none);
     chart_series_set_marker_type(points, LXW_CHART_MARKER_CIRCLE);
     if (chosen) {
-        series(2, QStringLiteral("Tilpasset (%1)").arg(modelName(chosen->model)));
+        series(2, QCoreApplication::translate("Bremlo", "Tilpasset (%1)").arg(modelName(chosen->model)));
         lxw_chart_line dashed = {};
         dashed.dash_type = LXW_CHART_LINE_DASH_DASH;
         for (const lxw_col_t column : {lxw_col_t{3}, lxw_col_t{4}}) {
-            lxw_chart_series* band = series(column, QString::fromUtf8(columns[column]));
+            lxw_chart_series* band = series(column, columns[column]);
             chart_series_set_line(band, &dashed);
         }
     }
-    chart_title_set_name(chart, "Stabilitet");
-    const std::string x = utf8(figureOf(&CycleFigures::cycle).heading());
+    chart_title_set_name(chart, kSheet);
+    const std::string x = utf8(figureOf(&CycleFigures::cycle).title());
     const std::string y = utf8(capacity);
     chart_axis_set_name(chart->x_axis, x.c_str());
     chart_axis_set_name(chart->y_axis, y.c_str());
@@ -364,7 +389,9 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
                           const SummaryFacts& facts) {
     // Built in a folder of its own, then put in place as every other file the program saves.
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/bremlo-sammendrag-XXXXXX"));
-    if (!scratch.isValid()) throw fileError(QStringLiteral("skrive"), scratch.path(), scratch.errorString());
+    if (!scratch.isValid())
+        throw fileError(QCoreApplication::translate("Bremlo", "skrive"), scratch.path(),
+                        scratch.errorString());
     const QString built = scratch.filePath(QStringLiteral("sammendrag.xlsx"));
     int failure = 0;
     QString libraryLines;
@@ -386,10 +413,12 @@ void writeSummaryWorkbook(const QString& path, const std::vector<CycleFigures>& 
     }
     if (failure != 0) {
         const QString reason = writeFailureReason(failure);
-        throw WriteError(fileErrorText(QStringLiteral("skrive til"), path, reason), reason, libraryLines);
+        throw WriteError(fileErrorText(QCoreApplication::translate("Bremlo", "skrive til"), path, reason),
+                         reason, libraryLines);
     }
     QFile file(built);
-    if (!file.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("lese"), built, file.errorString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(QCoreApplication::translate("Bremlo", "lese"), built, file.errorString());
     writeFileAtomically(path, file.readAll());
 }
 

@@ -1,5 +1,6 @@
 #include "store/cycle_results.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -14,7 +15,7 @@ void removeCycleResults(const ProgramFolder& folder) {
         const QString path = folder.file(QLatin1String(name));
         QFile file(path);
         if (!QFileInfo::exists(path) || file.remove()) continue;
-        throw fileError(QStringLiteral("slette"), path, file.errorString());
+        throw fileError(QCoreApplication::translate("Bremlo", "slette"), path, file.errorString());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -74,7 +75,8 @@ QString quoteIfNeeded(const QString& value) {
 // not know as a failure of the engine), the engine's own words kept as the original.
 DbError engineError(const QString& what, const QString& engineText) {
     QString norwegian = norwegianSystemText(engineText);
-    if (norwegian == engineText) norwegian = QStringLiteral("databasemotoren meldte en feil");
+    if (norwegian == engineText)
+        norwegian = QCoreApplication::translate("Bremlo", "databasemotoren meldte en feil");
     return DbError(QStringLiteral("%1: %2").arg(what, norwegian), engineText);
 }
 
@@ -153,8 +155,10 @@ ConnectionText ConnectionText::parse(const QString& text) {
     }
     if (result.provider.compare(QLatin1String(kProviderName), Qt::CaseInsensitive) != 0)
         throw DbError(
-            QStringLiteral("Ukjent databasemotor i tilkoblingsteksten: «%1».").arg(result.provider));
-    if (result.dataSource.isEmpty()) throw DbError(QStringLiteral("Tilkoblingsteksten mangler Data Source."));
+            QCoreApplication::translate("Bremlo", "Ukjent databasemotor i tilkoblingsteksten: «%1».")
+                .arg(result.provider));
+    if (result.dataSource.isEmpty())
+        throw DbError(QCoreApplication::translate("Bremlo", "Tilkoblingsteksten mangler Data Source."));
     return result;
 }
 
@@ -178,17 +182,17 @@ double FieldValue::toDouble() const {
         bool ok = false;
         const double v = QLocale::c().toDouble(s->trimmed(), &ok);
         if (ok) return v;
-        throw DbError(QStringLiteral("Verdien «%1» er ikke et tall.").arg(*s));
+        throw DbError(QCoreApplication::translate("Bremlo", "Verdien «%1» er ikke et tall.").arg(*s));
     }
-    throw DbError(QStringLiteral("Feltet har ingen verdi (null)."));
+    throw DbError(QCoreApplication::translate("Bremlo", "Feltet har ingen verdi (null)."));
 }
 
 DateTime FieldValue::toDateTime() const {
     if (const auto* i = std::get_if<std::int64_t>(&value_)) return DateTime::fromSeconds(*i);
     if (const auto* d = std::get_if<double>(&value_); d != nullptr && std::isfinite(*d))
         return DateTime::fromSeconds(static_cast<std::int64_t>(std::floor(*d)));
-    if (isNull()) throw DbError(QStringLiteral("Feltet har ingen verdi (null)."));
-    throw DbError(QStringLiteral("Verdien «%1» er ikke et tidspunkt.").arg(toText()));
+    if (isNull()) throw DbError(QCoreApplication::translate("Bremlo", "Feltet har ingen verdi (null)."));
+    throw DbError(QCoreApplication::translate("Bremlo", "Verdien «%1» er ikke et tidspunkt.").arg(toText()));
 }
 
 QString FieldValue::toText() const {
@@ -207,7 +211,7 @@ Statement::Statement(Connection& connection, const QString& sql) : connection_(c
         const QString error = connection.lastErrorText();
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw engineError(QStringLiteral("Databasefeil"), error);
+        throw engineError(QCoreApplication::translate("Bremlo", "Databasefeil"), error);
     }
 }
 
@@ -234,7 +238,7 @@ bool Statement::step() {
     if (rc == SQLITE_DONE) return false;
     const QString error = connection_.lastErrorText();
     sqlite3_reset(stmt_);
-    throw engineError(QStringLiteral("Databasefeil"), error);
+    throw engineError(QCoreApplication::translate("Bremlo", "Databasefeil"), error);
 }
 
 double Statement::columnDouble(int column) const {
@@ -289,7 +293,7 @@ void RecordSet::moveNext() {
         steppedBack_.reset();
         return;
     }
-    if (eof_) throw DbError(QStringLiteral("Databasefeil: forbi siste linje."));
+    if (eof_) throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: forbi siste linje."));
     if (cursor_ == CursorType::Dynamic) previous_ = currentRow();
     eof_ = !statement_->step();
 }
@@ -303,7 +307,8 @@ void RecordSet::moveFirst() {
 
 void RecordSet::movePrevious() {
     if (cursor_ != CursorType::Dynamic || !previous_ || steppedBack_)
-        throw DbError(QStringLiteral("Databasefeil: kan ikke gå tilbake en linje her."));
+        throw DbError(
+            QCoreApplication::translate("Bremlo", "Databasefeil: kan ikke gå tilbake en linje her."));
     // The statement stays where it is; the next moveNext() returns to it.
     steppedBack_ = previous_;
 }
@@ -311,14 +316,15 @@ void RecordSet::movePrevious() {
 int RecordSet::columnIndex(const QString& name) const {
     for (int c = 0; c < names_.size(); ++c)
         if (names_.at(c).compare(name, Qt::CaseInsensitive) == 0) return c;
-    throw DbError(QStringLiteral("Databasefeil: spørringen har ikke feltet «%1».").arg(name));
+    throw DbError(
+        QCoreApplication::translate("Bremlo", "Databasefeil: spørringen har ikke feltet «%1».").arg(name));
 }
 
 FieldValue RecordSet::value(int column) const {
     if (column < 0 || column >= names_.size())
-        throw DbError(QStringLiteral("Databasefeil: feltnummer utenfor spørringen."));
+        throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: feltnummer utenfor spørringen."));
     if (steppedBack_) return FieldValue(steppedBack_->at(static_cast<std::size_t>(column)));
-    if (eof_) throw DbError(QStringLiteral("Databasefeil: ingen gjeldende linje."));
+    if (eof_) throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: ingen gjeldende linje."));
     sqlite3_stmt* stmt = statement_->handle();
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_INTEGER:
@@ -365,12 +371,13 @@ Connection::~Connection() {
 }
 
 sqlite3* Connection::handle() const {
-    if (db_ == nullptr) throw DbError(QStringLiteral("Databasen er ikke åpen."));
+    if (db_ == nullptr) throw DbError(QCoreApplication::translate("Bremlo", "Databasen er ikke åpen."));
     return db_;
 }
 
 QString Connection::lastErrorText() const {
-    return db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("databasen er ikke åpen");
+    return db_ != nullptr ? QString::fromUtf8(sqlite3_errmsg(db_))
+                          : QCoreApplication::translate("Bremlo", "databasen er ikke åpen");
 }
 
 void Connection::open() {
@@ -386,9 +393,11 @@ void Connection::openFile(bool create) {
     static const bool configured = configureEngine();
     Q_UNUSED(configured);
     const ConnectionText text = ConnectionText::parse(text_);
-    const QString what = QStringLiteral("Kan ikke åpne databasen «%1»").arg(text.dataSource);
+    const QString what =
+        QCoreApplication::translate("Bremlo", "Kan ikke åpne databasen «%1»").arg(text.dataSource);
     const QFileInfo info(text.dataSource);
-    if (!create && !info.isFile()) throw DbError(QStringLiteral("%1: fila finnes ikke.").arg(what));
+    if (!create && !info.isFile())
+        throw DbError(QCoreApplication::translate("Bremlo", "%1: fila finnes ikke.").arg(what));
     const QByteArray path = QFile::encodeName(text.dataSource);
     // Each connection is used by one thread at a time, so the engine need not lock it around every call.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
@@ -401,15 +410,16 @@ void Connection::openFile(bool create) {
         }
     };
     const auto keyed = [&](const QByteArray& engineKey) {
-        if (key.isEmpty()) throw DbError(QStringLiteral("passordet er tomt."));
+        if (key.isEmpty()) throw DbError(QCoreApplication::translate("Bremlo", "passordet er tomt."));
         if (sqlite3_key(db_, engineKey.constData(), static_cast<int>(engineKey.size())) != SQLITE_OK)
-            throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
+            throw engineError(QCoreApplication::translate("Bremlo", "Databasefeil"), lastErrorText());
         execute(QStringLiteral("PRAGMA cipher_page_size = %1").arg(kCipherPageSize));
         // Registered before any statement touches the table: the time-key index depends on it.
         if (sqlite3_create_function_v2(db_, "format", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                        formatFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
-        if (!registerLineWalk(db_)) throw engineError(QStringLiteral("Databasefeil"), lastErrorText());
+            throw engineError(QCoreApplication::translate("Bremlo", "Databasefeil"), lastErrorText());
+        if (!registerLineWalk(db_))
+            throw engineError(QCoreApplication::translate("Bremlo", "Databasefeil"), lastErrorText());
         sqlite3_busy_timeout(db_, 2000);
         // Reading the schema proves the key.
         Statement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -452,7 +462,7 @@ void Connection::execute(const QString& sql) {
     if (sqlite3_exec(handle(), text.constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString error = message != nullptr ? QString::fromUtf8(message) : lastErrorText();
         sqlite3_free(message);
-        throw engineError(QStringLiteral("Databasefeil"), error);
+        throw engineError(QCoreApplication::translate("Bremlo", "Databasefeil"), error);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "store/follow_command.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "core/config.h"
@@ -40,7 +41,8 @@ Outcome follow(Session& session, FollowedLog log, ImportSummary summary, const F
     } catch (const Error& e) {
         window.setProgress(0, 0);
         window.showDetailedMessage(
-            QStringLiteral("Følgingen av loggen ble avbrutt: %1\nLinjene som alt er lagret, er som før.")
+            QCoreApplication::translate(
+                "Bremlo", "Følgingen av loggen ble avbrutt: %1\nLinjene som alt er lagret, er som før.")
                 .arg(e.text()),
             e.original(), MessageIcon::Information);
         session.VisAntallPoster();
@@ -61,24 +63,28 @@ QString logChangeText(LogChange change, const QString& file) {
         case LogChange::None:
             return QString();
         case LogChange::Smaller:
-            what = QStringLiteral("Fila «%1» er blitt kortere enn det som alt er lest.").arg(file);
+            what =
+                QCoreApplication::translate("Bremlo", "Fila «%1» er blitt kortere enn det som alt er lest.")
+                    .arg(file);
             break;
         case LogChange::Replaced:
-            what = QStringLiteral("Fila «%1» er byttet ut med en annen fil.").arg(file);
+            what =
+                QCoreApplication::translate("Bremlo", "Fila «%1» er byttet ut med en annen fil.").arg(file);
             break;
         case LogChange::Deleted:
-            what = QStringLiteral("Fila «%1» finnes ikke lenger.").arg(file);
+            what = QCoreApplication::translate("Bremlo", "Fila «%1» finnes ikke lenger.").arg(file);
             break;
     }
     return what +
-           QStringLiteral(
+           QCoreApplication::translate(
+               "Bremlo",
                " Følgingen er stoppet, og linjene som alt er lagret, er som før.\n"
                "Vil du lese fila på nytt, importer den med «Følg loggen» eller «1. Velg og importer fil».");
 }
 
 Outcome chooseAndFollowLog(Session& session, const FollowSteps& steps) {
     WindowPort& window = session.window();
-    const QString chosen = window.chooseOpenFile(kLogFileFilter);
+    const QString chosen = window.chooseOpenFile(logFileFilter());
     window.processEvents();
     if (chosen.isEmpty()) {
         session.VisAntallPoster();
@@ -107,10 +113,12 @@ Outcome chooseAndFollowLog(Session& session, const FollowSteps& steps) {
             return Outcome::Failed;
         }
         if (!log) {
-            window.showMessage(QStringLiteral("Fila «%1» har ingen hel linje ennå. Følg loggen igjen når "
-                                              "overskriften er skrevet.")
-                                   .arg(chosen),
-                               MessageIcon::Information);
+            window.showMessage(
+                QCoreApplication::translate("Bremlo",
+                                            "Fila «%1» har ingen hel linje ennå. Følg loggen igjen når "
+                                            "overskriften er skrevet.")
+                    .arg(chosen),
+                MessageIcon::Information);
             return Outcome::Failed;
         }
     }

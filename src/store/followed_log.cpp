@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "core/system_text.h"
@@ -134,10 +135,11 @@ FollowedLog identifyLog(const QString& path, qint64 read) {
     FollowedLog log;
     log.path = path;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw fileError(QStringLiteral("åpne"), path, file.errorString());
+    if (!file.open(QIODevice::ReadOnly))
+        throw fileError(QCoreApplication::translate("Bremlo", "åpne"), path, file.errorString());
     struct stat info {};
     if (::fstat(file.handle(), &info) != 0)
-        throw fileError(QStringLiteral("lese"), path, systemErrorText(errno));
+        throw fileError(QCoreApplication::translate("Bremlo", "lese"), path, systemErrorText(errno));
     log.device = static_cast<qint64>(info.st_dev);
     log.inode = static_cast<qint64>(info.st_ino);
     log.head = file.read(qMin(read, kFollowedHeadBytes));

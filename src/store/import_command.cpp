@@ -1,5 +1,6 @@
 #include "store/import_command.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "core/config.h"
@@ -20,15 +21,17 @@ QString count(qint64 n) {
 }
 
 QString linesWord(qint64 n) {
-    return n == 1 ? QStringLiteral("linje") : QStringLiteral("linjer");
+    return n == 1 ? QCoreApplication::translate("Bremlo", "linje")
+                  : QCoreApplication::translate("Bremlo", "linjer");
 }
 
 // The failure path: the error in a message, the column list and the caption as the files now are.
 Outcome fail(Session& session, const QString& error, bool databaseUnchanged,
              const QString& original = QString()) {
     WindowPort& window = session.window();
-    QString text = QStringLiteral("Importen ble avbrutt: %1").arg(error);
-    if (databaseUnchanged) text += QStringLiteral("\nDatabasen og kolonnelista er som før importen.");
+    QString text = QCoreApplication::translate("Bremlo", "Importen ble avbrutt: %1").arg(error);
+    if (databaseUnchanged)
+        text += QCoreApplication::translate("Bremlo", "\nDatabasen og kolonnelista er som før importen.");
     window.showDetailedMessage(text, original, MessageIcon::Information);
     try {
         if (!session.connection().isOpen()) session.connection().open();
@@ -65,7 +68,9 @@ void replaceWorkingDatabase(Session& session, const ImportFiles& files, bool col
 QString listText(const QStringList& names) {
     QString list;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (i > 0) list += i + 1 == names.size() ? QStringLiteral(" og ") : QStringLiteral(", ");
+        if (i > 0)
+            list +=
+                i + 1 == names.size() ? QCoreApplication::translate("Bremlo", " og ") : QStringLiteral(", ");
         list += QStringLiteral("«%1»").arg(names.at(i));
     }
     return list;
@@ -76,10 +81,12 @@ QString listText(const QStringList& names) {
 QString importRefusalText(const Session& session, const QString& fileName) {
     const QFileInfo info(fileName);
     if (info.exists() && !info.isFile())
-        return QStringLiteral("Fila «%1» er ikke en vanlig fil og kan ikke importeres. Velg en loggfil.")
+        return QCoreApplication::translate(
+                   "Bremlo", "Fila «%1» er ikke en vanlig fil og kan ikke importeres. Velg en loggfil.")
             .arg(fileName);
     if (isProgramFolderFile(session.folder(), fileName))
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "Bremlo",
                    "Fila «%1» er en av Bremlos egne filer i programmappen og kan ikke importeres. "
                    "Velg en loggfil.")
             .arg(fileName);
@@ -94,40 +101,51 @@ QString leftOutChannelsText(qint64 channels, const QStringList& leftOut) {
         QString named;
         for (qsizetype i = 0; i < kNamed; ++i) named += QStringLiteral("«%1», ").arg(leftOut.at(i));
         named.chop(2);
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "Bremlo",
                    "Fila har %1 kanaler, og bare de %2 første ble lagret. Disse %3 ble ikke lagret: %4 og "
                    "%5 andre.")
             .arg(count(channels), count(kMaxValues), count(leftOut.size()), named,
                  count(leftOut.size() - kNamed));
     }
-    return QStringLiteral("Fila har %1 kanaler, og bare de %2 første ble lagret. %3 ble ikke lagret: %4.")
+    return QCoreApplication::translate(
+               "Bremlo", "Fila har %1 kanaler, og bare de %2 første ble lagret. %3 ble ikke lagret: %4.")
         .arg(count(channels), count(kMaxValues),
-             leftOut.size() == 1 ? QStringLiteral("Denne") : QStringLiteral("Disse"), listText(leftOut));
+             leftOut.size() == 1 ? QCoreApplication::translate("Bremlo", "Denne")
+                                 : QCoreApplication::translate("Bremlo", "Disse"),
+             listText(leftOut));
 }
 
 QString skippedLinesText(const LineTally& skipped) {
     if (skipped.total() == 0) return QString();
     QStringList reasons;
     if (skipped.fieldCount > 0)
-        reasons << QStringLiteral("%1 med feil antall felt (en datalinje skal ha fra 4 til 13 felt)")
+        reasons << QCoreApplication::translate(
+                       "Bremlo", "%1 med feil antall felt (en datalinje skal ha fra 4 til 13 felt)")
                        .arg(count(skipped.fieldCount));
     if (skipped.dateTime > 0)
-        reasons << QStringLiteral("%1 med dato og tid som ikke kan leses").arg(count(skipped.dateTime));
+        reasons << QCoreApplication::translate("Bremlo", "%1 med dato og tid som ikke kan leses")
+                       .arg(count(skipped.dateTime));
     if (skipped.number > 0)
-        reasons << QStringLiteral("%1 med et tall som er for stort").arg(count(skipped.number));
+        reasons << QCoreApplication::translate("Bremlo", "%1 med et tall som er for stort")
+                       .arg(count(skipped.number));
     if (skipped.exportFields > 0)
-        reasons << QStringLiteral("%1 uten tid, relativ tid og måling for den første kanalen")
+        reasons << QCoreApplication::translate("Bremlo",
+                                               "%1 uten tid, relativ tid og måling for den første kanalen")
                        .arg(count(skipped.exportFields));
     QString list = reasons.first();
     for (qsizetype i = 1; i < reasons.size(); ++i)
-        list += (i + 1 == reasons.size() ? QStringLiteral(" og ") : QStringLiteral(", ")) + reasons.at(i);
-    return QStringLiteral("%1 %2 ble ikke lagret: %3. Den første av dem er linje %4 i fila.")
+        list +=
+            (i + 1 == reasons.size() ? QCoreApplication::translate("Bremlo", " og ") : QStringLiteral(", ")) +
+            reasons.at(i);
+    return QCoreApplication::translate("Bremlo",
+                                       "%1 %2 ble ikke lagret: %3. Den første av dem er linje %4 i fila.")
         .arg(count(skipped.total()), linesWord(skipped.total()), list, count(skipped.firstLine));
 }
 
 Outcome chooseAndImportLog(Session& session) {
     WindowPort& window = session.window();
-    const QString fileName = window.chooseOpenFile(kLogFileFilter);
+    const QString fileName = window.chooseOpenFile(logFileFilter());
     window.processEvents();
     if (fileName.isEmpty()) {
         session.VisAntallPoster();
@@ -144,7 +162,7 @@ Outcome chooseAndImportLog(Session& session) {
 
 Outcome chooseAndImportBlank(Session& session) {
     WindowPort& window = session.window();
-    const QString fileName = window.chooseOpenFile(kLogFileFilter);
+    const QString fileName = window.chooseOpenFile(logFileFilter());
     window.processEvents();
     if (fileName.isEmpty()) return Outcome::Declined;
     return importBlankLog(session, fileName);
@@ -158,8 +176,8 @@ Outcome importBlankLog(Session& session, const QString& fileName) {
         return Outcome::Failed;
     }
     const ImportFiles files = ImportFiles::blank(session.folder());
-    const QString failed =
-        QStringLiteral("Blindprøven ble ikke importert: %1\nDen forrige blindprøven er som før.");
+    const QString failed = QCoreApplication::translate(
+        "Bremlo", "Blindprøven ble ikke importert: %1\nDen forrige blindprøven er som før.");
     try {
         BusyPointer busy(window, BusyScope::Application);
         const ImportSummary summary = importLog(fileName, files, session.config().password,
@@ -171,9 +189,10 @@ Outcome importBlankLog(Session& session, const QString& fileName) {
         busy.clear();
         if (summary.stored == 0) {
             files.discardTemporaries();
-            window.showMessage(failed.arg(QStringLiteral("ingen av linjene i fila kunne lagres. ") +
-                                          skippedLinesText(summary.skipped)),
-                               MessageIcon::Information);
+            window.showMessage(
+                failed.arg(QCoreApplication::translate("Bremlo", "ingen av linjene i fila kunne lagres. ") +
+                           skippedLinesText(summary.skipped)),
+                MessageIcon::Information);
             return Outcome::Failed;
         }
         try {
@@ -183,7 +202,7 @@ Outcome importBlankLog(Session& session, const QString& fileName) {
             files.discardTemporaries();
             throw;
         }
-        window.showMessage(QStringLiteral("Blindprøven er importert til %1: %2 %3.")
+        window.showMessage(QCoreApplication::translate("Bremlo", "Blindprøven er importert til %1: %2 %3.")
                                .arg(QString::fromUtf8(kBlankDatabaseFile + 1), count(summary.stored),
                                     linesWord(summary.stored)),
                            MessageIcon::None);
@@ -200,8 +219,9 @@ Outcome importBlankLog(Session& session, const QString& fileName) {
 void showImportClosing(Session& session, const ImportSummary& summary) {
     WindowPort& window = session.window();
     // The lines as the read that stored them counted them: the file may be gone by now.
-    window.showMessage(QStringLiteral("Antall linjer importert: ") + countText(summary.lines),
-                       MessageIcon::None);
+    window.showMessage(
+        QCoreApplication::translate("Bremlo", "Antall linjer importert: ") + countText(summary.lines),
+        MessageIcon::None);
     if (summary.skipped.total() > 0)
         window.showMessage(skippedLinesText(summary.skipped), MessageIcon::Information);
     if (!summary.leftOut.isEmpty())
@@ -215,8 +235,9 @@ Outcome importChosenLog(Session& session, const QString& fileName, ImportSummary
     bool replaced = false;
     try {
         const int lineCount = AntallLinjer(fileName);
-        if (!window.askYesNo(QStringLiteral("Fila ") + fileName + QStringLiteral(" består av ") +
-                             countText(lineCount) + QStringLiteral(" linjer. Vil du starte importen?")))
+        if (!window.askYesNo(QCoreApplication::translate("Bremlo", "Fila ") + fileName +
+                             QCoreApplication::translate("Bremlo", " består av ") + countText(lineCount) +
+                             QCoreApplication::translate("Bremlo", " linjer. Vil du starte importen?")))
             return Outcome::Declined;
         keepLogFolder(session.folder().path(), fileName);
 
@@ -247,10 +268,10 @@ Outcome importChosenLog(Session& session, const QString& fileName, ImportSummary
             // A log of which not one line could be stored is no log to replace the working one with.
             files.discardTemporaries();
             busy.clear();
-            return fail(
-                session,
-                QStringLiteral("ingen av linjene i fila kunne lagres. ") + skippedLinesText(summary.skipped),
-                true);
+            return fail(session,
+                        QCoreApplication::translate("Bremlo", "ingen av linjene i fila kunne lagres. ") +
+                            skippedLinesText(summary.skipped),
+                        true);
         }
         replaceWorkingDatabase(session, files, summary.columnsWritten, replaced);
         rememberImportedLog(session.folder(), fileName);
@@ -258,7 +279,8 @@ Outcome importChosenLog(Session& session, const QString& fileName, ImportSummary
         try {
             removeCycleResults(session.folder());
         } catch (const FileError& e) {
-            staleCycles = e.text() + QStringLiteral(
+            staleCycles = e.text() + QCoreApplication::translate(
+                                         "Bremlo",
                                          "\nSyklusene i fila hører til forrige logg: finn antall sykluser på "
                                          "nytt før du lager grafer.");
         }
@@ -278,7 +300,8 @@ Outcome importChosenLog(Session& session, const QString& fileName, ImportSummary
     } catch (const std::bad_alloc&) {
         busy.clear();
         window.setProgress(0, 0);
-        return fail(session, QStringLiteral("Maskinen har ikke nok ledig minne."), !replaced);
+        return fail(session, QCoreApplication::translate("Bremlo", "Maskinen har ikke nok ledig minne."),
+                    !replaced);
     }
 }
 

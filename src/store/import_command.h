@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include <QStringList>
 
 #include "core/window_port.h"
@@ -11,7 +13,9 @@ struct LineTally;
 struct ImportSummary;
 
 // The file dialog's filter of the import.
-inline const QString kLogFileFilter = QStringLiteral("CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc");
+inline QString logFileFilter() {
+    return QCoreApplication::translate("Bremlo", "CSV-filer (*.CSV)|*.CSV|ASCII-eksport (*.asc)|*.asc");
+}
 
 // "1.  &Velg og importer fil": replaces the working database's lines and the column file by those
 // of a measurement log the user chooses.

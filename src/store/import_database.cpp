@@ -1,5 +1,7 @@
 #include "store/import_database.h"
 
+#include <QCoreApplication>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -85,7 +87,8 @@ ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path,
     try {
         copyFile(templateFile, path, FileAccess::OwnerOnly);
     } catch (const WriteError& e) {
-        throw DbError(QStringLiteral("Kan ikke kopiere malen «%1»: %2").arg(templateFile, e.reason()));
+        throw DbError(QCoreApplication::translate("Bremlo", "Kan ikke kopiere malen «%1»: %2")
+                          .arg(templateFile, e.reason()));
     }
     connection_.setConnectionText(makeConnectionText(path, password));
     connection_.open();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -25,8 +26,8 @@ QString systemReason() {
 
 void removeIfPresent(const QString& path) {
     if (QFileInfo::exists(path) && !QFile::remove(path))
-        throw fileError(QStringLiteral("slette"), path,
-                        QStringLiteral("fila er i bruk eller skrivebeskyttet"));
+        throw fileError(QCoreApplication::translate("Bremlo", "slette"), path,
+                        QCoreApplication::translate("Bremlo", "fila er i bruk eller skrivebeskyttet"));
 }
 
 // Makes a rename in folder lasting: the folder entry itself is flushed too.
@@ -115,7 +116,7 @@ void ImportFiles::replaceColumns() const {
 
 void replaceFile(const QString& from, const QString& to) {
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw fileError(QStringLiteral("erstatte"), to, systemReason());
+        throw fileError(QCoreApplication::translate("Bremlo", "erstatte"), to, systemReason());
 }
 
 void startWriteBack(const QString& path) noexcept {
@@ -131,11 +132,11 @@ void startWriteBack(const QString& path) noexcept {
 
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
-    if (fd < 0) throw fileError(QStringLiteral("åpne"), path, systemReason());
+    if (fd < 0) throw fileError(QCoreApplication::translate("Bremlo", "åpne"), path, systemReason());
     const int rc = ::fsync(fd);
     const QString reason = rc != 0 ? systemReason() : QString();
     ::close(fd);
-    if (rc != 0) throw fileError(QStringLiteral("lagre"), path, reason);
+    if (rc != 0) throw fileError(QCoreApplication::translate("Bremlo", "lagre"), path, reason);
 }
 
 }  // namespace bremlo

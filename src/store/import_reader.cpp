@@ -1,5 +1,7 @@
 #include "store/import_reader.h"
 
+#include <QCoreApplication>
+
 #include "core/error.h"
 #include "store/rga_line.h"
 
@@ -101,9 +103,10 @@ void LogReader::readExportHeader(LogHeading& heading) {
         }
         previous.swap(line);
     }
-    throw fileError(QStringLiteral("lese"), fileName_,
-                    QStringLiteral("den ser ut som en ASCII-eksport, men linja med kolonnenavn "
-                                   "(«Time», «Time Relative [s]», …) mangler"));
+    throw fileError(QCoreApplication::translate("Bremlo", "lese"), fileName_,
+                    QCoreApplication::translate("Bremlo",
+                                                "den ser ut som en ASCII-eksport, men linja med kolonnenavn "
+                                                "(«Time», «Time Relative [s]», …) mangler"));
 }
 
 void LogReader::readRgaHeader(LogHeading& heading) {
@@ -118,12 +121,15 @@ void LogReader::readRgaHeader(LogHeading& heading) {
         }
         if (!start) start = rgaStartLine(view(line));
     }
-    throw fileError(QStringLiteral("lese"), fileName_,
-                    start
-                        ? QStringLiteral("den ser ut som en eksport fra restgassanalysatoren, men linja med "
-                                         "kolonnenavn («Time», «ms», …) mangler")
-                        : QStringLiteral("den ser ut som en eksport fra restgassanalysatoren, men linja med "
-                                         "starttidspunktet («Date», dd/mm/åååå, «Time», tt:mm:ss) mangler"));
+    throw fileError(
+        QCoreApplication::translate("Bremlo", "lese"), fileName_,
+        start
+            ? QCoreApplication::translate("Bremlo",
+                                          "den ser ut som en eksport fra restgassanalysatoren, men linja med "
+                                          "kolonnenavn («Time», «ms», …) mangler")
+            : QCoreApplication::translate("Bremlo",
+                                          "den ser ut som en eksport fra restgassanalysatoren, men linja med "
+                                          "starttidspunktet («Date», dd/mm/åååå, «Time», tt:mm:ss) mangler"));
 }
 
 void LogReader::readBatch(LogBatch& batch, int maxLines) {

@@ -1,5 +1,6 @@
 #include "store/line_blocks.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -293,7 +294,7 @@ void rewriteFrom(Connection& connection, const char* letter, int size, std::int6
     if (last.step()) {
         rowStart = last.columnInteger(0);
         if (!readRow(last, 1, rewritten))
-            throw DbError(QStringLiteral("Databasefeil: en blokkrad er skadet."));
+            throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: en blokkrad er skadet."));
         rewritten.erase(std::find_if(rewritten.begin(), rewritten.end(),
                                      [from](const LineBlock& b) { return b.firstId >= from; }),
                         rewritten.end());
@@ -339,7 +340,8 @@ std::vector<LineBlock> keptBlocksBetween(Connection& connection, const char* let
     rows.bind(4, before);
     std::vector<LineBlock> blocks;
     while (rows.step())
-        if (!readRow(rows, 0, blocks)) throw DbError(QStringLiteral("Databasefeil: en blokkrad er skadet."));
+        if (!readRow(rows, 0, blocks))
+            throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: en blokkrad er skadet."));
     std::erase_if(blocks, [&](const LineBlock& b) { return b.firstId < from || b.firstId >= before; });
     return blocks;
 }

@@ -1,5 +1,6 @@
 #include "store/line_walk.h"
 
+#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -64,8 +65,8 @@ void walkStep(sqlite3_context* context, int argc, sqlite3_value** argv) {
         walk->started = true;
         walk->range = {id, sqlite3_value_int64(argv[kLeadingArguments - 1])};
     } else if (id <= walk->previousId) {
-        walk->failure = std::make_exception_ptr(
-            DbError(QStringLiteral("Databasefeil: linjene kom ikke i ID-rekkefølge.")));
+        walk->failure = std::make_exception_ptr(DbError(
+            QCoreApplication::translate("Bremlo", "Databasefeil: linjene kom ikke i ID-rekkefølge.")));
         sqlite3_result_error(context, "lines out of ID order", -1);
         return;
     }
@@ -117,7 +118,7 @@ using Visitor = std::function<void(const WalkedLine& line, const WalkRange& rang
 // Ends a part's walk at the end of its span, or when another part failed; caught by the walk itself.
 class EndOfPart : public Error {
   public:
-    EndOfPart() : Error(QStringLiteral("Gjennomgangen av linjene ble avbrutt.")) {}
+    EndOfPart() : Error(QCoreApplication::translate("Bremlo", "Gjennomgangen av linjene ble avbrutt.")) {}
 };
 
 // Walks the lines whose IDs lie in `span` (both ends included), or every line without one.

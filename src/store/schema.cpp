@@ -1,5 +1,6 @@
 #include "store/schema.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include "store/database.h"
@@ -14,7 +15,9 @@ bool isValueColumn(const QString& code) {
 
 void requireValueColumn(const QString& code) {
     if (!isValueColumn(code))
-        throw DbError(QStringLiteral("Databasefeil: kolonnen «%1» finnes ikke i databasen.").arg(code));
+        throw DbError(
+            QCoreApplication::translate("Bremlo", "Databasefeil: kolonnen «%1» finnes ikke i databasen.")
+                .arg(code));
 }
 
 bool isRatioColumn(const QString& code) {
@@ -44,7 +47,7 @@ void createTemplateDatabase(const QString& path, const QString& password) {
     }
     QFile::remove(path);
     if (!QFile::rename(temporary, path))
-        throw DbError(QStringLiteral("Kan ikke lagre malen «%1».").arg(path));
+        throw DbError(QCoreApplication::translate("Bremlo", "Kan ikke lagre malen «%1».").arg(path));
 }
 
 }  // namespace bremlo

@@ -1,5 +1,6 @@
 #include "store/session.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -12,24 +13,26 @@ namespace bremlo {
 
 bool hasImportedData(WindowPort& window) {
     if (!window.columnEntries().isEmpty()) return true;
-    window.showMessage(QStringLiteral("Ingen data importert"));
+    window.showMessage(QCoreApplication::translate("Bremlo", "Ingen data importert"));
     return false;
 }
 
 QString captionText(qint64 count) {
     return QStringLiteral("Ravlin - ") + countText(count) +
-           QStringLiteral(" poster i databasen  [Versjon: ") + QLatin1String(kVersionText) + QLatin1Char(']');
+           QCoreApplication::translate("Bremlo", " poster i databasen  [Versjon: ") +
+           QLatin1String(kVersionText) + QLatin1Char(']');
 }
 
 Config startUpConfig(const QString& programFolder) {
     const ProgramFolder folder(programFolder);
     if (!QFileInfo::exists(folder.file(QLatin1String(kDatabaseFile))) &&
         !QFileInfo::exists(folder.file(QLatin1String(kTemplateDatabaseFile))))
-        throw FileError(
-            QStringLiteral("Programmappen «%1» har verken Data.mdb eller Template.mdb. Kopier "
-                           "Template.mdb fra Bremlos installasjon (mappen share/bremlo) til "
-                           "programmappen, både som Template.mdb og som Data.mdb, og start på nytt.")
-                .arg(programFolder));
+        throw FileError(QCoreApplication::translate(
+                            "Bremlo",
+                            "Programmappen «%1» har verken Data.mdb eller Template.mdb. Kopier "
+                            "Template.mdb fra Bremlos installasjon (mappen share/bremlo) til "
+                            "programmappen, både som Template.mdb og som Data.mdb, og start på nytt.")
+                            .arg(programFolder));
     return Config::loadOrCreate(programFolder);
 }
 
@@ -65,17 +68,20 @@ bool wrongPassword(const DbError& e, const ProgramFolder& folder, const QString&
 // A working database that cannot be opened or read stops the start; the text says how to recover.
 DbError unusableDatabase(const DbError& e, const ProgramFolder& folder, const QString& password) {
     if (wrongPassword(e, folder, password))
-        return DbError(e.text() + QStringLiteral("\n\nPassordet for databasen i «%1» passer verken til "
-                                                 "arbeidsdatabasen eller til Template.mdb. Sjekk "
-                                                 "passordet i Bremlo.ini.")
-                                      .arg(folder.file(QLatin1String(kConfigFile))),
-                       e.original());
-    return DbError(
-        e.text() + QStringLiteral("\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
+        return DbError(
+            e.text() + QCoreApplication::translate("Bremlo",
+                                                   "\n\nPassordet for databasen i «%1» passer verken til "
+                                                   "arbeidsdatabasen eller til Template.mdb. Sjekk "
+                                                   "passordet i Bremlo.ini.")
+                           .arg(folder.file(QLatin1String(kConfigFile))),
+            e.original());
+    return DbError(e.text() + QCoreApplication::translate(
+                                  "Bremlo",
+                                  "\n\nArbeidsdatabasen kan ikke brukes. Lukk programmet, kopier "
                                   "Template.mdb til Data.mdb i programmappen «%1» og importer loggen "
                                   "på nytt.")
-                       .arg(folder.path()),
-        e.original());
+                                  .arg(folder.path()),
+                   e.original());
 }
 
 }  // namespace
@@ -97,8 +103,10 @@ void Session::startUp() {
     } catch (const FileError& e) {
         // The import writes the file afresh, so the program starts with an empty list to allow it.
         window_.setColumnEntries({}, -1);
-        window_.showMessage(e.text() + QStringLiteral("\n\nKolonnelista er tom. Importer loggen på nytt, så "
-                                                      "skrives kolonnefila på nytt, eller slett fila."));
+        window_.showMessage(
+            e.text() + QCoreApplication::translate("Bremlo",
+                                                   "\n\nKolonnelista er tom. Importer loggen på nytt, så "
+                                                   "skrives kolonnefila på nytt, eller slett fila."));
     }
     try {
         VisAntallPoster();
@@ -149,13 +157,15 @@ void Session::saveSettings() {
 }
 
 QString Session::aboutText() const {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "Bremlo",
                "Dette programmet er utviklet av %1 (%2).\nFor spørsmål og kommentarer, ta kontakt på '%3'")
         .arg(config_.author, config_.organisation, config_.email);
 }
 
 QString Session::licenceText() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "Bremlo",
         "Bremlo er fri programvare: du kan spre og endre det på vilkårene i GNU General Public License, "
         "versjon 3 eller (om du vil) en senere versjon (GPL-3.0-or-later). Programmet leveres UTEN NOEN "
         "GARANTI. Hele lisensen står i fila LICENSE og i /usr/share/common-licenses/GPL-3.\n\n"

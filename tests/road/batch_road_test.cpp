@@ -232,7 +232,9 @@ struct RoadResult {
 
 // The whole road under `localeName`; with `cLibraryLacksIt` the C library cannot load that locale,
 // as on a machine where it was never generated, while the program still takes the user's settings.
-RoadResult runRoad(TestProgram& program, const QString& localeName, bool cLibraryLacksIt) {
+// `before` goes before each step's own arguments.
+RoadResult runRoad(TestProgram& program, const QString& localeName, bool cLibraryLacksIt,
+                   const QStringList& before = {}) {
     const QLocale& locale = program.locale;
     copyTemplates(program.folder);
     const QString folder = program.folder.path();
@@ -250,7 +252,8 @@ RoadResult runRoad(TestProgram& program, const QString& localeName, bool cLibrar
         {"--mode", "adsorpsjon", "summary", "--name", "road", "--flow", "100", "--feed", feed, "--mass", "1"},
     };
     RoadResult result;
-    for (const QStringList& args : steps) {
+    for (const QStringList& stepArgs : steps) {
+        const QStringList args = before + stepArgs;
         const BatchRun run = runBatch(folder, args, setup);
         EXPECT_EQ(run.status, 0) << args.join(' ').toStdString() << "\n"
                                  << run.out.toStdString() << run.err.toStdString();
@@ -320,4 +323,72 @@ TEST(BatchRoad, ManPageNamesEveryOptionOfTheHelp) {
         EXPECT_TRUE(inPage.contains(name)) << name.toStdString() << " is not in the man page";
     for (const QString& name : inPage)
         EXPECT_TRUE(inHelp.contains(name)) << name.toStdString() << " is not in the help";
+}
+
+namespace {
+
+// The numbers of a text in the order they come: the same numbers whatever the words around them.
+QStringList numbersOf(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("\\d[\\d\\x{00a0}\\x{202f} ,.:/E+-]*\\d|\\d"));
+    QStringList found;
+    for (const QRegularExpressionMatch& m : number.globalMatch(text)) found.append(m.captured());
+    return found;
+}
+
+QJsonObject workbookTexts(const QString& workbook) {
+    return QJsonDocument::fromJson(
+               runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/road/workbook_texts.py"), {workbook})
+                   .toUtf8())
+        .object();
+}
+
+}  // namespace
+
+// In English the road prints no word of the program's Norwegian and the same numbers, under the same
+// regional settings, and leaves the same files and workbooks: only the summary workbook's texts change.
+TEST(BatchRoad, InEnglishTheRoadKeepsEveryNumberFileAndWorkbookButTheSummarysTexts) {
+    const QString localeName = QStringLiteral("nb_NO.UTF-8");
+    const QLocale locale(QLocale::NorwegianBokmal, QLocale::Norway);
+    TestProgram norwegian(locale);
+    TestProgram english(locale);
+    const RoadResult nb = runRoad(norwegian, localeName, false);
+    const RoadResult en =
+        runRoad(english, localeName, false, {QStringLiteral("--language"), QStringLiteral("en")});
+
+    const QString printed = en.printed.join(QLatin1Char('\n'));
+    // Words of the program's Norwegian; the method file the summary shows whole keeps its values
+    // ("linje", "dypp"), as the options of the batch tool do.
+    const QString words = QStringLiteral(
+        "og|ikke|er|en|et|til|med|fra|fila|linjer|sykluser|syklus|Syklus|Eksporten|ferdig|Vil|du|Antall|"
+        "importert|Grunnlinje|Opptak|Tilpasningen|punkter|snupunkter|Graf|Angi|Filnavn|filnavn|Sammendraget|"
+        "lagret|Ja|Nei|Avbryt|Fila|består|importen|funnet|verdien|minste|Modell|ingen|Stabilitet|støy|"
+        "Fronten|minst|Søkeverdi|søking|Detaljer");
+    const QRegularExpression norwegianWord(QStringLiteral("\\b(%1|linje|dypp)\\b").arg(words));
+    const QRegularExpression norwegianSheetWord(QStringLiteral("\\b(%1)\\b").arg(words));
+    const QRegularExpressionMatch word = norwegianWord.match(printed);
+    EXPECT_FALSE(word.hasMatch()) << word.captured().toStdString() << " in\n" << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("The export is done!"))) << printed.toStdString();
+    ASSERT_EQ(nb.printed.size(), en.printed.size());
+    for (qsizetype i = 0; i < nb.printed.size(); ++i)
+        EXPECT_EQ(numbersOf(nb.printed.at(i)), numbersOf(en.printed.at(i))) << en.printed.at(i).toStdString();
+
+    for (auto it = nb.files.begin(); it != nb.files.end(); ++it) {
+        if (it.key() == QLatin1String("chart.svg")) continue;  // its axis titles are in the language
+        EXPECT_EQ(en.files.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    const QString summary = QStringLiteral("/road_Sammendrag.xlsx");
+    const QJsonObject nbSummary = workbookTexts(nb.workbooks + summary);
+    const QJsonObject enSummary = workbookTexts(en.workbooks + summary);
+    EXPECT_EQ(enSummary[QStringLiteral("numbers")], nbSummary[QStringLiteral("numbers")]);
+    EXPECT_EQ(enSummary[QStringLiteral("sheets")], QJsonArray({"Summary", "Method", "Chart", "Stability"}));
+    EXPECT_TRUE(
+        enSummary[QStringLiteral("texts")].toArray().contains(QStringLiteral("Relative capacity (%)")));
+    const QString enTexts = QJsonDocument(enSummary[QStringLiteral("texts")].toArray()).toJson();
+    EXPECT_FALSE(norwegianSheetWord.match(enTexts).hasMatch())
+        << norwegianSheetWord.match(enTexts).captured().toStdString();
+    ASSERT_TRUE(QFile::remove(nb.workbooks + summary));
+    ASSERT_TRUE(QFile::remove(en.workbooks + summary));
+    EXPECT_EQ(runPython(QStringLiteral(BREMLO_SOURCE_DIR "/tests/road/compare_workbooks.py"),
+                        {nb.workbooks, en.workbooks}),
+              QString());
 }

@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -120,7 +121,8 @@ struct DecompressorFree {
 
 Package::Deflated Package::deflate(const std::string& bytes) const {
     const Compressor compressor(libdeflate_alloc_compressor(kCompressionLevel));
-    if (!compressor) throw errors::saveFailed(path_, QStringLiteral("ikke nok minne."));
+    if (!compressor)
+        throw errors::saveFailed(path_, QCoreApplication::translate("Bremlo", "ikke nok minne."));
     Deflated part;
     part.size = bytes.size();
     part.crc = static_cast<unsigned>(libdeflate_crc32(0, bytes.data(), bytes.size()));
@@ -129,7 +131,8 @@ Package::Deflated Package::deflate(const std::string& bytes) const {
     const std::unique_ptr<char[]> out(new char[bound]);
     const size_t written =
         libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), out.get(), bound);
-    if (written == 0) throw errors::saveFailed(path_, QStringLiteral("ikke nok minne."));
+    if (written == 0)
+        throw errors::saveFailed(path_, QCoreApplication::translate("Bremlo", "ikke nok minne."));
     part.bytes.assign(out.get(), written);
     return part;
 }
@@ -297,7 +300,7 @@ QByteArray Package::write() const {
     zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
     if (!target) {
         zip_error_fini(&error);
-        throw errors::saveFailed(path_, QStringLiteral("ikke nok minne."));
+        throw errors::saveFailed(path_, QCoreApplication::translate("Bremlo", "ikke nok minne."));
     }
     zip_source_keep(target);
     zip_t* out = zip_open_from_source(target, ZIP_TRUNCATE, &error);
@@ -307,7 +310,7 @@ QByteArray Package::write() const {
         zip_source_free(target);
         return errors::saveFailed(path_, reason);
     };
-    if (!out) throw fail(nullptr, QStringLiteral("pakken kan ikke lages."));
+    if (!out) throw fail(nullptr, QCoreApplication::translate("Bremlo", "pakken kan ikke lages."));
 
     for (const Entry& entry : entries_) {
         if (entry.removed) continue;
@@ -316,28 +319,35 @@ QByteArray Package::write() const {
                 ? deflatedSource(out, entry.replacement->bytes, entry.replacement->size,
                                  entry.replacement->crc)
                 : zip_source_zip(out, archive_, static_cast<zip_uint64_t>(entry.zipIndex), 0, 0, -1);
-        if (!source) throw fail(out, QStringLiteral("delen %1 kan ikke kopieres.").arg(q(entry.name)));
+        if (!source)
+            throw fail(
+                out, QCoreApplication::translate("Bremlo", "delen %1 kan ikke kopieres.").arg(q(entry.name)));
         const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
         if (index < 0) {
             zip_source_free(source);
-            throw fail(out, QStringLiteral("delen %1 kan ikke legges til.").arg(q(entry.name)));
+            throw fail(
+                out,
+                QCoreApplication::translate("Bremlo", "delen %1 kan ikke legges til.").arg(q(entry.name)));
         }
     }
-    if (zip_close(out) != 0) throw fail(out, QStringLiteral("pakken kan ikke skrives ferdig."));
+    if (zip_close(out) != 0)
+        throw fail(out, QCoreApplication::translate("Bremlo", "pakken kan ikke skrives ferdig."));
 
     QByteArray bytes;
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_source_stat(target, &stat) != 0 || zip_source_open(target) != 0) {
         zip_source_free(target);
-        throw errors::saveFailed(path_, QStringLiteral("pakken kan ikke leses tilbake."));
+        throw errors::saveFailed(path_,
+                                 QCoreApplication::translate("Bremlo", "pakken kan ikke leses tilbake."));
     }
     bytes.resize(static_cast<qsizetype>(stat.size));
     const zip_int64_t got = zip_source_read(target, bytes.data(), stat.size);
     zip_source_close(target);
     zip_source_free(target);
     if (got != static_cast<zip_int64_t>(stat.size))
-        throw errors::saveFailed(path_, QStringLiteral("pakken kan ikke leses tilbake."));
+        throw errors::saveFailed(path_,
+                                 QCoreApplication::translate("Bremlo", "pakken kan ikke leses tilbake."));
     return bytes;
 }
 

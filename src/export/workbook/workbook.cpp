@@ -1,5 +1,7 @@
 #include "export/workbook/workbook.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -138,8 +140,9 @@ Workbook Workbook::open(const QString& path) {
         ++index;
         const Relationship* rel = findById(rels, xml::attribute(n, "id").value());
         if (!rel) {
-            throw errors::damaged(path, QStringLiteral("arket «%1» peker ikke på noen del.")
-                                            .arg(QString::fromUtf8(n.attribute("name").value())));
+            throw errors::damaged(path,
+                                  QCoreApplication::translate("Bremlo", "arket «%1» peker ikke på noen del.")
+                                      .arg(QString::fromUtf8(n.attribute("name").value())));
         }
         if (!isKind(*rel, "worksheet")) continue;  // chart sheets and the like are not counted
         if (!package.has(rel->target)) throw errors::partMissing(path, q(rel->target));
@@ -232,7 +235,8 @@ Chart& WorkbookData::chart(SheetData& sheet, int index) {
                 if (!rel)
                     throw errors::damaged(
                         package.path(),
-                        QStringLiteral("et diagram i %1 peker ikke på noen del.").arg(q(drawing->target)));
+                        QCoreApplication::translate("Bremlo", "et diagram i %1 peker ikke på noen del.")
+                            .arg(q(drawing->target)));
                 parts.push_back(rel->target);
             }
         }
@@ -250,7 +254,9 @@ Chart& WorkbookData::chart(SheetData& sheet, int index) {
     parsePart(package, part, data->doc);
     if (xml::localName(data->doc.document_element()) != "chartSpace" ||
         !xml::child(data->doc.document_element(), "chart"))
-        throw errors::damaged(package.path(), QStringLiteral("delen %1 er ikke et diagram.").arg(q(part)));
+        throw errors::damaged(
+            package.path(),
+            QCoreApplication::translate("Bremlo", "delen %1 er ikke et diagram.").arg(q(part)));
     std::unique_ptr<Chart>& slot = charts[part];
     slot.reset(new Chart(std::move(data)));
     return *slot;
