@@ -2801,5 +2801,9 @@ The previous blank is as before.</translation>
         <source>b(t(Slutt))</source>
         <translation>b(t(End))</translation>
     </message>
+    <message>
+        <source>De nye linjene kan ikke leses: </source>
+        <translation>The new lines cannot be read: </translation>
+    </message>
 </context>
 </TS>

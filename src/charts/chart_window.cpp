@@ -487,7 +487,7 @@ void frm_Graph::showGrownLog() {
     } catch (const std::exception& e) {
         // No failure leaves the slot: Qt's event loop would end the program.
         const auto* error = dynamic_cast<const Error*>(&e);
-        readOut_->setText(QStringLiteral("De nye linjene kan ikke leses: ") +
+        readOut_->setText(QCoreApplication::translate("Bremlo", "De nye linjene kan ikke leses: ") +
                           (error != nullptr ? error->text() : failureDetails(e)));
         return;
     }
