@@ -33,6 +33,7 @@
 #include "app/gui_program.h"
 #include "charts/chart_window.h"
 #include "core/c_numeric.h"
+#include "core/language.h"
 
 namespace {
 
@@ -155,6 +156,13 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments();
+    // With --language en|nb: the windows in that language (Norwegian unless given).
+    try {
+        bremlo::installLanguage(bremlo::takeLanguageOption(args).value_or(bremlo::Language::Norwegian));
+    } catch (const bremlo::Error& e) {
+        err << e.text() << "\n";
+        return 2;
+    }
     // With --overlay: only the chart window with the cycles laid over each other, raw and normalised.
     const bool overlayOnly = args.removeAll(QStringLiteral("--overlay")) > 0;
     // With --follow LOGG HEL: "Følg loggen" on LOGG, which the folder followed and searched before,
@@ -165,7 +173,7 @@ int main(int argc, char** argv) {
     const bool analysisOnly = args.size() == 5 && args.at(3) == QLatin1String("analyse");
     if (followOnly && args.size() == 5) return followedChart(args.at(1), args.at(2), args.at(3), args.at(4));
     if (args.size() != 3 && !analysisOnly) {
-        err << "bruk: bremlo-screenshots [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]\n"
+        err << "bruk: bremlo-screenshots [--language en|nb] [--overlay] PROGRAMMAPPE UTMAPPE [analyse FIL]\n"
                "       bremlo-screenshots --follow PROGRAMMAPPE UTMAPPE LOGG HEL\n";
         return 2;
     }
