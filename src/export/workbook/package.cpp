@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QFile>
@@ -260,6 +261,67 @@ std::string Package::read(const std::string& name) const {
 void Package::replace(const std::string& name, std::string bytes) {
     Deflated deflated = deflate(bytes);
     bytes = std::string();
+    store(name, std::move(deflated));
+}
+
+void Package::replace(const std::string& name, const std::function<void(const PartSink&)>& write,
+                      std::size_t wholeUpTo) {
+    std::string whole;
+    Deflated part;
+    z_stream stream{};
+    bool streaming = false;
+    struct StreamEnd {
+        z_stream& stream;
+        const bool& begun;
+        ~StreamEnd() {
+            if (begun) deflateEnd(&stream);
+        }
+    } end{stream, streaming};
+    const auto fail = [this] { return errors::saveFailed(path_, QStringLiteral("ikke nok minne.")); };
+    // Compresses `bytes`, finishing the stream when `flush` is Z_FINISH.
+    const auto compress = [&](std::string_view bytes, int flush) {
+        // libdeflate_crc32 takes a null buffer for a fresh start: an empty piece changes nothing.
+        if (!bytes.empty())
+            part.crc = static_cast<unsigned>(libdeflate_crc32(part.crc, bytes.data(), bytes.size()));
+        part.size += bytes.size();
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream.avail_in = static_cast<uInt>(bytes.size());
+        int status = Z_OK;
+        do {
+            if (part.bytes.size() - stream.total_out < 65536)
+                part.bytes.resize(std::max<std::size_t>(part.bytes.size() * 2, 1 << 20));
+            stream.next_out = reinterpret_cast<Bytef*>(part.bytes.data() + stream.total_out);
+            stream.avail_out = static_cast<uInt>(part.bytes.size() - stream.total_out);
+            status = ::deflate(&stream, flush);
+            if (status == Z_STREAM_ERROR) throw fail();
+        } while (stream.avail_out == 0 || stream.avail_in > 0 ||
+                 (flush == Z_FINISH && status != Z_STREAM_END));
+    };
+    write([&](std::string_view piece) {
+        if (streaming) {
+            compress(piece, Z_NO_FLUSH);
+            return;
+        }
+        whole.append(piece);
+        if (whole.size() <= wholeUpTo) return;
+        // Raw deflate at the fastest level, as the parts compressed whole.
+        if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw fail();
+        streaming = true;
+        compress(whole, Z_NO_FLUSH);
+        whole = std::string();
+    });
+    if (!streaming) {
+        replace(name, std::move(whole));
+        return;
+    }
+    compress({}, Z_FINISH);
+    part.bytes.resize(stream.total_out);
+    part.bytes.shrink_to_fit();
+    store(name, std::move(part));
+}
+
+void Package::store(const std::string& name, Deflated deflated) {
     if (Entry* entry = find(name)) {
         entry->replacement = std::move(deflated);
         return;

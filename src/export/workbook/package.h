@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +18,12 @@ namespace bremlo::xlsx {
 
 inline constexpr qint64 kMaxPartBytes = qint64(256) * 1024 * 1024;
 inline constexpr qint64 kMaxFileBytes = qint64(1024) * 1024 * 1024;
+// A part written in pieces is held whole up to this size and compressed in one call, as any other;
+// a larger one is compressed piece by piece as it is written.
+inline constexpr std::size_t kWholePartBytes = std::size_t(16) * 1024 * 1024;
+
+// Takes the pieces of a part in order.
+using PartSink = std::function<void(std::string_view)>;
 
 class Package {
   public:
@@ -30,6 +38,9 @@ class Package {
     bool has(const std::string& name) const;
     std::string read(const std::string& name) const;           // throws when missing, oversize or damaged
     void replace(const std::string& name, std::string bytes);  // adds the part when it is new
+    // The same for a part that `write` hands to its sink piece by piece; throws WorkbookError.
+    void replace(const std::string& name, const std::function<void(const PartSink&)>& write,
+                 std::size_t wholeUpTo = kWholePartBytes);
     void remove(const std::string& name);
     bool changed() const;
 
@@ -52,6 +63,7 @@ class Package {
     };
     Package() = default;
     Deflated deflate(const std::string& bytes) const;  // throws WorkbookError
+    void store(const std::string& name, Deflated deflated);
     const Entry* find(const std::string& name) const;
     Entry* find(const std::string& name);
 

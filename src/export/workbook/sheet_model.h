@@ -5,6 +5,7 @@
 // the rows straight into the sheet's text, so filling thousands of cells never builds a DOM per cell.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <pugixml.hpp>
 #include <string>
@@ -51,7 +52,8 @@ class SheetModel {
     // The format of a cell, 0 when the cell is empty; keeps a new value formatted as the template wants.
     std::uint32_t styleAt(int row, int column) const;
 
-    std::string serialize();
+    // The sheet's text, handed to `sink` in pieces of about a megabyte, in order.
+    void serialize(const std::function<void(std::string_view)>& sink);
     // The worksheet element without its cells, for settings of the sheet itself (its page set-up).
     pugi::xml_node worksheetElement() {
         modified_ = true;

@@ -159,7 +159,7 @@ void SheetModel::writeCell(std::string& out, int row, const Cell& cell) const {
     out += "c>";
 }
 
-std::string SheetModel::serialize() {
+void SheetModel::serialize(const std::function<void(std::string_view)>& sink) {
     // Keep the dimension true: the smallest range holding every cell.
     int minRow = 0, maxRow = 0, minColumn = kMaxColumns + 1, maxColumn = 0;
     for (const Row& row : rows_) {
@@ -198,14 +198,20 @@ std::string SheetModel::serialize() {
     frame = xml::withXmlCharsOnly(std::move(frame));
     const std::string marker = std::string("<!--") + "bremlo-sheetdata" + "-->";
     const size_t at = frame.find(marker);
-    if (at == std::string::npos) return frame;  // cannot happen: the marker is ours
+    if (at == std::string::npos) {  // cannot happen: the marker is ours
+        sink(frame);
+        return;
+    }
 
+    constexpr size_t kPiece = size_t(1) << 20;
     std::string out;
-    size_t cellCount = 0;
-    for (const Row& row : rows_) cellCount += row.cells.size();
-    out.reserve(frame.size() + cellCount * 40 + rows_.size() * 16);
+    out.reserve(kPiece + 64 * 1024);
     out.append(frame, 0, at);
     for (const Row& row : rows_) {
+        if (out.size() >= kPiece) {
+            sink(out);
+            out.clear();
+        }
         pugi::xml_node node(row.node);
         bool keepsFormat = false;  // an empty row stays when it carries a height or a format
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
@@ -238,7 +244,7 @@ std::string SheetModel::serialize() {
         out += "row>";
     }
     out.append(frame, at + marker.size(), std::string::npos);
-    return out;
+    sink(out);
 }
 
 }  // namespace bremlo::xlsx

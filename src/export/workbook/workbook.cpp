@@ -284,7 +284,7 @@ void WorkbookData::writeChangesIntoPackage(bool newFile) {
         SheetData& data = dataOf(*sheet);
         droppedSharedStrings += data.model.droppedSharedStrings();
         if (!data.model.modified()) continue;
-        package.replace(data.entry.part, data.model.serialize());
+        package.replace(data.entry.part, [&data](const PartSink& sink) { data.model.serialize(sink); });
         changed.push_back({data.entry.name, &data.model.changedColumns()});
         if (!data.model.removedFormulas().empty()) {
             auto& list = removed[data.entry.sheetId];

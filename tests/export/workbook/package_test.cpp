@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "export/workbook/package.h"
 #include "export/workbook/workbook.h"
 #include "workbook_test_support.h"
 
@@ -275,6 +276,37 @@ TEST(WorkbookPackage, FilesThatAreNoWorkbookGiveAnError) {
         }
     }
     EXPECT_THROW(Workbook::open(dir.filePath(QStringLiteral("absent.xlsx"))), WorkbookError);
+}
+
+TEST(WorkbookPackage, APartWrittenInPiecesReadsBackWholeOrStreamed) {
+    QTemporaryDir dir;
+    const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
+    // About 3 MB that compress poorly, so that the compressed stream outgrows its first buffer.
+    std::vector<std::string> pieces{"<a>", ""};
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        std::string piece = "<b>";
+        for (int k = 0; k < 1000; ++k) piece += std::to_string(random() % 100000) + ' ';
+        pieces.push_back(piece + "</b>");
+    }
+    pieces.emplace_back("</a>");
+    std::string expected;
+    for (const std::string& piece : pieces) expected += piece;
+
+    for (const std::size_t wholeUpTo : {bremlo::xlsx::kWholePartBytes, std::size_t(10)}) {
+        auto package = bremlo::xlsx::Package::open(path);
+        package.replace(
+            "xl/pieces.xml",
+            [&pieces](const bremlo::xlsx::PartSink& sink) {
+                for (const std::string& piece : pieces) sink(piece);
+            },
+            wholeUpTo);
+        EXPECT_EQ(package.read("xl/pieces.xml"), expected) << wholeUpTo;
+        const QString saved = dir.filePath(QStringLiteral("pieces-%1.xlsx").arg(wholeUpTo));
+        bremlo::xlsx::writeFileAtomically(saved, package.write());
+        // Read through libzip, which checks the stored size and checksum.
+        EXPECT_EQ(bremlo::xlsx::Package::open(saved).read("xl/pieces.xml"), expected) << wholeUpTo;
+    }
 }
 
 TEST(WorkbookPackage, OversizePartIsRefusedBeforeItIsRead) {
