@@ -126,6 +126,7 @@ Outcome exportCombinedWorkbook(Session& session) {
                 xlsx::Chart& chart = workbook.worksheet(2).chart(1);
                 chart.keepSeriesOfColumns(filledColumns);
                 chart.fitSeriesToRows(sheet, 2, filled);
+                filled = {};  // the chart holds its points now; the save needs the room
             }
             workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
         };
