@@ -10,7 +10,8 @@ namespace bremlo {
 namespace {
 
 constexpr auto kEventInterval = std::chrono::milliseconds(20);
-// Each workbook being made holds about 35 MB; four of them keep the export well inside 250 MB.
+// Each workbook being made is held in memory until it is saved; four of them keep the export well
+// inside 250 MB.
 constexpr int kMostWorkers = 4;
 
 }  // namespace
