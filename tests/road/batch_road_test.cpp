@@ -297,32 +297,43 @@ TEST(BatchRoad, TheCLibrarysLocaleChangesNoFileTextOrWorkbook) {
     }
 }
 
-// Every option the batch tool's help names has its entry in the man page, and the page names no
-// option the help does not.
+// Every option the batch tool's help names has its entry in the man page of the help's language, and
+// the page names no option the help does not.
 TEST(BatchRoad, ManPageNamesEveryOptionOfTheHelp) {
-    QTemporaryDir folder;
-    const BatchRun help = runBatch(folder.path(), {QStringLiteral("--help")},
-                                   ChildSetup{QStringLiteral("nb_NO.UTF-8"), {}, {}, {}, false});
-    ASSERT_EQ(help.status, 0) << help.err.toStdString();
-    QFile page(QStringLiteral(BREMLO_SOURCE_DIR "/src/batch/bremlo-batch.1"));
-    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
-    // The page writes each minus as "\-" and a change of font as "\fB", "\fI" or "\fR".
-    const QString pageText = QString::fromUtf8(page.readAll())
-                                 .replace(QStringLiteral("\\-"), QStringLiteral("-"))
-                                 .remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+    struct Page {
+        const char* file;
+        QStringList helpArguments;
+    };
+    const Page pages[] = {
+        {"bremlo-batch.1", {QStringLiteral("--help")}},
+        {"bremlo-batch.en.1", {QStringLiteral("--language"), QStringLiteral("en"), QStringLiteral("--help")}},
+    };
     const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
     const auto optionsOf = [&](const QString& text) {
         QSet<QString> names;
         for (const QRegularExpressionMatch& m : option.globalMatch(text)) names.insert(m.captured());
         return names;
     };
-    const QSet<QString> inHelp = optionsOf(help.out);
-    const QSet<QString> inPage = optionsOf(pageText);
-    EXPECT_GT(inHelp.size(), 40);
-    for (const QString& name : inHelp)
-        EXPECT_TRUE(inPage.contains(name)) << name.toStdString() << " is not in the man page";
-    for (const QString& name : inPage)
-        EXPECT_TRUE(inHelp.contains(name)) << name.toStdString() << " is not in the help";
+    for (const Page& each : pages) {
+        SCOPED_TRACE(each.file);
+        QTemporaryDir folder;
+        const BatchRun help = runBatch(folder.path(), each.helpArguments,
+                                       ChildSetup{QStringLiteral("nb_NO.UTF-8"), {}, {}, {}, false});
+        ASSERT_EQ(help.status, 0) << help.err.toStdString();
+        QFile page(QStringLiteral(BREMLO_SOURCE_DIR "/src/batch/") + QLatin1String(each.file));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        // The page writes each minus as "\-" and a change of font as "\fB", "\fI" or "\fR".
+        const QString pageText = QString::fromUtf8(page.readAll())
+                                     .replace(QStringLiteral("\\-"), QStringLiteral("-"))
+                                     .remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+        const QSet<QString> inHelp = optionsOf(help.out);
+        const QSet<QString> inPage = optionsOf(pageText);
+        EXPECT_GT(inHelp.size(), 40);
+        for (const QString& name : inHelp)
+            EXPECT_TRUE(inPage.contains(name)) << name.toStdString() << " is not in the man page";
+        for (const QString& name : inPage)
+            EXPECT_TRUE(inHelp.contains(name)) << name.toStdString() << " is not in the help";
+    }
 }
 
 namespace {
