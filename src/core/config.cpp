@@ -63,13 +63,13 @@ Config Config::loadOrCreate(const QString& programFolder) {
     return config;
 }
 
-QString keptLogFolder(const QString& programFolder) {
+QString keptSetting(const QString& programFolder, const QString& key) {
     const QString fileName = configFile(programFolder);
     if (!QFile::exists(fileName)) return QString();
-    return QSettings(fileName, QSettings::IniFormat).value(kLogFolderKey).toString();
+    return QSettings(fileName, QSettings::IniFormat).value(key).toString();
 }
 
-void keepLogFolder(const QString& programFolder, const QString& logFile) {
+void keepSetting(const QString& programFolder, const QString& key, const QString& value) {
     const QString fileName = configFile(programFolder);
     if (!QFile::exists(fileName)) return;
     try {
@@ -79,9 +79,17 @@ void keepLogFolder(const QString& programFolder, const QString& logFile) {
     }
     {
         QSettings settings(fileName, QSettings::IniFormat);
-        settings.setValue(kLogFolderKey, QFileInfo(logFile).absolutePath());
+        settings.setValue(key, value);
     }
     makeOwnerOnly(fileName);
+}
+
+QString keptLogFolder(const QString& programFolder) {
+    return keptSetting(programFolder, kLogFolderKey);
+}
+
+void keepLogFolder(const QString& programFolder, const QString& logFile) {
+    keepSetting(programFolder, kLogFolderKey, QFileInfo(logFile).absolutePath());
 }
 
 }  // namespace bremlo

@@ -17,6 +17,12 @@ struct Config {
     static Config loadOrCreate(const QString& programFolder);
 };
 
+// A setting kept in "Bremlo.ini" ("group/key"); empty when the file or the setting is missing.
+QString keptSetting(const QString& programFolder, const QString& key);
+// Keeps a setting in an existing "Bremlo.ini", owner-only. Best effort: a file that cannot be written
+// keeps the old value.
+void keepSetting(const QString& programFolder, const QString& key, const QString& value);
+
 // The folder of the last log imported, kept in "Bremlo.ini" for the next file dialog; empty when none
 // is kept.
 QString keptLogFolder(const QString& programFolder);

@@ -1,23 +1,15 @@
 #include "core/language.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSettings>
 #include <QTranslator>
 
+#include "core/config.h"
 #include "core/error.h"
-#include "core/file_write.h"
-#include "core/program_files.h"
-#include "core/program_folder.h"
 
 namespace bremlo {
 namespace {
 
 const QString kLanguageKey = QStringLiteral("interface/language");
-
-QString configFile(const QString& programFolder) {
-    return ProgramFolder(programFolder).file(QLatin1String(kConfigFile));
-}
 
 Language& installed() {
     static Language language = Language::Norwegian;
@@ -37,25 +29,11 @@ QString languageName(Language language) {
 }
 
 Language keptLanguage(const QString& programFolder) {
-    const QString fileName = configFile(programFolder);
-    if (!QFile::exists(fileName)) return Language::Norwegian;
-    const QString name = QSettings(fileName, QSettings::IniFormat).value(kLanguageKey).toString();
-    return languageFromName(name).value_or(Language::Norwegian);
+    return languageFromName(keptSetting(programFolder, kLanguageKey)).value_or(Language::Norwegian);
 }
 
 void keepLanguage(const QString& programFolder, Language language) {
-    const QString fileName = configFile(programFolder);
-    if (!QFile::exists(fileName)) return;
-    try {
-        makePrivateFile(fileName);
-    } catch (const Error&) {
-        return;
-    }
-    {
-        QSettings settings(fileName, QSettings::IniFormat);
-        settings.setValue(kLanguageKey, languageName(language));
-    }
-    makeOwnerOnly(fileName);
+    keepSetting(programFolder, kLanguageKey, languageName(language));
 }
 
 std::optional<Language> takeLanguageOption(QStringList& arguments) {

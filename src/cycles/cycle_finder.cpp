@@ -119,6 +119,15 @@ std::optional<ValueLine> turningLineOf(Connection& db, DateTime windowStart, Dat
     return foundLine(line, 0, 1, 2);
 }
 
+// The threshold as the engine reads the search's literal, for the walk of the kept blocks; where the
+// engine reads no number from it the blocks are dropped, and the queries answer the search.
+double engineThresholdOf(Connection& db, const QString& literal, std::optional<ValueBlocks>& blocks) {
+    if (!blocks) return 0;
+    if (const auto number = engineNumber(db, literal)) return *number;
+    blocks.reset();
+    return 0;
+}
+
 // The double that the shortest text of a single-precision value reads as.
 double shortestDouble(float value) {
     char buffer[32];
@@ -219,14 +228,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
     queryThreshold.replace(QLatin1Char(','), QLatin1Char('.'));
 
     const QString searchStatement = searchQuery(letter, queryThreshold, searchStart);
-    // The threshold as the engine reads the search's literal.
-    double engineThreshold = 0;
-    if (blocks) {
-        if (const auto number = engineNumber(db, queryThreshold))
-            engineThreshold = *number;
-        else
-            blocks.reset();
-    }
+    const double engineThreshold = engineThresholdOf(db, queryThreshold, blocks);
     std::optional<RecordSet> found;
     if (!blocks) found.emplace(db.openRecordSet(searchStatement));
     const auto smallest = blocks ? blocks->minimum() : std::nullopt;
@@ -350,13 +352,7 @@ FoundCycles repeatSearch(Connection& db, const Regional& regional, const Repeate
     const QString queryThreshold = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
 
     std::optional<ValueBlocks> blocks = ValueBlocks::read(db, search.letter, searchStart);
-    double engineThreshold = 0;
-    if (blocks) {
-        if (const auto number = engineNumber(db, queryThreshold))
-            engineThreshold = *number;
-        else
-            blocks.reset();
-    }
+    const double engineThreshold = engineThresholdOf(db, queryThreshold, blocks);
     ScanResult scan;
     if (blocks) {
         RunCutter cutter(regional, searchStart, search.gapSeconds, nullptr,

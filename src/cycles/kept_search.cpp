@@ -33,8 +33,7 @@ std::optional<KeptSearch> readKeptSearch(Connection& connection) {
 void keepSearch(Connection& connection, const KeptSearch& search) {
     const QString table = QLatin1String(kSearchTable);
     // One commit for the three statements: each commit of its own waits for the disk.
-    connection.execute(QStringLiteral("SAVEPOINT Sok"));
-    try {
+    asOneChange(connection, [&] {
         connection.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Kolonne TEXT, Adsorpsjon INTEGER, "
                                           "Sokeverdi TEXT, Start REAL, Opphold INTEGER)")
                                .arg(table));
@@ -48,15 +47,7 @@ void keepSearch(Connection& connection, const KeptSearch& search) {
         insert.bind(4, search.offsetMinutes);
         insert.bind(5, search.gapSeconds);
         insert.step();
-    } catch (...) {
-        try {
-            connection.execute(QStringLiteral("ROLLBACK TO Sok"));
-            connection.execute(QStringLiteral("RELEASE Sok"));
-        } catch (const DbError&) {
-        }
-        throw;
-    }
-    connection.execute(QStringLiteral("RELEASE Sok"));
+    });
 }
 
 void dropKeptSearch(Connection& connection) {

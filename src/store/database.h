@@ -158,4 +158,22 @@ class Connection {
     sqlite3* db_ = nullptr;
 };
 
+// Runs `work` as one change: a savepoint inside the caller's transaction, or a transaction of its
+// own, so that its statements commit together (one wait for the disk) or not at all.
+template <typename Work>
+void asOneChange(Connection& connection, Work work) {
+    connection.execute(QStringLiteral("SAVEPOINT Endring"));
+    try {
+        work();
+    } catch (...) {
+        try {
+            connection.execute(QStringLiteral("ROLLBACK TO Endring"));
+            connection.execute(QStringLiteral("RELEASE Endring"));
+        } catch (const DbError&) {
+        }
+        throw;
+    }
+    connection.execute(QStringLiteral("RELEASE Endring"));
+}
+
 }  // namespace bremlo

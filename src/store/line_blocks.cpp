@@ -261,23 +261,6 @@ void createTriggers(Connection& connection) {
             .arg(drop));
 }
 
-// Runs `work` as one savepoint: inside the caller's transaction, or as one of its own.
-template <typename Work>
-void asOneChange(Connection& connection, Work work) {
-    connection.execute(QStringLiteral("SAVEPOINT Blokker"));
-    try {
-        work();
-    } catch (...) {
-        try {
-            connection.execute(QStringLiteral("ROLLBACK TO Blokker"));
-            connection.execute(QStringLiteral("RELEASE Blokker"));
-        } catch (const DbError&) {
-        }
-        throw;
-    }
-    connection.execute(QStringLiteral("RELEASE Blokker"));
-}
-
 // Replaces the blocks of one column at one size from the block that starts at `from` on by
 // `blocks`: the row holding `from` is written again with its blocks before it.
 void rewriteFrom(Connection& connection, const char* letter, int size, std::int64_t from,
