@@ -20,16 +20,25 @@ namespace {
 
 constexpr char kBlockTable[] = "DataLinjer_Blokker";
 constexpr char kReachTable[] = "DataLinjer_Blokkdekning";
+constexpr char kLastTable[] = "DataLinjer_SisteBlokk";
 
 // Each row holds up to kBlocksPerRow consecutive blocks of one column at one size, packed.
 constexpr char kCreateBlockTable[] =
     "CREATE TABLE IF NOT EXISTS DataLinjer_Blokker (Kolonne TEXT, Storrelse INTEGER, ForsteID INTEGER, "
     "Blokker BLOB, PRIMARY KEY (Kolonne, Storrelse, ForsteID)) WITHOUT ROWID";
+// The last block of each column at each size, which appends change: kept apart from the rows of
+// the others, so that an append writes the few pages of this table only, and a row of the other
+// table only when a block before the last closes. A database without this table holds every block
+// in the rows.
+constexpr char kCreateLastTable[] =
+    "CREATE TABLE IF NOT EXISTS DataLinjer_SisteBlokk (Kolonne TEXT, Storrelse INTEGER, ForsteID INTEGER, "
+    "Blokk BLOB, PRIMARY KEY (Kolonne, Storrelse)) WITHOUT ROWID";
 // The lines the kept blocks reach over, their sizes and the columns kept ("CDE").
 constexpr char kCreateReachTable[] =
     "CREATE TABLE IF NOT EXISTS DataLinjer_Blokkdekning (ForsteID INTEGER, SisteID INTEGER, "
     "Grunnstorrelse INTEGER, Faktor INTEGER, Nivaaer INTEGER, Kolonner TEXT)";
-constexpr char kDropBlocks[] = "Delete from DataLinjer_Blokkdekning; Delete from DataLinjer_Blokker;";
+constexpr char kDropBlocks[] =
+    "Delete from DataLinjer_Blokkdekning; Delete from DataLinjer_Blokker; Delete from DataLinjer_SisteBlokk;";
 
 // A block as the rows hold it, in the machine's own byte order (the working database never leaves
 // the machine that made it).
@@ -240,72 +249,127 @@ void writeReach(Connection& connection, const Reach& reach) {
 
 void createTables(Connection& connection) {
     connection.execute(QLatin1String(kCreateBlockTable));
+    connection.execute(QLatin1String(kCreateLastTable));
     connection.execute(QLatin1String(kCreateReachTable));
 }
 
-// A deleted or changed line, or one inserted among the kept ones, drops the blocks.
+// A deleted or changed line, or one inserted among the kept ones, drops the blocks. Made anew, so
+// that the triggers of a database kept before the last blocks stood apart drop those too.
 void createTriggers(Connection& connection) {
     const QString drop = QLatin1String(kDropBlocks);
     connection.execute(
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS DataLinjer_Blokker_Slettet AFTER DELETE ON "
-                       "DataLinjer BEGIN %1 END")
+        QStringLiteral("DROP TRIGGER IF EXISTS DataLinjer_Blokker_Slettet; DROP TRIGGER IF "
+                       "EXISTS DataLinjer_Blokker_Endret; DROP TRIGGER IF EXISTS "
+                       "DataLinjer_Blokker_Innimellom"));
+    connection.execute(
+        QStringLiteral("CREATE TRIGGER DataLinjer_Blokker_Slettet AFTER DELETE ON DataLinjer BEGIN %1 END")
             .arg(drop));
     connection.execute(
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS DataLinjer_Blokker_Endret AFTER UPDATE ON "
-                       "DataLinjer BEGIN %1 END")
+        QStringLiteral("CREATE TRIGGER DataLinjer_Blokker_Endret AFTER UPDATE ON DataLinjer BEGIN %1 END")
             .arg(drop));
     connection.execute(
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS DataLinjer_Blokker_Innimellom AFTER INSERT ON "
-                       "DataLinjer WHEN NEW.ID <= (Select SisteID from DataLinjer_Blokkdekning) "
-                       "BEGIN %1 END")
+        QStringLiteral("CREATE TRIGGER DataLinjer_Blokker_Innimellom AFTER INSERT ON DataLinjer WHEN NEW.ID "
+                       "<= (Select SisteID from DataLinjer_Blokkdekning) BEGIN %1 END")
             .arg(drop));
 }
 
-// Replaces the blocks of one column at one size from the block that starts at `from` on by
-// `blocks`: the row holding `from` is written again with its blocks before it.
-void rewriteFrom(Connection& connection, const char* letter, int size, std::int64_t from,
-                 const std::vector<LineBlock>& blocks) {
-    Statement last(connection,
-                   QStringLiteral("Select ForsteID, Blokker from %1 where Kolonne = ? and Storrelse = ? "
-                                  "and ForsteID <= ? order by ForsteID desc limit 1")
-                       .arg(QLatin1String(kBlockTable)));
+// Keeps `block` as the last block of one column at one size.
+void writeLast(Connection& connection, const char* letter, int size, const LineBlock& block) {
+    Statement insert(connection, QStringLiteral("Insert or replace into %1 (Kolonne, Storrelse, ForsteID, "
+                                                "Blokk) values (?, ?, ?, ?)")
+                                     .arg(QLatin1String(kLastTable)));
+    const PackedBlock row = packed(block);
+    insert.bindText(1, letter, 1);
+    insert.bind(2, static_cast<std::int64_t>(size));
+    insert.bind(3, block.firstId);
+    sqlite3_bind_blob(insert.handle(), 4, &row, static_cast<int>(sizeof row), SQLITE_STATIC);
+    insert.step();
+}
+
+// The last block kept apart for one column at one size; nullopt when there is none.
+std::optional<LineBlock> keptLast(Connection& connection, const char* letter, int size) {
+    Statement last(connection, QStringLiteral("Select Blokk from %1 where Kolonne = ? and Storrelse = ?")
+                                   .arg(QLatin1String(kLastTable)));
     last.bindText(1, letter, 1);
     last.bind(2, static_cast<std::int64_t>(size));
-    last.bind(3, from);
-    std::vector<LineBlock> rewritten;
-    std::int64_t rowStart = from;
-    if (last.step()) {
-        rowStart = last.columnInteger(0);
-        if (!readRow(last, 1, rewritten))
-            throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: en blokkrad er skadet."));
-        rewritten.erase(std::find_if(rewritten.begin(), rewritten.end(),
-                                     [from](const LineBlock& b) { return b.firstId >= from; }),
-                        rewritten.end());
-    }
-    last.reset();
-    Statement drop(connection,
-                   QStringLiteral("Delete from %1 where Kolonne = ? and Storrelse = ? and ForsteID >= ?")
-                       .arg(QLatin1String(kBlockTable)));
-    drop.bindText(1, letter, 1);
-    drop.bind(2, static_cast<std::int64_t>(size));
-    drop.bind(3, rowStart);
-    drop.step();
-    rewritten.insert(rewritten.end(), blocks.begin(), blocks.end());
-    writeRows(connection, letter, size, rewritten);
+    std::vector<LineBlock> blocks;
+    if (!last.step() || !readRow(last, 0, blocks) || blocks.size() != 1) return std::nullopt;
+    return blocks.front();
 }
 
-// The first ID of the last block kept at `size` (of the first column: every column's blocks start
-// alike); nullopt when none is kept or its row is damaged.
-std::optional<std::int64_t> lastBlockStart(Connection& connection, int size) {
+// The last block of the rows of one column at one size; nullopt when there is none.
+std::optional<LineBlock> lastInRows(Connection& connection, const char* letter, int size) {
     Statement last(connection,
                    QStringLiteral("Select Blokker from %1 where Kolonne = ? and Storrelse = ? order by "
                                   "ForsteID desc limit 1")
                        .arg(QLatin1String(kBlockTable)));
-    last.bindText(1, kValueColumns[0], 1);
+    last.bindText(1, letter, 1);
     last.bind(2, static_cast<std::int64_t>(size));
     std::vector<LineBlock> blocks;
     if (!last.step() || !readRow(last, 0, blocks) || blocks.empty()) return std::nullopt;
-    return blocks.back().firstId;
+    return blocks.back();
+}
+
+// Where the last block of one size starts, and whether the rows hold only the blocks before it (it
+// is kept apart) or that block too (a database kept before the last blocks stood apart).
+struct LastStart {
+    std::int64_t from = 0;
+    bool apart = false;
+};
+
+// The last block kept at `size` of the first column (every column's blocks start alike); nullopt
+// when none is kept or its row is damaged.
+std::optional<LastStart> lastBlockStart(Connection& connection, int size, bool lastTable) {
+    const std::optional<LineBlock> inRows = lastInRows(connection, kValueColumns[0], size);
+    const std::optional<LineBlock> apart =
+        lastTable ? keptLast(connection, kValueColumns[0], size) : std::nullopt;
+    if (apart && (!inRows || inRows->lastId < apart->firstId)) return LastStart{apart->firstId, true};
+    if (inRows) return LastStart{inRows->firstId, false};
+    return std::nullopt;
+}
+
+// Replaces the blocks of one column at one size from the block that starts at `from` on by `closed`
+// and the last block `last`. When the rows hold a block at `from` or after, the row holding `from`
+// is written again with its blocks before it; otherwise `closed` joins the last row, and a row is
+// written only when a block closed.
+void rewriteFrom(Connection& connection, const char* letter, int size, const LastStart& from,
+                 const std::vector<LineBlock>& closed, const LineBlock& last) {
+    writeLast(connection, letter, size, last);
+    if (from.apart && closed.empty()) return;
+    Statement row(connection,
+                  QStringLiteral("Select ForsteID, Blokker from %1 where Kolonne = ? and Storrelse = ? "
+                                 "and ForsteID <= ? order by ForsteID desc limit 1")
+                      .arg(QLatin1String(kBlockTable)));
+    row.bindText(1, letter, 1);
+    row.bind(2, static_cast<std::int64_t>(size));
+    row.bind(3, from.from);
+    std::vector<LineBlock> rewritten;
+    std::optional<std::int64_t> rowStart;
+    if (row.step()) {
+        rowStart = row.columnInteger(0);
+        if (!readRow(row, 1, rewritten))
+            throw DbError(QCoreApplication::translate("Bremlo", "Databasefeil: en blokkrad er skadet."));
+        rewritten.erase(std::find_if(rewritten.begin(), rewritten.end(),
+                                     [&](const LineBlock& b) { return b.firstId >= from.from; }),
+                        rewritten.end());
+    }
+    row.reset();
+    // A full row that keeps all its blocks stays as it is.
+    if (rewritten.size() == kBlocksPerRow && from.apart) {
+        rewritten.clear();
+        rowStart.reset();
+    }
+    if (rowStart) {
+        Statement drop(connection,
+                       QStringLiteral("Delete from %1 where Kolonne = ? and Storrelse = ? and ForsteID >= ?")
+                           .arg(QLatin1String(kBlockTable)));
+        drop.bindText(1, letter, 1);
+        drop.bind(2, static_cast<std::int64_t>(size));
+        drop.bind(3, *rowStart);
+        drop.step();
+    }
+    rewritten.insert(rewritten.end(), closed.begin(), closed.end());
+    writeRows(connection, letter, size, rewritten);
 }
 
 // The kept blocks of one column at one size that start at `from` or after and before `before`.
@@ -535,6 +599,17 @@ std::vector<BlockRow> LineBlockBuilder::finish() {
                 rows_.push_back({static_cast<int>(c), sizes_.size(static_cast<int>(level)),
                                  std::exchange(column[level].row, {})});
     }
+    // Every level's last block closed just now, so it is in the last row not yet handed over of its
+    // column and size.
+    std::vector<BlockRow> last;
+    for (auto row = rows_.rbegin(); row != rows_.rend(); ++row)
+        if (std::none_of(last.begin(), last.end(),
+                         [&](const BlockRow& l) { return l.column == row->column && l.size == row->size; })) {
+            last.push_back({row->column, row->size, {row->blocks.back()}, true});
+            row->blocks.pop_back();
+        }
+    std::erase_if(rows_, [](const BlockRow& row) { return row.blocks.empty(); });
+    rows_.insert(rows_.end(), last.rbegin(), last.rend());
     return takeRows();
 }
 
@@ -544,8 +619,13 @@ void clearLineBlocks(Connection& connection) {
 }
 
 void writeLineBlocks(Connection& connection, const std::vector<BlockRow>& rows) {
-    for (const BlockRow& row : rows)
-        writeRows(connection, kValueColumns[static_cast<std::size_t>(row.column)], row.size, row.blocks);
+    for (const BlockRow& row : rows) {
+        const char* letter = kValueColumns[static_cast<std::size_t>(row.column)];
+        if (row.last && row.blocks.size() == 1)
+            writeLast(connection, letter, row.size, row.blocks.front());
+        else
+            writeRows(connection, letter, row.size, row.blocks);
+    }
 }
 
 void keepWrittenLineBlocks(Connection& connection, const BlockReach& reach) {
@@ -577,18 +657,28 @@ void extendLineBlocks(Connection& connection, BlockSizes sizes) {
     const int levels = reach->sizes.levels;
     const auto columns = static_cast<std::size_t>(reach->columns.size());
     // Where the last block of each level starts: from there on, each level's blocks are made again.
-    std::vector<std::int64_t> from;
+    // A coarser level's last block starts no later than the finer one's.
+    const bool lastTable = tableExists(connection, kLastTable);
+    std::vector<LastStart> from;
     for (int level = 0; level < levels; ++level) {
-        const std::optional<std::int64_t> start = lastBlockStart(connection, reach->sizes.size(level));
-        if (!start) return keepLineBlocks(connection, reach->sizes);
+        const std::optional<LastStart> start =
+            lastBlockStart(connection, reach->sizes.size(level), lastTable);
+        if (!start || start->from < *reach->firstId || start->from > *reach->lastId ||
+            (level > 0 && start->from > from.back().from))
+            return keepLineBlocks(connection, reach->sizes);
         from.push_back(*start);
     }
+    const bool apart = std::all_of(from.begin(), from.end(), [](const LastStart& f) { return f.apart; });
     asOneChange(connection, [&] {
+        if (!apart) {
+            createTables(connection);
+            createTriggers(connection);
+        }
         // The finest blocks from the lines; each coarser level from the finer blocks after its start,
         // those kept before the finer level's own start and those just made.
         LineBlockBuilder builder(static_cast<int>(columns), {reach->sizes.finest, reach->sizes.factor, 1});
         walkLines(connection, QStringLiteral("DataLinjer"), walkColumns(static_cast<int>(columns)),
-                  WalkRange{from[0], *ids.last},
+                  WalkRange{from[0].from, *ids.last},
                   [&](const WalkedLine& line, const WalkRange&) { builder.add(line); });
         std::vector<std::vector<std::vector<LineBlock>>> made(1,
                                                               std::vector<std::vector<LineBlock>>(columns));
@@ -601,8 +691,8 @@ void extendLineBlocks(Connection& connection, BlockSizes sizes) {
             const int finerSize = reach->sizes.size(level - 1);
             std::vector<std::vector<LineBlock>> merged;
             for (std::size_t column = 0; column < columns; ++column) {
-                std::vector<LineBlock> finer =
-                    keptBlocksBetween(connection, kValueColumns[column], finerSize, from[at], from[at - 1]);
+                std::vector<LineBlock> finer = keptBlocksBetween(connection, kValueColumns[column], finerSize,
+                                                                 from[at].from, from[at - 1].from);
                 const std::vector<LineBlock>& fresh = made[at - 1][column];
                 finer.insert(finer.end(), fresh.begin(), fresh.end());
                 merged.push_back(mergedLevel(finer, reach->sizes.factor));
@@ -610,9 +700,13 @@ void extendLineBlocks(Connection& connection, BlockSizes sizes) {
             made.push_back(std::move(merged));
         }
         for (std::size_t level = 0; level < made.size(); ++level)
-            for (std::size_t column = 0; column < columns; ++column)
+            for (std::size_t column = 0; column < columns; ++column) {
+                std::vector<LineBlock>& blocks = made[level][column];
+                const LineBlock last = blocks.back();
+                blocks.pop_back();
                 rewriteFrom(connection, kValueColumns[column], reach->sizes.size(static_cast<int>(level)),
-                            from[level], made[level][column]);
+                            from[level], blocks, last);
+            }
         Reach extended = *reach;
         extended.lastId = ids.last;
         writeReach(connection, extended);
@@ -637,6 +731,10 @@ std::optional<KeptBlocks> keptLineBlocks(Connection& connection, const QString& 
     rows.bind(2, static_cast<std::int64_t>(kept.size));
     while (rows.step())
         if (!readRow(rows, 0, kept.blocks)) return std::nullopt;
+    if (kept.blocks.empty() || kept.blocks.back().lastId != reach->lastId)
+        if (tableExists(connection, kLastTable))
+            if (const std::optional<LineBlock> last = keptLast(connection, code.constData(), kept.size))
+                kept.blocks.push_back(*last);
     // The blocks must run from the table's first line to its last, one after the other.
     for (std::size_t k = 0; k < kept.blocks.size(); ++k) {
         const LineBlock& b = kept.blocks[k];

@@ -50,12 +50,14 @@ struct BlockSizes {
 };
 
 // Consecutive blocks of one column at one size, as one row of the kept table holds them: the row
-// starts at a whole multiple of kBlocksPerRow blocks from the first.
+// starts at a whole multiple of kBlocksPerRow blocks from the first. The last block of a column at a
+// size, the one appends still change, is kept apart in a row marked `last`.
 inline constexpr std::size_t kBlocksPerRow = 256;
 struct BlockRow {
     int column = 0;  // counted from 0: kValueColumns[column]
     int size = 0;
     std::vector<LineBlock> blocks;
+    bool last = false;  // `blocks` is the one last block
 };
 
 // The lines a builder cut: the first ID and the last (nullopt when no line was added), and the
@@ -80,7 +82,8 @@ class LineBlockBuilder {
     void add(const WalkedLine& line);
     // The rows completed since the last call, of the columns a line filled so far.
     std::vector<BlockRow> takeRows();
-    // Closes the open block of every level and hands over the rows not yet taken.
+    // Closes the open block of every level and hands over the rows not yet taken, each column's
+    // last block at each size in a row of its own after the others.
     std::vector<BlockRow> finish();
     BlockReach reach() const { return {firstId_, lastId_, filled_, sizes_}; }
 

@@ -77,6 +77,8 @@ QStringList storedTable(Connection& connection) {
            dump(connection,
                 QStringLiteral("Select Kolonne, Storrelse, ForsteID, hex(Blokker) from DataLinjer_Blokker "
                                "order by Kolonne, Storrelse, ForsteID")) +
+           dump(connection, QStringLiteral("Select Kolonne, Storrelse, ForsteID, hex(Blokk) from "
+                                           "DataLinjer_SisteBlokk order by Kolonne, Storrelse")) +
            dump(connection, QStringLiteral("Select * from DataLinjer_Blokkdekning"));
 }
 

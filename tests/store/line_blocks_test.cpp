@@ -175,6 +175,91 @@ TEST_F(Import, KeptBlocksFollowAppendsAndDropForEveryOtherChange) {
     expectBlocksAsKeptAnew(connection, small);
 }
 
+// The kept tables as text: every row of blocks, the last blocks, the reach and the triggers.
+QStringList keptTables(Connection& connection) {
+    QStringList rows;
+    for (const char* query :
+         {"Select Kolonne || ' ' || Storrelse || ' ' || ForsteID || ' ' || hex(Blokker) from "
+          "DataLinjer_Blokker "
+          "order by Kolonne, Storrelse, ForsteID",
+          "Select Kolonne || ' ' || Storrelse || ' ' || ForsteID || ' ' || hex(Blokk) from "
+          "DataLinjer_SisteBlokk "
+          "order by Kolonne, Storrelse",
+          "Select ForsteID || ' ' || SisteID || ' ' || Kolonner from DataLinjer_Blokkdekning",
+          "Select name || ' ' || sql from sqlite_master where type = 'trigger' order by name"})
+        for (RecordSet rs = connection.openRecordSet(QLatin1String(query)); !rs.eof(); rs.moveNext())
+            rows << rs.value(0).toText();
+    return rows;
+}
+
+// Turns the kept blocks into those of a database kept before the last blocks stood apart: each last
+// block at the end of its column's last row (a row of its own when that row is full), no table of
+// last blocks, and the triggers of then. Checked against what such a build writes.
+void keepAsBefore(Connection& connection) {
+    connection.execute(QStringLiteral(
+        "Insert into DataLinjer_Blokker (Kolonne, Storrelse, ForsteID, Blokker) Select s.Kolonne, "
+        "s.Storrelse, "
+        "s.ForsteID, s.Blokk from DataLinjer_SisteBlokk s where coalesce((Select length(b.Blokker) from "
+        "DataLinjer_Blokker b where b.Kolonne = s.Kolonne and b.Storrelse = s.Storrelse order by b.ForsteID "
+        "desc limit 1), 32768) = 32768;"
+        "Update DataLinjer_Blokker set Blokker = Blokker || (Select s.Blokk from DataLinjer_SisteBlokk s "
+        "where "
+        "s.Kolonne = DataLinjer_Blokker.Kolonne and s.Storrelse = DataLinjer_Blokker.Storrelse) where "
+        "ForsteID = (Select max(b.ForsteID) from DataLinjer_Blokker b where b.Kolonne = "
+        "DataLinjer_Blokker.Kolonne and b.Storrelse = DataLinjer_Blokker.Storrelse) and ForsteID < (Select "
+        "s.ForsteID from DataLinjer_SisteBlokk s where s.Kolonne = DataLinjer_Blokker.Kolonne and "
+        "s.Storrelse "
+        "= DataLinjer_Blokker.Storrelse);"
+        "DROP TRIGGER DataLinjer_Blokker_Slettet; DROP TRIGGER DataLinjer_Blokker_Endret; DROP TRIGGER "
+        "DataLinjer_Blokker_Innimellom; DROP TABLE DataLinjer_SisteBlokk;"
+        "CREATE TRIGGER DataLinjer_Blokker_Slettet AFTER DELETE ON DataLinjer BEGIN Delete from "
+        "DataLinjer_Blokkdekning; Delete from DataLinjer_Blokker; END;"
+        "CREATE TRIGGER DataLinjer_Blokker_Endret AFTER UPDATE ON DataLinjer BEGIN Delete from "
+        "DataLinjer_Blokkdekning; Delete from DataLinjer_Blokker; END;"
+        "CREATE TRIGGER DataLinjer_Blokker_Innimellom AFTER INSERT ON DataLinjer WHEN NEW.ID <= (Select "
+        "SisteID from DataLinjer_Blokkdekning) BEGIN Delete from DataLinjer_Blokkdekning; Delete from "
+        "DataLinjer_Blokker; END;"));
+}
+
+void appendLines(Connection& connection, int from, int count) {
+    connection.execute(QStringLiteral("BEGIN"));
+    for (int i = from; i < from + count; ++i)
+        connection.execute(QStringLiteral("Insert into DataLinjer (DatoTid, C, D) values (%1, %2, %3)")
+                               .arg(at(2012, 12, 3, 11, 0, 0).seconds() + i)
+                               .arg((i * 7) % 11 - 3)
+                               .arg((i * 5) % 13));
+    connection.execute(QStringLiteral("COMMIT"));
+}
+
+// Blocks kept by an older build read as they were kept, and the first append leaves them as keeping
+// them anew does. With two lines to a block, 512 lines fill a row of the finest exactly and 513 start
+// the next with the last block.
+TEST_F(Import, BlocksKeptByAnOlderBuildReadAsKeptAndGoOnAsKeptAnew) {
+    Connection& connection = program.session->connection();
+    const BlockSizes small{2, 2, 3};
+    for (const int lines : {512, 513, 1100}) {
+        SCOPED_TRACE(lines);
+        ASSERT_EQ(run(writeLog("Tid,ms,CO2,N2,\r\n2012/12/03 10:15:30,5,1,2,\r\n")), Outcome::Done);
+        appendLines(connection, 0, lines - 1);
+        keepLineBlocks(connection, small);
+        std::vector<std::vector<LineBlock>> kept;
+        for (int level = 0; level < small.levels; ++level)
+            kept.push_back(keptLineBlocks(connection, QStringLiteral("D"), level).value().blocks);
+        keepAsBefore(connection);
+        for (int level = 0; level < small.levels; ++level)
+            EXPECT_EQ(keptLineBlocks(connection, QStringLiteral("D"), level).value().blocks,
+                      kept[static_cast<std::size_t>(level)]);
+
+        appendLines(connection, lines, 1);
+        extendLineBlocks(connection, small);
+        const QStringList extended = keptTables(connection);
+        keepLineBlocks(connection, small);
+        EXPECT_EQ(extended, keptTables(connection));
+        connection.execute(QStringLiteral("Delete from DataLinjer where ID = 3"));
+        EXPECT_FALSE(keptLineBlocks(connection, QStringLiteral("C")));
+    }
+}
+
 TEST_F(Import, ADatabaseWithoutKeptBlocksHasNone) {
     insertLines(program.session->connection(), {{at(2012, 1, 1, 0, 0, 0), {1.0}, {}}});
     EXPECT_FALSE(keptLineBlocks(program.session->connection(), QStringLiteral("C")));
