@@ -20,6 +20,7 @@
 #include "cycles/turning_point_file.h"
 #include "road/road_support.h"
 #include "store/database.h"
+#include "store/schema.h"
 
 using namespace bremlo;
 using namespace bremlo::test;
@@ -228,10 +229,11 @@ TEST(BadLogs, NulFieldsStoreZeroAndLongHeadingsStopAtTheLastLetter) {
 TEST(Faults, DamagedWorkingDatabaseStopsTheStartAndSaysHowToRecover) {
     Prepared folder;
     {
+        // Every page after the first: the key still opens the file, and the first table read fails.
         QFile db(folder.path(QStringLiteral("Data.mdb")));
         ASSERT_TRUE(db.open(QIODevice::ReadWrite));
-        db.seek(db.size() / 3);
-        db.write(QByteArray(70000, '\x5a'));
+        db.seek(kCipherPageSize);
+        db.write(QByteArray(db.size() - kCipherPageSize, '\x5a'));
     }
     const BatchRun run = folder.batch({QStringLiteral("status")});
     EXPECT_EQ(run.status, 3);
