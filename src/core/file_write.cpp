@@ -21,20 +21,8 @@
 namespace bremlo {
 namespace {
 
-// Writes all of content to fd; errno is set when it returns false.
 bool writeAll(int fd, const QByteArray& content) {
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(left));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        left -= n;
-    }
-    return true;
+    return writeWhole(fd, content.constData(), static_cast<std::size_t>(content.size()));
 }
 
 [[noreturn]] void fail(const QString& fileName, int errorNumber) {
@@ -76,6 +64,19 @@ std::chrono::system_clock::time_point modificationTime(const struct stat& info) 
 
 }  // namespace
 
+bool writeWhole(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 QString writeFailureReason(int errorNumber) {
     return systemErrorText(errorNumber, FileUse::Writing);
 }
@@ -105,8 +106,14 @@ void replaceFile(const QString& fileName, FileAccess access, const std::function
     const int fd = createTemporary(fileName, access == FileAccess::OwnerOnly ? 0600 : 0666, temporary);
     if (fd < 0) fail(fileName, errno);
     int error = 0;
-    if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) || !fill(fd) || ::fsync(fd) != 0)
-        error = errno != 0 ? errno : EIO;
+    try {
+        if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) || !fill(fd) || ::fsync(fd) != 0)
+            error = errno != 0 ? errno : EIO;
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        throw;
+    }
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(temporary.constData(), name.constData()) != 0) error = errno;
     if (error != 0) {
@@ -128,6 +135,24 @@ void writeFileAtomically(const QString& fileName, const QByteArray& content, Fil
             }
             if (::close(fd) != 0) fail(fileName, errno);
         });
+}
+
+void writeFileAtomically(const QString& fileName, const std::function<bool(int)>& fill, FileAccess access) {
+    replaceFile(fileName, access, fill, [&](int fd) {
+        bool written = false;
+        try {
+            written = fill(fd);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (!written) {
+            const int error = errno != 0 ? errno : EIO;
+            ::close(fd);
+            fail(fileName, error);
+        }
+        if (::close(fd) != 0) fail(fileName, errno);
+    });
 }
 
 void copyFile(const QString& from, const QString& to, FileAccess access) {

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <functional>
 
 #include "core/error.h"
 
@@ -25,6 +27,10 @@ QString writeFailureReason(int errorNumber);
 // Why a file could not be opened or read, in Norwegian (systemErrorText).
 QString readFailureReason(int errorNumber);
 
+// Writes all `size` bytes to the descriptor, again after an interruption; false with errno set when
+// it cannot.
+bool writeWhole(int fd, const char* data, std::size_t size);
+
 // Who may read a file the program creates.
 enum class FileAccess {
     Shared,     // as the user's file-creation mask allows
@@ -38,6 +44,11 @@ enum class FileAccess {
 // that an owner-only file is always made owner-only. A name that is a device or a pipe is written to
 // directly. Throws WriteError.
 void writeFileAtomically(const QString& fileName, const QByteArray& content,
+                         FileAccess access = FileAccess::Shared);
+// The same with the content written by `fill` to the descriptor it is given, from the file's start (false
+// with errno set when it cannot). Past a device or a pipe the descriptor cannot seek. When `fill`
+// throws, the name keeps what it held and the exception goes on.
+void writeFileAtomically(const QString& fileName, const std::function<bool(int fd)>& fill,
                          FileAccess access = FileAccess::Shared);
 // The same with a copy of the file `from` as the content.
 void copyFile(const QString& from, const QString& to, FileAccess access = FileAccess::Shared);

@@ -128,7 +128,7 @@ Outcome exportCombinedWorkbook(Session& session) {
                 chart.fitSeriesToRows(sheet, 2, filled);
                 filled = {};  // the chart holds its points now; the save needs the room
             }
-            workbook.saveAs(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
+            workbook.saveAsAndClose(outputFile(session, start.baseName + QStringLiteral("_Samlefil.xlsm")));
         };
         ProgressShown progress(window, last);
         SkippedRuns skipped;

@@ -3,6 +3,9 @@
 
 #include <sys/time.h>
 #include <QDir>
+#include <cerrno>
+#include <functional>
+#include <stdexcept>
 
 #include "core/error.h"
 #include "core/file_write.h"
@@ -175,6 +178,41 @@ TEST(SkrivTilFil, UnwritableTargetFailsAndLeavesItAlone) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("Oppsett.txt")));
     EXPECT_THROW(SkrivTilFil(folder.file(QStringLiteral("\\Oppsett.txt")), QStringLiteral("x")), FileError);
     EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("\\Oppsett.txt"))).isDir());
+}
+
+// A writer that fails part-way, by a failed write or by throwing, leaves the old file whole and no
+// temporary file beside it.
+TEST(WriteFileAtomically, AWriterThatFailsLeavesTheOldFile) {
+    const TestFolder folder;
+    const QString target = folder.file(QStringLiteral("\\Oppsett.txt"));
+    writeFileAtomically(target, QByteArray("gammel"));
+    const auto half = [](int fd) { return writeWhole(fd, "ny", 2); };
+    const std::function<bool(int)> writers[] = {
+        [&](int fd) {
+            half(fd);
+            errno = ENOSPC;
+            return false;
+        },
+        [&](int fd) -> bool {
+            half(fd);
+            throw std::runtime_error("stopp");
+        },
+    };
+    for (const auto& writer : writers) {
+        try {
+            writeFileAtomically(target, writer);
+            ADD_FAILURE() << "written";
+        } catch (const WriteError& e) {
+            EXPECT_TRUE(e.reason().startsWith(QStringLiteral("disken er full"))) << e.reason().toStdString();
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "stopp");
+        }
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("gammel"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("Oppsett")),
+                  QStringList{QStringLiteral("Oppsett.txt")});
+    }
 }
 
 TEST(FilFinnes, OnlyOrdinaryVisibleFiles) {

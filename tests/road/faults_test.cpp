@@ -459,10 +459,17 @@ TEST(Faults, FullDiskDuringImportAndSaveKeepsWhatWasThere) {
     EXPECT_EQ(folder.caption(), before);
 
     const ChildSetup small{QStringLiteral("nb_NO.UTF-8"), fileSizeLimit(100000), {}, {}, true};
-    const BatchRun exported = folder.batch({"export-single", "--name", "full"}, small);
-    EXPECT_EQ(exported.status, 1) << exported.out.toStdString();
-    EXPECT_TRUE(exported.out.contains(QStringLiteral("Det har oppstått en feil.")));
-    EXPECT_TRUE(folder.outputFiles().isEmpty()) << folder.outputFiles().join(' ').toStdString();
+    for (const QStringList& args :
+         {QStringList{"export-single", "--name", "full"},
+          QStringList{"--mode", "adsorpsjon", "export-combined", "--name", "full"}}) {
+        const BatchRun exported = folder.batch(args, small);
+        EXPECT_EQ(exported.status, 1) << exported.out.toStdString();
+        EXPECT_TRUE(exported.out.contains(QStringLiteral("Det har oppstått en feil.")));
+        const QStringList output = QDir(folder.path(QStringLiteral("Data_Bearbeidet")))
+                                       .entryList(QDir::Files | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(output.isEmpty())
+            << "no workbook, whole or half, and no temporary file: " << output.join(' ').toStdString();
+    }
     const BatchRun titled = folder.batch({"title-single", "--title", "Full"}, small);
     EXPECT_EQ(titled.status, 1);
     EXPECT_TRUE(titled.out.endsWith(QStringLiteral("Feil\n"))) << titled.out.toStdString();

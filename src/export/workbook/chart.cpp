@@ -517,7 +517,13 @@ std::string serializeChart(const ChartData& chart) {
     std::string text = xml::serialize(chart.doc);
     if (chart.points.empty()) return text;
     const std::string prefix(xml::prefixOf(chart.doc.document_element()));
+    // Room for the longest text of every point, so that the text is never copied as it grows; the
+    // room no point takes is never touched.
+    constexpr std::size_t kMostPointBytes = 80;
+    std::size_t pointCount = 0;
+    for (const std::vector<double>& list : chart.points) pointCount += list.size();
     std::string out;
+    out.reserve(text.size() + pointCount * (kMostPointBytes + 4 * prefix.size()));
     std::size_t from = 0;
     for (std::size_t at = text.find(kMarkerOpen); at != std::string::npos;
          at = text.find(kMarkerOpen, from)) {

@@ -4,10 +4,13 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -36,15 +39,19 @@ QString q(const std::string& name) {
 
 // Replaced parts are compressed fast: filling is the hot path, and the packages stay small anyway.
 constexpr int kCompressionLevel = 1;
+// A part compressed as it is written goes into blocks of this size, none of them copied again.
+constexpr std::size_t kStreamBlockBytes = std::size_t(4) * 1024 * 1024;
 
 // A replaced part's compressed bytes handed to libzip as data that is already compressed, so that
 // libzip copies them as they are. The bytes stay the package's own.
 struct DeflatedPart {
-    const std::string* bytes = nullptr;  // the raw deflate stream
+    const std::vector<std::string>* blocks = nullptr;  // the raw deflate stream
+    zip_uint64_t compressedSize = 0;
     zip_uint64_t size = 0;
     zip_uint32_t crc = 0;
     std::time_t mtime = 0;
-    zip_uint64_t offset = 0;
+    std::size_t block = 0;  // where the next read starts
+    std::size_t offset = 0;
     zip_error_t error;
 };
 
@@ -52,13 +59,24 @@ zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip
     auto* part = static_cast<DeflatedPart*>(state);
     switch (command) {
         case ZIP_SOURCE_OPEN:
+            part->block = 0;
             part->offset = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            const zip_uint64_t left = part->bytes->size() - part->offset;
-            const zip_uint64_t n = std::min(length, left);
-            std::memcpy(data, part->bytes->data() + part->offset, n);
-            part->offset += n;
+            auto* out = static_cast<char*>(data);
+            zip_uint64_t n = 0;
+            while (n < length && part->block < part->blocks->size()) {
+                const std::string& block = (*part->blocks)[part->block];
+                const std::size_t taken =
+                    std::min<std::size_t>(static_cast<std::size_t>(length - n), block.size() - part->offset);
+                std::memcpy(out + n, block.data() + part->offset, taken);
+                n += taken;
+                part->offset += taken;
+                if (part->offset == block.size()) {
+                    ++part->block;
+                    part->offset = 0;
+                }
+            }
             return static_cast<zip_int64_t>(n);
         }
         case ZIP_SOURCE_CLOSE:
@@ -69,7 +87,7 @@ zip_int64_t deflatedPartSource(void* state, void* data, zip_uint64_t length, zip
             stat->valid =
                 ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_MTIME;
             stat->size = part->size;
-            stat->comp_size = part->bytes->size();
+            stat->comp_size = part->compressedSize;
             stat->comp_method = ZIP_CM_DEFLATE;
             stat->crc = part->crc;
             stat->mtime = part->mtime;
@@ -96,11 +114,12 @@ struct CompressorFree {
 using Compressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 
 // The part's source for libzip, or null when it cannot be made. libzip owns the source from here.
-zip_source_t* deflatedSource(zip_t* archive, const std::string& deflated, zip_uint64_t size,
+zip_source_t* deflatedSource(zip_t* archive, const std::vector<std::string>& blocks, zip_uint64_t size,
                              zip_uint32_t crc) {
     auto part = std::make_unique<DeflatedPart>();
     zip_error_init(&part->error);
-    part->bytes = &deflated;
+    part->blocks = &blocks;
+    for (const std::string& block : blocks) part->compressedSize += block.size();
     part->size = size;
     part->crc = crc;
     part->mtime = std::time(nullptr);
@@ -110,6 +129,58 @@ zip_source_t* deflatedSource(zip_t* archive, const std::string& deflated, zip_ui
     else
         zip_error_fini(&part->error);
     return source;
+}
+
+// A package written straight into a file: libzip's writes go to the descriptor, which seeks. The
+// errno of the first write that failed is kept for the message.
+struct FileTarget {
+    int fd = -1;
+    int writeError = 0;
+    zip_error_t error;
+};
+
+zip_int64_t fileTargetSource(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    auto* target = static_cast<FileTarget*>(state);
+    const auto failed = [target](int errorNumber) -> zip_int64_t {
+        if (target->writeError == 0) target->writeError = errorNumber != 0 ? errorNumber : EIO;
+        zip_error_set(&target->error, ZIP_ER_WRITE, errorNumber);
+        return -1;
+    };
+    switch (command) {
+        case ZIP_SOURCE_STAT:  // no archive there yet: libzip makes a new one
+            zip_error_set(&target->error, ZIP_ER_READ, ENOENT);
+            return -1;
+        case ZIP_SOURCE_OPEN:
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_READ:
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_COMMIT_WRITE:  // the atomic save flushes and renames
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+        case ZIP_SOURCE_REMOVE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_WRITE:
+            if (!writeWhole(target->fd, static_cast<const char*>(data), static_cast<std::size_t>(length)))
+                return failed(errno);
+            return static_cast<zip_int64_t>(length);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const auto* seek = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, data, length, &target->error);
+            if (!seek) return -1;
+            if (::lseek(target->fd, static_cast<off_t>(seek->offset), seek->whence) < 0) return failed(errno);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE: {
+            const off_t at = ::lseek(target->fd, 0, SEEK_CUR);
+            return at < 0 ? failed(errno) : static_cast<zip_int64_t>(at);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&target->error, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            zip_error_set(&target->error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+    }
 }
 
 struct DecompressorFree {
@@ -134,7 +205,7 @@ Package::Deflated Package::deflate(const std::string& bytes) const {
         libdeflate_deflate_compress(compressor.get(), bytes.data(), bytes.size(), out.get(), bound);
     if (written == 0)
         throw errors::saveFailed(path_, QCoreApplication::translate("Bremlo", "ikke nok minne."));
-    part.bytes.assign(out.get(), written);
+    part.blocks.emplace_back(out.get(), written);
     return part;
 }
 
@@ -227,12 +298,17 @@ std::string Package::read(const std::string& name) const {
     if (!entry) throw errors::partMissing(path_, q(withoutSlash(name)));
     if (entry->replacement) {
         const Deflated& part = *entry->replacement;
+        std::string joined;
+        if (part.blocks.size() > 1) {
+            for (const std::string& block : part.blocks) joined += block;
+        }
+        const std::string& deflated = part.blocks.size() > 1 ? joined : part.blocks.front();
         std::string bytes(static_cast<size_t>(part.size), '\0');
         const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
             libdeflate_alloc_decompressor());
         if (!decompressor ||
-            libdeflate_deflate_decompress(decompressor.get(), part.bytes.data(), part.bytes.size(),
-                                          bytes.data(), bytes.size(), nullptr) != LIBDEFLATE_SUCCESS)
+            libdeflate_deflate_decompress(decompressor.get(), deflated.data(), deflated.size(), bytes.data(),
+                                          bytes.size(), nullptr) != LIBDEFLATE_SUCCESS)
             throw errors::partUnreadable(path_, q(entry->name));
         return bytes;
     }
@@ -288,10 +364,11 @@ void Package::replace(const std::string& name, const std::function<void(const Pa
         stream.avail_in = static_cast<uInt>(bytes.size());
         int status = Z_OK;
         do {
-            if (part.bytes.size() - stream.total_out < 65536)
-                part.bytes.resize(std::max<std::size_t>(part.bytes.size() * 2, 1 << 20));
-            stream.next_out = reinterpret_cast<Bytef*>(part.bytes.data() + stream.total_out);
-            stream.avail_out = static_cast<uInt>(part.bytes.size() - stream.total_out);
+            if (stream.avail_out == 0) {
+                part.blocks.emplace_back(kStreamBlockBytes, '\0');
+                stream.next_out = reinterpret_cast<Bytef*>(part.blocks.back().data());
+                stream.avail_out = static_cast<uInt>(kStreamBlockBytes);
+            }
             status = ::deflate(&stream, flush);
             if (status == Z_STREAM_ERROR) throw fail();
         } while (stream.avail_out == 0 || stream.avail_in > 0 ||
@@ -316,8 +393,8 @@ void Package::replace(const std::string& name, const std::function<void(const Pa
         return;
     }
     compress({}, Z_FINISH);
-    part.bytes.resize(stream.total_out);
-    part.bytes.shrink_to_fit();
+    part.blocks.back().resize(kStreamBlockBytes - stream.avail_out);
+    part.blocks.back().shrink_to_fit();
     store(name, std::move(part));
 }
 
@@ -356,6 +433,28 @@ bool Package::changed() const {
     return false;
 }
 
+void Package::addParts(zip_t* out) const {
+    for (const Entry& entry : entries_) {
+        if (entry.removed) continue;
+        zip_source_t* source =
+            entry.replacement
+                ? deflatedSource(out, entry.replacement->blocks, entry.replacement->size,
+                                 entry.replacement->crc)
+                : zip_source_zip(out, archive_, static_cast<zip_uint64_t>(entry.zipIndex), 0, 0, -1);
+        if (!source)
+            throw errors::saveFailed(
+                path_,
+                QCoreApplication::translate("Bremlo", "delen %1 kan ikke kopieres.").arg(q(entry.name)));
+        const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            zip_source_free(source);
+            throw errors::saveFailed(
+                path_,
+                QCoreApplication::translate("Bremlo", "delen %1 kan ikke legges til.").arg(q(entry.name)));
+        }
+    }
+}
+
 QByteArray Package::write() const {
     zip_error_t error;
     zip_error_init(&error);
@@ -373,24 +472,12 @@ QByteArray Package::write() const {
         return errors::saveFailed(path_, reason);
     };
     if (!out) throw fail(nullptr, QCoreApplication::translate("Bremlo", "pakken kan ikke lages."));
-
-    for (const Entry& entry : entries_) {
-        if (entry.removed) continue;
-        zip_source_t* source =
-            entry.replacement
-                ? deflatedSource(out, entry.replacement->bytes, entry.replacement->size,
-                                 entry.replacement->crc)
-                : zip_source_zip(out, archive_, static_cast<zip_uint64_t>(entry.zipIndex), 0, 0, -1);
-        if (!source)
-            throw fail(
-                out, QCoreApplication::translate("Bremlo", "delen %1 kan ikke kopieres.").arg(q(entry.name)));
-        const zip_int64_t index = zip_file_add(out, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
-        if (index < 0) {
-            zip_source_free(source);
-            throw fail(
-                out,
-                QCoreApplication::translate("Bremlo", "delen %1 kan ikke legges til.").arg(q(entry.name)));
-        }
+    try {
+        addParts(out);
+    } catch (...) {
+        zip_discard(out);
+        zip_source_free(target);
+        throw;
     }
     if (zip_close(out) != 0)
         throw fail(out, QCoreApplication::translate("Bremlo", "pakken kan ikke skrives ferdig."));
@@ -411,6 +498,53 @@ QByteArray Package::write() const {
         throw errors::saveFailed(path_,
                                  QCoreApplication::translate("Bremlo", "pakken kan ikke leses tilbake."));
     return bytes;
+}
+
+bool Package::write(int fd) const {
+    if (::lseek(fd, 0, SEEK_CUR) < 0) {  // a device or a pipe takes the bytes as they come
+        const QByteArray bytes = write();
+        return writeWhole(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    FileTarget file;
+    file.fd = fd;
+    zip_error_init(&file.error);
+    struct ErrorEnd {
+        zip_error_t& error;
+        ~ErrorEnd() { zip_error_fini(&error); }
+    } end{file.error};
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_function_create(fileTargetSource, &file, &error);
+    zip_t* out = target ? zip_open_from_source(target, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!out) {
+        if (target) zip_source_free(target);
+        throw errors::saveFailed(path_, QCoreApplication::translate("Bremlo", "pakken kan ikke lages."));
+    }
+    try {
+        addParts(out);
+    } catch (...) {
+        zip_discard(out);  // frees the target as well
+        throw;
+    }
+    const bool closed = zip_close(out) == 0;
+    if (!closed) zip_discard(out);
+    if (file.writeError != 0) {
+        errno = file.writeError;
+        return false;
+    }
+    if (!closed)
+        throw errors::saveFailed(path_,
+                                 QCoreApplication::translate("Bremlo", "pakken kan ikke skrives ferdig."));
+    return true;
+}
+
+void Package::writeTo(const QString& path) const {
+    try {
+        bremlo::writeFileAtomically(path, [this](int fd) { return write(fd); });
+    } catch (const WriteError& e) {
+        throw errors::saveFailed(path, e.reason());
+    }
 }
 
 void writeFileAtomically(const QString& path, const QByteArray& bytes) {

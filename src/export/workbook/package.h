@@ -45,13 +45,18 @@ class Package {
     bool changed() const;
 
     QByteArray write() const;  // the whole package; throws on failure
+    // Writes the whole package to the descriptor from its start, straight into the file when the
+    // descriptor seeks. False with errno set when a write fails; throws WorkbookError otherwise.
+    bool write(int fd) const;
+    // The package as the file at `path`, the atomic way writeFileAtomically says; throws WorkbookError.
+    void writeTo(const QString& path) const;
     const QString& path() const { return path_; }
     void setPath(const QString& path) { path_ = path; }
 
   private:
     // A replaced part, compressed as it is handed in, so that only its compressed bytes wait for the save.
     struct Deflated {
-        std::string bytes;  // the raw deflate stream
+        std::vector<std::string> blocks;  // the raw deflate stream, in order
         unsigned long long size = 0;
         unsigned crc = 0;
     };
@@ -62,6 +67,7 @@ class Package {
         bool removed = false;
     };
     Package() = default;
+    void addParts(zip* out) const;  // every part not removed, as a file of `out`; throws WorkbookError
     Deflated deflate(const std::string& bytes) const;  // throws WorkbookError
     void store(const std::string& name, Deflated deflated);
     const Entry* find(const std::string& name) const;

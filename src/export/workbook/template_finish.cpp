@@ -120,7 +120,7 @@ void finishTemplate(const QString& source, const QString& target, const QString&
         office = findByKind(rels, "officeDocument");
         setOverride(package, office ? office->target : std::string("xl/workbook.xml"), kMacroWorkbookType);
     }
-    writeFileAtomically(target, package.write());
+    package.writeTo(target);
 }
 
 }  // namespace bremlo::xlsx

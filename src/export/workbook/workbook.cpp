@@ -161,8 +161,8 @@ QString Workbook::path() const {
     return d_->package.path();
 }
 
-QByteArray Workbook::packageBytes(const QString& path) {
-    d_->writeChangesIntoPackage(path != d_->package.path());
+void Workbook::preparePackage(const QString& path, bool release) {
+    d_->writeChangesIntoPackage(path != d_->package.path(), release);
     // The spreadsheet program refuses a package whose main type is not the one its name promises.
     const bool macroName = path.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive);
     const bool plainName = path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
@@ -176,12 +176,25 @@ QByteArray Workbook::packageBytes(const QString& path) {
                !findByKind(readRelationships(d_->package, d_->workbookPart), "vbaProject")) {
         setOverride(d_->package, d_->workbookPart, kPlainWorkbookType);
     }
+}
+
+QByteArray Workbook::packageBytes(const QString& path) {
+    preparePackage(path);
     return d_->package.write();
 }
 
 void Workbook::saveAs(const QString& path) {
-    writeFileAtomically(path, packageBytes(path));
+    preparePackage(path);
+    d_->package.writeTo(path);
     d_->package.setPath(path);
+}
+
+void Workbook::saveAsAndClose(const QString& path) {
+    preparePackage(path, true);
+    // Only the package's parts are needed from here: the sheets, charts and styles go before it is written.
+    const Package package = std::move(d_->package);
+    d_.reset();
+    package.writeTo(path);
 }
 
 void Workbook::save() {
@@ -275,7 +288,7 @@ Styles& WorkbookData::stylesForWriting() {
     return *styles;
 }
 
-void WorkbookData::writeChangesIntoPackage(bool newFile) {
+void WorkbookData::writeChangesIntoPackage(bool newFile, bool release) {
     RemovedFormulas removed;
     std::vector<ChangedCells> changed;
     int droppedSharedStrings = 0;
@@ -360,9 +373,11 @@ void WorkbookData::writeChangesIntoPackage(bool newFile) {
             if (dropStaleCaches(doc, changed)) package.replace(part, xml::serialize(doc));
         }
     }
-    for (const auto& [part, chart] : charts) {
+    if (release) loaded.clear();
+    for (auto& [part, chart] : charts) {
         ChartData& data = dataOf(*chart);
         if (data.dirty) package.replace(part, detail::serializeChart(data));
+        if (release) chart.reset();
     }
 }
 

@@ -127,6 +127,9 @@ class Workbook {
     // The workbook's own file becomes the new path.
     void saveAs(const QString& path);
     void save();  // over the workbook's own file, the same atomic way
+    // saveAs(path), the sheets and charts let go before the package is written: the workbook and every
+    // sheet or chart taken from it are unusable after, whether it succeeds or throws.
+    void saveAsAndClose(const QString& path);
     // The bytes saveAs(path) would write, leaving every file as it is; throws WorkbookError.
     QByteArray packageBytes(const QString& path);
 
@@ -134,6 +137,9 @@ class Workbook {
 
   private:
     explicit Workbook(std::unique_ptr<detail::WorkbookData> data);
+    // Every change into the package, in the package format `path` promises; with `release`, each sheet
+    // and chart goes once its part is written.
+    void preparePackage(const QString& path, bool release = false);
     std::unique_ptr<detail::WorkbookData> d_;
 };
 

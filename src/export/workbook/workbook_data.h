@@ -67,7 +67,8 @@ struct WorkbookData {
     Chart& chart(SheetData& sheet, int index);
     Styles& stylesForWriting();
     // Every change into the package's parts; `newFile` when the save makes a file of another name.
-    void writeChangesIntoPackage(bool newFile);
+    // `release` lets each sheet and chart go once its part is written: for a last save only.
+    void writeChangesIntoPackage(bool newFile, bool release = false);
 
     static SheetData& dataOf(Worksheet& sheet) { return *sheet.d_; }
     static ChartData& dataOf(Chart& chart) { return *chart.d_; }

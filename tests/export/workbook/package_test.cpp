@@ -11,6 +11,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "export/workbook/package.h"
 #include "export/workbook/workbook.h"
@@ -66,18 +67,24 @@ TEST(WorkbookPackage, FillingChangesOnlyTheSheetTheWorkbookAndTheMovedCharts) {
     QTemporaryDir dir;
     const QString source = wbtest::freshTemplate(dir.path(), QStringLiteral("Mal_Sykluser.xlsx"));
     const QString target = QDir(dir.path()).filePath(QStringLiteral("Run_1.xlsx"));
+    const QString closed = QDir(dir.path()).filePath(QStringLiteral("Run_1_closed.xlsx"));
     const std::string before = wbtest::readFile(source);
-    {
+    for (const bool close : {false, true}) {
         Workbook book = Workbook::open(source);
         book.worksheet(1).setNumber(1, 15, 90.5);
         book.worksheet(1).setText(2, 1, QStringLiteral("18.12.2026 10:00:00"));
         book.worksheet(2).chart(1).setCategoryAxisMinimum(90);
-        book.saveAs(target);
-        book.worksheet(1).setNumber(3, 3, 1);  // after the save: dropped with the workbook
+        if (close) {
+            book.saveAsAndClose(closed);
+        } else {
+            book.saveAs(target);
+            book.worksheet(1).setNumber(3, 3, 1);  // after the save: dropped with the workbook
+        }
     }
     EXPECT_EQ(wbtest::readFile(source), before);  // the template is only read
     EXPECT_EQ(differingParts(wbtest::readZip(source), wbtest::readZip(target)),
               (std::set<std::string>{"xl/worksheets/sheet1.xml", "xl/workbook.xml", "xl/charts/chart1.xml"}));
+    EXPECT_EQ(differingParts(wbtest::readZip(target), wbtest::readZip(closed)), std::set<std::string>());
 }
 
 TEST(WorkbookPackage, MacroEnabledStaysSoWithItsMacroProjectByteForByte) {
@@ -160,6 +167,15 @@ TEST(WorkbookPackage, FailedSaveLeavesNoFileAndATemplateAsItWas) {
         if (target != dir.path()) {
             EXPECT_FALSE(QFileInfo::exists(target));
         }
+    }
+    // A device that is full takes the package as it is written, and says why it failed.
+    Workbook book = Workbook::open(source);
+    book.worksheet(1).setNumber(2, 3, 1);
+    try {
+        book.saveAsAndClose(QStringLiteral("/dev/full"));
+        ADD_FAILURE() << "saved into /dev/full";
+    } catch (const WorkbookError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("disken er full"))) << e.text().toStdString();
     }
     EXPECT_EQ(wbtest::readFile(source), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -281,12 +297,13 @@ TEST(WorkbookPackage, FilesThatAreNoWorkbookGiveAnError) {
 TEST(WorkbookPackage, APartWrittenInPiecesReadsBackWholeOrStreamed) {
     QTemporaryDir dir;
     const QString path = wbtest::writeFixture(dir.path(), wbtest::fixtureParts());
-    // About 3 MB that compress poorly, so that the compressed stream outgrows its first buffer.
+    // About 6 MB of letters that compress poorly, so that the compressed stream fills more than one
+    // of its blocks.
     std::vector<std::string> pieces{"<a>", ""};
     std::mt19937 random(7);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 100; ++i) {
         std::string piece = "<b>";
-        for (int k = 0; k < 1000; ++k) piece += std::to_string(random() % 100000) + ' ';
+        for (int k = 0; k < 60000; ++k) piece += static_cast<char>('A' + random() % 58);
         pieces.push_back(piece + "</b>");
     }
     pieces.emplace_back("</a>");
@@ -302,11 +319,39 @@ TEST(WorkbookPackage, APartWrittenInPiecesReadsBackWholeOrStreamed) {
             },
             wholeUpTo);
         EXPECT_EQ(package.read("xl/pieces.xml"), expected) << wholeUpTo;
+        // Built in memory, and written straight into the file; read through libzip, which checks the
+        // stored size and checksum.
         const QString saved = dir.filePath(QStringLiteral("pieces-%1.xlsx").arg(wholeUpTo));
         bremlo::xlsx::writeFileAtomically(saved, package.write());
-        // Read through libzip, which checks the stored size and checksum.
         EXPECT_EQ(bremlo::xlsx::Package::open(saved).read("xl/pieces.xml"), expected) << wholeUpTo;
+        const QString streamed = dir.filePath(QStringLiteral("streamed-%1.xlsx").arg(wholeUpTo));
+        package.writeTo(streamed);
+        EXPECT_EQ(bremlo::xlsx::Package::open(streamed).read("xl/pieces.xml"), expected) << wholeUpTo;
+        EXPECT_EQ(QFileInfo(streamed).size(), QFileInfo(saved).size());
     }
+}
+
+// A pipe cannot seek: the package built in memory goes into it as a whole.
+TEST(WorkbookPackage, APackageWrittenIntoAPipeIsWhole) {
+    QTemporaryDir dir;
+    auto package = bremlo::xlsx::Package::open(wbtest::writeFixture(dir.path(), wbtest::fixtureParts()));
+    package.replace("xl/added.xml", std::string("<added/>"));
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::string received;
+    std::thread reader([&] {
+        char block[4096];
+        for (ssize_t n; (n = ::read(ends[0], block, sizeof block)) > 0;) received.append(block, n);
+    });
+    const bool written = package.write(ends[1]);
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    ASSERT_TRUE(written);
+    const QString copy = dir.filePath(QStringLiteral("from-pipe.xlsx"));
+    wbtest::writeFile(copy, received);
+    EXPECT_EQ(received.size(), static_cast<std::size_t>(package.write().size()));
+    EXPECT_EQ(bremlo::xlsx::Package::open(copy).read("xl/added.xml"), "<added/>");
 }
 
 TEST(WorkbookPackage, OversizePartIsRefusedBeforeItIsRead) {
