@@ -264,16 +264,16 @@ std::optional<qint64> textSeconds(const QString& text) {
 
 }  // namespace
 
-std::vector<std::optional<double>> minuteColumn(const std::vector<QString>& texts, double offset) {
-    std::vector<std::optional<double>> minutes;
+xlsx::ColumnValues minuteColumn(const std::vector<QString>& texts, double offset) {
+    xlsx::ColumnValues minutes;
     minutes.reserve(texts.size());
     const std::optional<qint64> first = texts.empty() ? std::nullopt : textSeconds(texts.front());
     for (const QString& text : texts) {
         const std::optional<qint64> seconds = textSeconds(text);
         if (first && seconds)
-            minutes.emplace_back(offset + static_cast<double>(*seconds - *first) / 60.0);
+            minutes.push_back(offset + static_cast<double>(*seconds - *first) / 60.0);
         else
-            minutes.emplace_back();
+            minutes.push_back(xlsx::kNoValue);
     }
     return minutes;
 }

@@ -15,6 +15,7 @@
 #include "core/error.h"
 #include "core/program_files.h"
 #include "core/window_port.h"
+#include "export/workbook/workbook.h"
 #include "store/session.h"
 
 namespace bremlo {
@@ -85,8 +86,8 @@ std::vector<LogColumn> logColumns(Session& session);
 
 // Column B of a filled data sheet as the templates' formula computes it from column A's texts
 // ("yyyy/mm/dd  hh:mm:ss", read by character positions): `offset` plus the minutes since the first
-// row; nothing for a text that is no such time.
-std::vector<std::optional<double>> minuteColumn(const std::vector<QString>& texts, double offset);
+// row; kNoValue for a text that is no such time.
+xlsx::ColumnValues minuteColumn(const std::vector<QString>& texts, double offset);
 
 // The runs an export passed over, each with its reason.
 class SkippedRuns {

@@ -97,7 +97,8 @@ QByteArray fillWorkbook(const QString& templatePath, const RunSheet& lines, cons
         auto& values = filled[c.column];
         values.reserve(lines.values.size());
         for (const auto& row : lines.values)
-            values.push_back(row[static_cast<std::size_t>(c.column - kFirstValueColumn)]);
+            values.push_back(
+                row[static_cast<std::size_t>(c.column - kFirstValueColumn)].value_or(xlsx::kNoValue));
     }
     for (int index : {1, 2}) {
         xlsx::Chart& chart = charts.chart(index);

@@ -278,7 +278,7 @@ std::vector<ColumnSeries> columnSeries(const pugi::xml_document& doc, const std:
 // The index past the last number of `values`; 0 when there is none.
 std::size_t filledLength(const ColumnValues& values) {
     std::size_t length = values.size();
-    while (length > 0 && !values[length - 1]) --length;
+    while (length > 0 && std::isnan(values[length - 1])) --length;
     return length;
 }
 
@@ -291,8 +291,8 @@ void writePoints(ChartData& chart, pugi::xml_node target, const std::string& pre
     std::vector<double> points(std::min(count, values.size()), std::nan(""));
     bool any = false;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (!values[i] || !std::isfinite(*values[i])) continue;
-        points[i] = *values[i];
+        if (!std::isfinite(values[i])) continue;
+        points[i] = values[i];
         any = true;
     }
     if (!any) return;
@@ -380,7 +380,7 @@ void Chart::holdPositivePoints(Worksheet& data, int, const FilledColumns& filled
         ColumnValues x;
         ColumnValues y;
         for (std::size_t i = 0; i < ys->second.size() && i < xs->second.size(); ++i) {
-            if (xs->second[i] && ys->second[i] && *ys->second[i] > 0) {
+            if (!std::isnan(xs->second[i]) && ys->second[i] > 0) {
                 x.push_back(xs->second[i]);
                 y.push_back(ys->second[i]);
             }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,8 +29,10 @@ struct ChartData;
 
 class Worksheet;
 
-// The cells of one sheet column as a writer filled them, row after row.
-using ColumnValues = std::vector<std::optional<double>>;
+// The cells of one sheet column as a writer filled them, row after row: kNoValue for an empty cell or
+// one that shows no number. Hundreds of columns wait in these for a chart: eight bytes a cell.
+using ColumnValues = std::vector<double>;
+inline constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // Filled columns by their number (1-based).
 using FilledColumns = std::map<int, ColumnValues>;
 
@@ -55,7 +58,7 @@ class Chart {
     void keepSeriesOfColumns(const std::vector<int>& columns);
 
     // The series below are those whose x values and values each are one column of `data`, both
-    // among `filled`: the cells the writer put there, by column, from row `firstRow` on (nullopt for
+    // among `filled`: the cells the writer put there, by column, from row `firstRow` on (kNoValue for
     // an empty cell or one that shows no number). Other series stay as they are.
     //
     // Each such series ends at the last row where both its columns hold a number, so the chart draws

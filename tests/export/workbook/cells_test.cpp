@@ -188,7 +188,7 @@ TEST(WorkbookCells, ChartPointsAreTheLastWrittenAndStayThroughASecondSave) {
         Worksheet& data = book.worksheet(1);
         Chart& scatter = book.worksheet(2).chart(2);
         scatter.fitSeriesToRows(data, 2, {{1, {1.0, 2.0}}, {3, {7.0, 8.0}}});
-        scatter.fitSeriesToRows(data, 2, {{1, {1.0, 2.5, 3.0}}, {3, {-4.0, std::nullopt, 1e-11}}});
+        scatter.fitSeriesToRows(data, 2, {{1, {1.0, 2.5, 3.0}}, {3, {-4.0, bremlo::xlsx::kNoValue, 1e-11}}});
         book.save();
         saved = scatterPart();
         EXPECT_NE(saved.find("<c:numCache>" + cache + pt + "0\"><c:v>1</c:v></c:pt>" + pt +
