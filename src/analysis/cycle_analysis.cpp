@@ -15,6 +15,7 @@
 #include "analysis/purged_bed.h"
 #include "core/language.h"
 #include "store/database.h"
+#include "store/line_blocks.h"
 #include "store/schema.h"
 
 namespace bremlo {
@@ -43,6 +44,72 @@ double minutesBetween(DateTime a, DateTime b) {
     return static_cast<double>(secondCount(a, b)) / 60.0;
 }
 
+// Where a column's lines with a value lie in time, from its kept blocks: for a window of time, the ID
+// span outside which no such line has its time in the window, whatever the order of the times.
+class TimeBlocks {
+  public:
+    // None when a block holds a line the blocks do not describe (a time that is not whole seconds
+    // with a key, a value that is not a number): such a line may lie in any window.
+    static std::optional<TimeBlocks> of(const std::optional<KeptBlocks>& kept) {
+        if (!kept) return std::nullopt;
+        TimeBlocks t;
+        t.size_ = kept->size;
+        for (const LineBlock& b : kept->blocks) {
+            if (b.odd) return std::nullopt;
+            if (b.count > 0)
+                t.blocks_.push_back(
+                    {b.firstId, b.lastId, b.earliest, b.latest, b.latest, b.earliest, b.count});
+        }
+        for (std::size_t k = 1; k < t.blocks_.size(); ++k)
+            t.blocks_[k].latestSoFar = std::max(t.blocks_[k].latestSoFar, t.blocks_[k - 1].latestSoFar);
+        for (std::size_t k = t.blocks_.size(); k-- > 1;)
+            t.blocks_[k - 1].earliestFromHere =
+                std::min(t.blocks_[k - 1].earliestFromHere, t.blocks_[k].earliestFromHere);
+        return t;
+    }
+
+    // The IDs first to last of the blocks that may hold a line whose time (seconds) lies in [from, to),
+    // and how many lines the blocks that meet the window hold; wide when the blocks are too many to
+    // be worth reading (times far out of ID order).
+    struct Span {
+        std::int64_t first = 0;
+        std::int64_t last = 0;
+        std::int64_t count = 0;
+        bool wide = false;
+    };
+    // None when no line lies in the window.
+    std::optional<Span> span(std::int64_t from, std::int64_t to) const {
+        // Every block before the first lies wholly before `from`, every block after the last from `to` on.
+        const auto first = std::partition_point(blocks_.begin(), blocks_.end(),
+                                                [from](const Block& b) { return b.latestSoFar < from; });
+        const auto end = std::partition_point(first, blocks_.end(),
+                                              [to](const Block& b) { return b.earliestFromHere < to; });
+        if (first == end) return std::nullopt;
+        Span span{first->firstId, (end - 1)->lastId, 0, end - first > kMostBlocks};
+        if (span.wide) return span;
+        for (auto b = first; b != end; ++b)
+            if (b->earliest < to && b->latest >= from) span.count += b->count;
+        if (span.count == 0) return std::nullopt;
+        return span;
+    }
+    // The lines a span may hold beyond those of its window's blocks.
+    std::int64_t slack() const { return 2 * size_; }
+
+  private:
+    static constexpr std::ptrdiff_t kMostBlocks = 64;
+    struct Block {
+        std::int64_t firstId = 0;
+        std::int64_t lastId = 0;
+        std::int64_t earliest = 0;
+        std::int64_t latest = 0;
+        std::int64_t latestSoFar = 0;       // the latest time of this block and those before it
+        std::int64_t earliestFromHere = 0;  // the earliest of this block and those after it
+        std::int64_t count = 0;
+    };
+    std::vector<Block> blocks_;  // those holding a line with a value, in ID order
+    std::int64_t size_ = 0;
+};
+
 // The lines of one stretch of IDs with a value, nearest first, as a walk meets them: from the
 // reader's kept lines, or from a statement that yields them in that order.
 class LineCursor {
@@ -69,8 +136,10 @@ class LineCursor {
 // give, taken from memory.
 class RunReader {
   public:
-    RunReader(Connection& connection, const QString& letter, WindowReading reading)
+    RunReader(Connection& connection, const QString& letter, WindowReading reading,
+              std::optional<TimeBlocks> blocks)
         : reading_(reading),
+          blocks_(reading == WindowReading::Spans ? std::move(blocks) : std::nullopt),
           gap_(connection, QStringLiteral("Select %1 from DataLinjer where %2 >= ?1 and %2 < ?2 and +ID > ?3 "
                                           "and +ID < ?4 and %1 is not null")
                                .arg(letter, key())),
@@ -204,18 +273,34 @@ class RunReader {
         if (reading_ == WindowReading::KeyIndex) return std::nullopt;
         if (holding_ && heldWhole_ && from.seconds() >= heldFrom_ && to.seconds() <= heldTo_)
             return heldValues(from, to, afterId + 1, beforeId - 1);
+        if (blocks_) {
+            const std::optional<TimeBlocks::Span> span = blocks_->span(from.seconds(), to.seconds());
+            if (!span) return std::vector<double>{};
+            if (span->wide) return std::nullopt;
+            return heldWindow(from, to, *span, afterId, beforeId, blocks_->slack());
+        }
         bounds_.reset();
         bindKey(bounds_, 1, fromKey);
         bindKey(bounds_, 2, toKey);
         if (!bounds_.step()) return std::vector<double>{};
         const std::int64_t count = bounds_.columnInteger(2);
         if (count == 0) return std::vector<double>{};
-        const std::int64_t first = std::max(bounds_.columnInteger(0), afterId + 1);
-        const std::int64_t last = std::min(bounds_.columnInteger(1), beforeId - 1);
+        return heldWindow(from, to, {bounds_.columnInteger(0), bounds_.columnInteger(1), count}, afterId,
+                          beforeId, 0);
+    }
+
+    // The values of the window from the held lines of `span` (every line of the window lies in it),
+    // held first unless they are; none when the span holds too many lines more than the window, or a
+    // time of another kind.
+    std::optional<std::vector<double>> heldWindow(DateTime from, DateTime to, const TimeBlocks::Span& span,
+                                                  std::int64_t afterId, std::int64_t beforeId,
+                                                  std::int64_t slack) {
+        const std::int64_t first = std::max(span.first, afterId + 1);
+        const std::int64_t last = std::min(span.last, beforeId - 1);
         if (first > last) return std::vector<double>{};
         if (!(holding_ && first >= heldFirst_ && last <= heldLast_)) {
-            if (last - first > 2 * count + kSpanSlack || !hold(first, last)) return std::nullopt;
-            heldWhole_ = first == bounds_.columnInteger(0) && last == bounds_.columnInteger(1);
+            if (last - first > 2 * span.count + kSpanSlack + slack || !hold(first, last)) return std::nullopt;
+            heldWhole_ = first == span.first && last == span.last;
             heldFrom_ = from.seconds();
             heldTo_ = to.seconds();
         }
@@ -381,6 +466,7 @@ class RunReader {
     static constexpr std::size_t kMostKept = 1 << 14;
 
     WindowReading reading_;
+    std::optional<TimeBlocks> blocks_;
     Statement gap_;
     Statement range_;
     Statement bounds_;
@@ -1211,7 +1297,9 @@ AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, c
     AnalysedCycles result;
     result.correction = signalCorrection(connection, letter, settings, regional);
     const QString column = result.correction.expression;
-    RunReader reader(connection, column, reading);
+    RunReader reader(
+        connection, column, reading,
+        reading == WindowReading::Spans ? TimeBlocks::of(keptLineBlocks(connection, letter)) : std::nullopt);
     // A run read back from a file without the next found line's time takes it from the table.
     std::vector<FoundRun> timed = runs;
     if (column != letter) {
