@@ -116,6 +116,9 @@ QVector<CycleCurve> readCycleCurves(Connection& connection, const CycleData& dat
         CycleCurve curve;
         curve.cycle = f.cycle;
         curve.baseline = f.baseline;
+        curve.baselineAtStart = f.baselineAtStart;
+        curve.baselineAtEnd = f.baselineAtEnd;
+        curve.endMinutes = static_cast<double>(f.end.seconds() - start) / 60.0;
         curve.turningMinutes = turns ? static_cast<double>(turning - start) / 60.0 : 0;
         if (turns)
             if (const auto zero = zeroPointOf(lines, turning, data.search.adsorption, minutesBefore))

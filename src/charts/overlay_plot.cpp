@@ -112,13 +112,27 @@ DrawnCurve drawnCurve(const CycleCurve& curve, double zero, const OverlayView& v
         if (!curve.zeroMinutes) return drawn;
         shift = *curve.zeroMinutes;
     }
-    if (view.normalised && !(curve.baseline && *curve.baseline - zero > 0)) return drawn;
-    const double span = view.normalised ? *curve.baseline - zero : 1;
+    // The level at `minutes` after the start: b(t), the line through its values at the window's ends
+    // (on beyond them), or G flat.
+    const bool sloped = curve.baselineAtStart && curve.baselineAtEnd && curve.endMinutes > 0;
+    const auto level = [&](double minutes) {
+        if (sloped)
+            return *curve.baselineAtStart +
+                   (*curve.baselineAtEnd - *curve.baselineAtStart) * minutes / curve.endMinutes;
+        return curve.baselineAtStart ? *curve.baselineAtStart : curve.baseline.value_or(0);
+    };
+    if (view.normalised) {
+        if (!curve.baseline && !curve.baselineAtStart) return drawn;
+        for (const double minutes : curve.minutes)
+            if (!(level(minutes) - zero > 0)) return drawn;
+    }
     drawn.minutes.reserve(curve.minutes.size());
     drawn.values.reserve(curve.values.size());
     for (qsizetype i = 0; i < curve.minutes.size(); ++i) {
-        drawn.minutes.append(curve.minutes.at(i) - shift);
-        drawn.values.append(view.normalised ? (curve.values.at(i) - zero) / span : curve.values.at(i));
+        const double minutes = curve.minutes.at(i);
+        drawn.minutes.append(minutes - shift);
+        drawn.values.append(view.normalised ? (curve.values.at(i) - zero) / (level(minutes) - zero)
+                                            : curve.values.at(i));
     }
     return drawn;
 }

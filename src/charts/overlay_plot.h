@@ -34,7 +34,7 @@ QVector<const CycleCurve*> chosenCurves(const QVector<CycleCurve>& curves, const
 // How the cycles are laid over each other.
 struct OverlayView {
     OverlayAlign align = OverlayAlign::Start;
-    bool normalised = false;  // C/C0 = θ = (v − S0) / (G − S0) instead of the column's value
+    bool normalised = false;  // C/C0 = θ = (v − S0) / (b(t) − S0) instead of the column's value
     CycleChoice choice;
     QLocale locale;
 };
@@ -49,7 +49,8 @@ QString overlayValueTitle(const OverviewChart& chart, const OverlayView& view);
 QColor cycleColour(int cycle, int first, int last);
 
 // A cycle's curve as `view` draws it: its times after the alignment point and its values (θ when
-// normalised); empty when it cannot be drawn (no zero point, or no baseline above S0).
+// normalised, against the cycle's baseline b(t), or its G when the file has no b(t)); empty when it
+// cannot be drawn (no zero point, or a baseline not above S0 at one of its times).
 struct DrawnCurve {
     QVector<double> minutes;
     QVector<double> values;

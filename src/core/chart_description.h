@@ -67,6 +67,11 @@ struct CycleCurve {
     double turningMinutes = 0;          // the turning point, after the start
     std::optional<double> zeroMinutes;  // the combined export's zero point, after the start
     std::optional<double> baseline;     // G, the level before the cycle
+    // b(t) at the window's start and at its end, endMinutes after the start: the straight line the
+    // figures measure against; none in a file from before them.
+    std::optional<double> baselineAtStart;
+    std::optional<double> baselineAtEnd;
+    double endMinutes = 0;
 };
 
 // The cycle search of the cycle data file as the chart draws it, when its column is among the series.

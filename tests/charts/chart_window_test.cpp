@@ -699,6 +699,41 @@ TEST(Overlay, CycleListsReadNumbersAndRanges) {
     for (const auto& c : cases) EXPECT_EQ(parseCycleList(QString::fromUtf8(c.text)), c.cycles) << c.text;
 }
 
+TEST(Overlay, NormalisedDividesByTheBaselineTheFiguresUse) {
+    // A window of 2 minutes whose baseline runs from 1 at Start to 2 at Slutt, and on beyond it.
+    CycleCurve sloped;
+    sloped.minutes = {0, 1, 2, 3};
+    sloped.values = {1.5, 0.75, 1, 2.5};
+    sloped.baseline = 1;
+    sloped.baselineAtStart = 1;
+    sloped.baselineAtEnd = 2;
+    sloped.endMinutes = 2;
+    CycleCurve before = sloped;  // a file from before b(t): G flat
+    before.baselineAtStart.reset();
+    before.baselineAtEnd.reset();
+    CycleCurve belowZero = sloped;  // the line runs on below S0 after Slutt
+    belowZero.baselineAtEnd = 0.6;
+    OverlayView view;
+    view.normalised = true;
+    struct Case {
+        const char* name;
+        const CycleCurve& curve;
+        double zero;
+        QVector<double> values;
+    };
+    const Case cases[] = {
+        {"b(t)", sloped, 0, {1.5, 0.5, 0.5, 1}},
+        {"b(t) above S0", sloped, 0.5, {2, 0.25, 0.5 / 1.5, 1}},
+        {"G of a file from before", before, 0, {1.5, 0.75, 1, 2.5}},
+        {"b(t) not above S0 at a time", belowZero, 0.5, {}},
+    };
+    for (const Case& c : cases) {
+        const DrawnCurve drawn = drawnCurve(c.curve, c.zero, view);
+        EXPECT_EQ(drawn.values, c.values) << c.name;
+        EXPECT_EQ(drawn.minutes, c.values.isEmpty() ? QVector<double>{} : c.curve.minutes) << c.name;
+    }
+}
+
 TEST(Overlay, TheWindowLaysTheChosenCyclesOverEachOtherColouredByNumber) {
     frm_Graph plain(sampleChart());
     EXPECT_TRUE(plain.overlayBox()->isHidden());  // no cycle with figures
