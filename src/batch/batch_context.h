@@ -53,6 +53,9 @@ struct BatchCommand {
     const char* name;
     const char* usage;
     BatchCommandFunction run;
+    // Draws with Qt's widgets and fonts; the other commands run on a core application, which starts
+    // and ends without the platform, its fonts and its theme.
+    bool draws = false;
 };
 
 // Every command of the tool, in the order of the usage text.

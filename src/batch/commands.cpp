@@ -38,14 +38,14 @@ const BatchCommand kCommands[] = {
          "graph [--x minutes|line|clock] [--log] [--columns BOKSTAVER] [--png FIL] [--svg FIL] [--pdf FIL] "
          "[--size BxH] [--points FIL] [--overlay [--cycles 1,5,10-30|first-last|every:N] "
          "[--align start|turning|zero] [--normalised]]"),
-     runGraph},
+     runGraph, true},
     {"figure",
      QT_TRANSLATE_NOOP("Bremlo",
                        "figure [--pdf FIL] [--svg FIL] [--png FIL] [--width MM|one-column|two-column] "
                        "[--height MM] [--font "
                        "PT] "
                        "[--dpi N] [grafens valg]"),
-     runFigure},
+     runFigure, true},
     {"cycles",
      QT_TRANSLATE_NOOP("Bremlo",
                        "cycles [--offset TEKST] [--threshold TEKST] [--gap SEKUNDER] [--no] [--method FIL] "

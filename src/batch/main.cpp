@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdlib>
+#include <memory>
 
 #include "batch/batch_context.h"
 #include "core/c_numeric.h"
@@ -101,12 +102,28 @@ void report(QTextStream& err, const Error& e) {
     err.flush();
 }
 
+// Whether the command the arguments name draws; false for a call whose words are off, which the
+// parse after the application's start reports.
+bool commandDraws(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    try {
+        takeLanguageOption(arguments);
+        const BatchCommand* command = findCommand(parseGlobal(arguments).command);
+        return command != nullptr && command->draws;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Charts are drawn offscreen: the tool runs on machines without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = commandDraws(argc, argv)
+                                                      ? std::make_unique<QApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     bremlo::useCNumbers();
     QCoreApplication::setApplicationName(QStringLiteral("Bremlo"));
     QTextStream out(stdout);
