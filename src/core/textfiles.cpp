@@ -4,7 +4,11 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/error.h"
 #include "core/system_text.h"
@@ -13,6 +17,31 @@ namespace bremlo {
 namespace {
 
 constexpr qsizetype kBlockSize = 1 << 20;
+
+// The line breaks among the bytes from begin to end: every CR, and every LF with no CR before it;
+// previous is the byte before begin. Sixteen bytes at a time where the processor allows.
+qint64 countLineBreaks(const char* begin, const char* end, char previous) {
+    qint64 breaks = 0;
+    const char* p = begin;
+    if (p < end) {
+        breaks += *p == '\r' || (*p == '\n' && previous != '\r');
+        ++p;
+    }
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, cr)));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, lf))) &
+                         ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(before, cr)));
+        breaks += std::popcount(crs | lfs);
+    }
+#endif
+    for (; p < end; ++p) breaks += *p == '\r' || (*p == '\n' && p[-1] != '\r');
+    return breaks;
+}
 // Longer lines are no log or settings line: refuse them before they fill the memory.
 constexpr qsizetype kMaxLineLength = qsizetype(64) << 20;
 
@@ -79,7 +108,7 @@ int AntallLinjer(const QString& fileName) {
         return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
     }
     // Every CR ends a line, a LF only when no CR stands before it, and characters after the last
-    // break make one more line. Counted a block at a time with the library's byte searches.
+    // break make one more line.
     qint64 lines = 0;
     char previous = '\n';  // the byte before the block
     QByteArray block(kBlockSize, Qt::Uninitialized);
@@ -88,14 +117,8 @@ int AntallLinjer(const QString& fileName) {
         if (n < 0)
             throw fileError(QCoreApplication::translate("Bremlo", "lese"), fileName, file.errorString());
         if (n == 0) break;
-        const char* begin = block.constData();
-        const char* end = begin + n;
-        lines += std::count(begin, end, '\r');
-        for (const char* p = begin;
-             (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p) {
-            if ((p == begin ? previous : p[-1]) != '\r') ++lines;
-        }
-        previous = end[-1];
+        lines += countLineBreaks(block.constData(), block.constData() + n, previous);
+        previous = block.at(n - 1);
     }
     if (previous != '\r' && previous != '\n') ++lines;
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));

@@ -51,6 +51,29 @@ TEST(AntallLinjer, CountsLinesWhateverTheirEnding) {
     }
 }
 
+TEST(AntallLinjer, CountsAcrossTheBlocksItReads) {
+    // A CR LF split between the first block of 1 MiB and the next, then lines of every length up to
+    // two blocks of the byte search, with every ending and empty lines after some.
+    QByteArray content((1 << 20) - 1, 'x');
+    content += "\r\n";
+    int lines = 1;
+    const char* const endings[] = {"\r\n", "\n", "\r"};
+    for (int i = 0; i < 3000; ++i) {
+        content += QByteArray(i % 37 + 1, 'y');
+        content += endings[i % 3];
+        ++lines;
+        if (i % 3 != 2 && i % 5 == 0) {
+            content += endings[i % 3];
+            ++lines;
+        }
+    }
+    content += "tail";
+    ++lines;
+    const TestFolder folder;
+    folder.writeFile(QStringLiteral("\\lines.txt"), content);
+    EXPECT_EQ(AntallLinjer(folder.file(QStringLiteral("\\lines.txt"))), lines);
+}
+
 TEST(AntallLinjer, MissingFileFails) {
     const TestFolder folder;
     EXPECT_THROW(AntallLinjer(folder.file(QStringLiteral("\\Mangler.csv"))), FileError);
