@@ -1,5 +1,8 @@
 #include "core/civil_time.h"
 
+#include <cstring>
+#include <limits>
+
 namespace bremlo {
 namespace {
 
@@ -39,6 +42,11 @@ constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
+void writeTwoDigits(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
 bool leapYear(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
@@ -72,17 +80,29 @@ CivilTime DateTime::civil() const {
 }
 
 bool writeTimeKey(std::int64_t seconds, char* out) {
+    // Keys are mostly asked for in time order: the date of the day asked for last is kept.
+    thread_local std::int64_t keptDays = std::numeric_limits<std::int64_t>::min();
+    thread_local bool keptValid = false;
+    thread_local char keptDate[8];
     const std::int64_t days = floorDiv(seconds, kSecondsPerDay);
-    const auto sod = static_cast<unsigned>(seconds - days * kSecondsPerDay);
-    const Ymd ymd = civilFromDays(days + kZeroDateEpochDays);
-    if (ymd.y < 0 || ymd.y > 9999) return false;
-    const auto y = static_cast<unsigned>(ymd.y);
-    const unsigned h = sod / 3600, n = sod / 60 % 60, s = sod % 60;
-    const unsigned parts[] = {y / 100, y % 100, ymd.m, ymd.d, h, n, s};
-    for (int i = 0; i < 7; ++i) {
-        out[2 * i] = static_cast<char>('0' + parts[i] / 10);
-        out[2 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+    if (days != keptDays) {
+        const Ymd ymd = civilFromDays(days + kZeroDateEpochDays);
+        keptDays = days;
+        keptValid = ymd.y >= 0 && ymd.y <= 9999;
+        if (keptValid) {
+            const auto y = static_cast<unsigned>(ymd.y);
+            writeTwoDigits(keptDate, y / 100);
+            writeTwoDigits(keptDate + 2, y % 100);
+            writeTwoDigits(keptDate + 4, ymd.m);
+            writeTwoDigits(keptDate + 6, ymd.d);
+        }
     }
+    if (!keptValid) return false;
+    std::memcpy(out, keptDate, sizeof keptDate);
+    const auto sod = static_cast<unsigned>(seconds - days * kSecondsPerDay);
+    writeTwoDigits(out + 8, sod / 3600);
+    writeTwoDigits(out + 10, sod / 60 % 60);
+    writeTwoDigits(out + 12, sod % 60);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "store/import_log.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 #include "core/textfiles.h"
 #include "store/import_database.h"
@@ -26,19 +27,22 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
     ImportSummary summary;
     LogReader reader(logFile);
     reader.setCompleteLinesOnly(options.completeLinesOnly);
-    ImportDatabase database(files.templateDatabase, files.newDatabase, password);
     LogHeading heading;
-    if (reader.readHeading(heading)) {
+    const bool headed = reader.readHeading(heading);
+    // The first lines are parsed while the new database is made.
+    std::optional<BackgroundReader> lines;
+    if (headed) lines.emplace(reader, kBatchLines);
+    ImportDatabase database(files.templateDatabase, files.newDatabase, password);
+    if (headed) {
         summary.columnsWritten = writeColumnFile(heading.columnLines, files.newColumns);
         summary.format = heading.format;
         summary.leftOut = heading.leftOut;
         summary.handled = reader.headingLines();
         QElapsedTimer sinceProgress;
         sinceProgress.start();
-        BackgroundReader lines(reader, kBatchLines);
         LogBatch batch;
         do {
-            lines.next(batch);
+            lines->next(batch);
             database.insert(batch.rows);
             database.insertBlocks(batch.blockRows);
             summary.handled += batch.handled;
@@ -49,7 +53,8 @@ ImportSummary fill(const QString& logFile, const ImportFiles& files, const QStri
                 sinceProgress.restart();
             }
         } while (!batch.last);
-        database.keepBlocks(lines.blockReach());
+        database.keepBlocks(lines->blockReach());
+        lines.reset();
     }
     summary.lines = reader.lineCount();
     summary.end = reader.position();

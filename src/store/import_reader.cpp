@@ -1,6 +1,7 @@
 #include "store/import_reader.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "core/error.h"
 #include "store/rga_line.h"
@@ -10,6 +11,8 @@ namespace {
 
 // Batches the reading thread may have ready before it waits for the caller.
 constexpr std::size_t kBatchesAhead = 4;
+// Lines of the first batch: few, so that storing starts soon after reading does.
+constexpr int kFirstBatchLines = 1024;
 // Non-empty lines an export's header may have before its line of column names.
 constexpr int kMaxExportHeaderLines = 1000;
 
@@ -176,7 +179,7 @@ BackgroundReader::~BackgroundReader() {
 
 void BackgroundReader::run() {
     try {
-        for (;;) {
+        for (int lines = std::min(kFirstBatchLines, batchLines_);; lines = batchLines_) {
             LogBatch batch;
             {
                 std::unique_lock lock(mutex_);
@@ -187,7 +190,7 @@ void BackgroundReader::run() {
                     spare_.pop_back();
                 }
             }
-            reader_.readBatch(batch, batchLines_);
+            reader_.readBatch(batch, lines);
             batch.size = reader_.size();
             for (const LogRow& row : batch.rows) blocks_.add(++rows_, row.time, row.values, row.valueCount);
             const bool last = batch.last;
