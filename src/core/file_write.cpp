@@ -90,7 +90,7 @@ namespace {
 // Puts a new file at fileName whose content `fill` writes to the descriptor it is given (false with
 // errno set when it cannot), as writeFileAtomically says.
 void replaceFile(const QString& fileName, FileAccess access, const std::function<bool(int)>& fill,
-                 const std::function<void(int)>& writeDirectly) {
+                 const std::function<void(int)>& writeDirectly, Flush flush = Flush::ToDisk) {
     const QByteArray name = QFile::encodeName(fileName);
     struct stat existing {};
     const bool exists = ::lstat(name.constData(), &existing) == 0;
@@ -107,7 +107,8 @@ void replaceFile(const QString& fileName, FileAccess access, const std::function
     if (fd < 0) fail(fileName, errno);
     int error = 0;
     try {
-        if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) || !fill(fd) || ::fsync(fd) != 0)
+        if ((keepMode && ::fchmod(fd, existing.st_mode & 07777) != 0) || !fill(fd) ||
+            (flush == Flush::ToDisk && ::fsync(fd) != 0))
             error = errno != 0 ? errno : EIO;
     } catch (...) {
         ::close(fd);
@@ -155,7 +156,7 @@ void writeFileAtomically(const QString& fileName, const std::function<bool(int)>
     });
 }
 
-void copyFile(const QString& from, const QString& to, FileAccess access) {
+void copyFile(const QString& from, const QString& to, FileAccess access, Flush flush) {
     const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         const QString reason = readFailureReason(errno);
@@ -173,12 +174,15 @@ void copyFile(const QString& from, const QString& to, FileAccess access) {
         }
     };
     try {
-        replaceFile(to, access, fill, [&](int fd) {
-            const bool copied = fill(fd);
-            const int error = errno;
-            ::close(fd);
-            if (!copied) fail(to, error);
-        });
+        replaceFile(
+            to, access, fill,
+            [&](int fd) {
+                const bool copied = fill(fd);
+                const int error = errno;
+                ::close(fd);
+                if (!copied) fail(to, error);
+            },
+            flush);
     } catch (const WriteError&) {
         ::close(source);
         if (readError == 0) throw;

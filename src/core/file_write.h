@@ -37,6 +37,12 @@ enum class FileAccess {
     OwnerOnly,  // 0600: the working database and the files that hold its data or key
 };
 
+// Whether a new file is flushed to the disk before it takes its name.
+enum class Flush {
+    ToDisk,
+    Later,  // a working copy its writer flushes itself before it is put to use
+};
+
 // Writes a whole file: a temporary file beside the name, flushed to the disk and renamed over the
 // name, so the name holds the old content or the whole new one and nothing is left behind. A
 // symbolic link at the name is replaced by the file, never written through. An existing regular
@@ -51,7 +57,8 @@ void writeFileAtomically(const QString& fileName, const QByteArray& content,
 void writeFileAtomically(const QString& fileName, const std::function<bool(int fd)>& fill,
                          FileAccess access = FileAccess::Shared);
 // The same with a copy of the file `from` as the content.
-void copyFile(const QString& from, const QString& to, FileAccess access = FileAccess::Shared);
+void copyFile(const QString& from, const QString& to, FileAccess access = FileAccess::Shared,
+              Flush flush = Flush::ToDisk);
 
 // A new empty file beside fileName under a free name of the program's temporary files, for a writer
 // that needs a name of its own to write to before it renames the file. Throws WriteError.

@@ -85,7 +85,8 @@ void LineInserter::insert(const std::vector<LogRow>& rows) {
 ImportDatabase::ImportDatabase(const QString& templateFile, const QString& path, const QString& password)
     : path_(path) {
     try {
-        copyFile(templateFile, path, FileAccess::OwnerOnly);
+        // The copy is flushed with the rows when the import finishes.
+        copyFile(templateFile, path, FileAccess::OwnerOnly, Flush::Later);
     } catch (const WriteError& e) {
         throw DbError(QCoreApplication::translate("Bremlo", "Kan ikke kopiere malen «%1»: %2")
                           .arg(templateFile, e.reason()));
