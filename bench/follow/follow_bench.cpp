@@ -3,7 +3,8 @@
 //   latency FOLDER LOG SECONDS: a line written every second; prints the p50 and p95 of the time
 //     from a line's write to the commit of its row, the follow waiting as the window does (a watch
 //     on the file, a timer of one second behind it).
-//   round FOLDER LOG: ten lines appended, then one round; prints the median milliseconds of 30.
+//   round FOLDER LOG [ROUNDS]: ten lines appended, then one round, ROUNDS times (30); prints the
+//     median milliseconds of a round.
 //   memory FOLDER LOG ROUNDS: one line and one round at a time; prints the resident memory after
 //     the first tenth of the rounds and at the end, in MB.
 // A round stores the new lines with the kept blocks and, when the folder's lines were searched for
@@ -135,12 +136,12 @@ class Round {
     double searchMilliseconds_ = 0;
 };
 
-int roundCost(Session& session, const QString& file) {
+int roundCost(Session& session, const QString& file, int rounds) {
     Round round(session);
     LineWriter writer(file);
     std::vector<double> times;
     std::vector<double> searches;
-    for (int i = 0; i < 30; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         writer.write(10);
         QElapsedTimer clock;
         clock.start();
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
         Connection& connection = program.session.connection();
         const int n = args.size() > 4 ? args.at(4).toInt() : 0;
         if (args.at(1) == QLatin1String("latency")) return latency(connection, args.at(3), n > 0 ? n : 60);
-        if (args.at(1) == QLatin1String("round")) return roundCost(program.session, args.at(3));
+        if (args.at(1) == QLatin1String("round"))
+            return roundCost(program.session, args.at(3), n > 0 ? n : 30);
         if (args.at(1) == QLatin1String("memory"))
             return memory(program.session, args.at(3), n > 0 ? n : 36000);
     } catch (const bremlo::Error& e) {

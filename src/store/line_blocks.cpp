@@ -273,17 +273,25 @@ void createTriggers(Connection& connection) {
             .arg(drop));
 }
 
-// Keeps `block` as the last block of one column at one size.
+// Keeps `block` as the last block of one column at one size: the row there is changed in place.
 void writeLast(Connection& connection, const char* letter, int size, const LineBlock& block) {
-    Statement insert(connection, QStringLiteral("Insert or replace into %1 (Kolonne, Storrelse, ForsteID, "
-                                                "Blokk) values (?, ?, ?, ?)")
-                                     .arg(QLatin1String(kLastTable)));
     const PackedBlock row = packed(block);
-    insert.bindText(1, letter, 1);
-    insert.bind(2, static_cast<std::int64_t>(size));
-    insert.bind(3, block.firstId);
-    sqlite3_bind_blob(insert.handle(), 4, &row, static_cast<int>(sizeof row), SQLITE_STATIC);
-    insert.step();
+    const auto bind = [&](Statement& statement) {
+        statement.bindText(1, letter, 1);
+        statement.bind(2, static_cast<std::int64_t>(size));
+        statement.bind(3, block.firstId);
+        sqlite3_bind_blob(statement.handle(), 4, &row, static_cast<int>(sizeof row), SQLITE_STATIC);
+        statement.step();
+    };
+    Statement update(connection, QStringLiteral("Update %1 set ForsteID = ?3, Blokk = ?4 where Kolonne = ?1 "
+                                                "and Storrelse = ?2")
+                                     .arg(QLatin1String(kLastTable)));
+    bind(update);
+    if (sqlite3_changes(connection.handle()) > 0) return;
+    Statement insert(connection, QStringLiteral("Insert into %1 (Kolonne, Storrelse, ForsteID, Blokk) values "
+                                                "(?1, ?2, ?3, ?4)")
+                                     .arg(QLatin1String(kLastTable)));
+    bind(insert);
 }
 
 // The last block kept apart for one column at one size; nullopt when there is none.
