@@ -5,21 +5,26 @@
 //     on the file, a timer of one second behind it).
 //   round FOLDER LOG [ROUNDS]: ten lines appended, then one round, ROUNDS times (30); prints the
 //     median milliseconds of a round.
-//   memory FOLDER LOG ROUNDS: one line and one round at a time; prints the resident memory after
-//     the first tenth of the rounds and at the end, in MB.
+//   memory FOLDER LOG ROUNDS [CACHE_KIB]: one line and one round at a time; prints the resident
+//     memory, the page cache and the database's size along the rounds, and the resident memory at
+//     the start, the end and its peak; with CACHE_KIB, the page cache held to that size.
 // A round stores the new lines with the kept blocks and, when the folder's lines were searched for
 // cycles, carries that search on over them, as "Følg loggen" does.
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTextStream>
 #include <QTimer>
+
 #include <algorithm>
 #include <vector>
 
 #include "common/bench_session.h"
 #include "core/c_numeric.h"
+#include "core/program_files.h"
 #include "cycles/live_search.h"
 #include "store/followed_log.h"
 
@@ -155,17 +160,48 @@ int roundCost(Session& session, const QString& file, int rounds) {
     return 0;
 }
 
-int memory(Session& session, const QString& file, int rounds) {
+// The page cache's bytes of the connection, as the engine counts them.
+qint64 pageCacheKiB(Connection& connection) {
+    int used = 0;
+    int highest = 0;
+    sqlite3_db_status(connection.handle(), SQLITE_DBSTATUS_CACHE_USED, &used, &highest, 0);
+    return used / 1024;
+}
+
+// ROUNDS rounds of one line each, the resident memory and the page cache sampled a hundred times
+// along them; with cacheKiB > 0, the connection's page cache is held to that many KiB first.
+int memory(Session& session, const QString& file, int rounds, int cacheKiB) {
+    Connection& connection = session.connection();
+    if (cacheKiB > 0) connection.execute(QStringLiteral("PRAGMA cache_size = %1").arg(-cacheKiB));
     Round round(session);
     LineWriter writer(file);
-    qint64 early = 0;
+    const int every = std::max(1, rounds / 100);
+    qint64 start = 0;
+    qint64 peak = 0;
+    qint64 resident = 0;
+    QTextStream out(stdout);
+    out << "rounds  resident KiB  page cache KiB  database KiB\n";
     for (int i = 1; i <= rounds; ++i) {
         writer.write(1);
         round();
-        if (i == std::max(1, rounds / 10)) early = residentKiB();
+        if (i % every != 0 && i != 1) continue;
+        resident = residentKiB();
+        if (i == 1) start = resident;
+        peak = std::max(peak, resident);
+        if (i == 1 || i % (every * 10) == 0)
+            out << QStringLiteral("%1 %2 %3 %4\n")
+                       .arg(i, 6)
+                       .arg(resident, 13)
+                       .arg(pageCacheKiB(connection), 15)
+                       .arg(QFileInfo(session.file(QLatin1String(kDatabaseFile))).size() / 1024, 13);
+        out.flush();
     }
-    QTextStream(stdout) << "resident after " << std::max(1, rounds / 10) << " rounds " << early / 1024
-                        << " MB, after " << rounds << " rounds " << residentKiB() / 1024 << " MB\n";
+    const auto ratio = [&](qint64 kib) {
+        return QString::number(static_cast<double>(kib) / static_cast<double>(start), 'f', 3);
+    };
+    out << "resident over " << rounds << " rounds of one line: start " << start / 1024 << " MB, end "
+        << resident / 1024 << " MB, peak " << peak / 1024 << " MB; end/start " << ratio(resident)
+        << ", peak/start " << ratio(peak) << "\n";
     return 0;
 }
 
@@ -187,7 +223,8 @@ int main(int argc, char** argv) {
         if (args.at(1) == QLatin1String("round"))
             return roundCost(program.session, args.at(3), n > 0 ? n : 30);
         if (args.at(1) == QLatin1String("memory"))
-            return memory(program.session, args.at(3), n > 0 ? n : 36000);
+            return memory(program.session, args.at(3), n > 0 ? n : 36000,
+                          args.size() > 5 ? args.at(5).toInt() : 0);
     } catch (const bremlo::Error& e) {
         QTextStream(stderr) << e.text() << '\n';
         return 1;

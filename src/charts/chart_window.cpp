@@ -509,13 +509,14 @@ void frm_Graph::showGrownLog() {
     if (windows_->isChecked()) view_.marks = chart_.cycles ? chart_.cycles->windows : QVector<ChartMark>();
     if (overlayShown_ || whole) {
         redraw(false);
-        return;
+    } else {
+        redraw(true);
+        const double shift = showsEnd ? endKeys(chart_).upper - before.upper : 0;
+        plot_->xAxis->setRange(keys.lower + shift, keys.upper + shift);
+        plot_->yAxis->setRange(values);
+        plot_->replot();
     }
-    redraw(true);
-    const double shift = showsEnd ? endKeys(chart_).upper - before.upper : 0;
-    plot_->xAxis->setRange(keys.lower + shift, keys.upper + shift);
-    plot_->yAxis->setRange(values);
-    plot_->replot();
+    emit grownLogDrawn(chart_.lineCount);
 }
 
 QString frm_Graph::readOutAt(const QPointF& position) const {

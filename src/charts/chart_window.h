@@ -79,6 +79,10 @@ class frm_Graph : public QDialog {
     // it (the whole chart stays whole, a zoom keeps its width), any other keeps the user's zoom.
     void showGrownLog();
 
+  signals:
+    // The lines through lineCount of a followed log are in the chart and drawn in its picture.
+    void grownLogDrawn(qint64 lineCount);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
