@@ -1,8 +1,5 @@
 // bremlo-bench-follow: following a log on a program folder whose working database already follows
 // it (bremlo-batch follow LOG --until-idle 0), measured inside the process.
-//   latency FOLDER LOG SECONDS: a line written every second; prints the p50 and p95 of the time
-//     from a line's write to the commit of its row, the follow waiting as the window does (a watch
-//     on the file, a timer of one second behind it).
 //   round FOLDER LOG [ROUNDS]: ten lines appended, then one round, ROUNDS times (30); prints the
 //     median milliseconds of a round.
 //   memory FOLDER LOG ROUNDS [CACHE_KIB]: one line and one round at a time; prints the resident
@@ -15,9 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -78,44 +73,6 @@ FollowedLog followedLog(Connection& connection) {
     return *log;
 }
 
-int latency(Connection& connection, const QString& file, int seconds) {
-    FollowedLog log = followedLog(connection);
-    LineWriter writer(file);
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> written;  // milliseconds of each line's write
-    std::vector<double> delays;
-    qint64 stored = 0;
-    QFileSystemWatcher watcher({file});
-    QTimer fallback;
-    fallback.setSingleShot(true);
-    const auto round = [&] {
-        const FollowRound result = appendNewLines(connection, log);
-        const qint64 now = clock.elapsed();
-        for (qint64 i = 0; i < result.stored; ++i, ++stored)
-            delays.push_back(static_cast<double>(now - written[static_cast<std::size_t>(stored)]));
-        fallback.start(1000);
-    };
-    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, round);
-    QObject::connect(&fallback, &QTimer::timeout, round);
-    QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        if (static_cast<int>(written.size()) == seconds) {
-            QTimer::singleShot(2500, QCoreApplication::instance(), &QCoreApplication::quit);
-            tick.stop();
-            return;
-        }
-        written.push_back(clock.elapsed());
-        writer.write(1);
-    });
-    tick.start(1000);
-    fallback.start(1000);
-    QCoreApplication::exec();
-    QTextStream(stdout) << "lines " << delays.size() << " write->row p50 " << percentile(delays, 0.5)
-                        << " ms p95 " << percentile(delays, 0.95) << " ms\n";
-    return 0;
-}
-
 // One round of a follow: the new lines stored, and the kept cycle search carried on over them.
 class Round {
   public:
@@ -168,6 +125,14 @@ qint64 pageCacheKiB(Connection& connection) {
     return used / 1024;
 }
 
+QString megabytes(qint64 kib) {
+    return QString::number(static_cast<double>(kib) / 1024, 'f', 2);
+}
+
+QString ratio(qint64 of, qint64 to) {
+    return QString::number(static_cast<double>(of) / static_cast<double>(to), 'f', 3);
+}
+
 // ROUNDS rounds of one line each, the resident memory and the page cache sampled a hundred times
 // along them; with cacheKiB > 0, the connection's page cache is held to that many KiB first.
 int memory(Session& session, const QString& file, int rounds, int cacheKiB) {
@@ -179,29 +144,35 @@ int memory(Session& session, const QString& file, int rounds, int cacheKiB) {
     qint64 start = 0;
     qint64 peak = 0;
     qint64 resident = 0;
+    qint64 startCache = 0;
+    qint64 cache = 0;
     QTextStream out(stdout);
-    out << "rounds  resident KiB  page cache KiB  database KiB\n";
+    out << "rounds  resident MB  page cache MB  database MB\n";
     for (int i = 1; i <= rounds; ++i) {
         writer.write(1);
         round();
         if (i % every != 0 && i != 1) continue;
         resident = residentKiB();
-        if (i == 1) start = resident;
+        cache = pageCacheKiB(connection);
+        if (i == 1) {
+            start = resident;
+            startCache = cache;
+        }
         peak = std::max(peak, resident);
         if (i == 1 || i % (every * 10) == 0)
             out << QStringLiteral("%1 %2 %3 %4\n")
                        .arg(i, 6)
-                       .arg(resident, 13)
-                       .arg(pageCacheKiB(connection), 15)
-                       .arg(QFileInfo(session.file(QLatin1String(kDatabaseFile))).size() / 1024, 13);
+                       .arg(megabytes(resident), 12)
+                       .arg(megabytes(cache), 14)
+                       .arg(megabytes(QFileInfo(session.file(QLatin1String(kDatabaseFile))).size() / 1024),
+                            12);
         out.flush();
     }
-    const auto ratio = [&](qint64 kib) {
-        return QString::number(static_cast<double>(kib) / static_cast<double>(start), 'f', 3);
-    };
-    out << "resident over " << rounds << " rounds of one line: start " << start / 1024 << " MB, end "
-        << resident / 1024 << " MB, peak " << peak / 1024 << " MB; end/start " << ratio(resident)
-        << ", peak/start " << ratio(peak) << "\n";
+    out << "resident over " << rounds << " rounds of one line: start " << megabytes(start) << " MB end "
+        << megabytes(resident) << " MB peak " << megabytes(peak) << " MB, end/start "
+        << ratio(resident, start) << ", peak/start " << ratio(peak, start) << "; less the page cache: start "
+        << megabytes(start - startCache) << " MB end " << megabytes(resident - cache) << " MB, end/start "
+        << ratio(resident - cache, start - startCache) << "\n";
     return 0;
 }
 
@@ -212,14 +183,12 @@ int main(int argc, char** argv) {
     bremlo::useCNumbers();
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) {
-        QTextStream(stderr) << "bruk: bremlo-bench-follow latency|round|memory MAPPE LOGG [N]\n";
+        QTextStream(stderr) << "bruk: bremlo-bench-follow round|memory MAPPE LOGG [N [KIB]]\n";
         return 2;
     }
     try {
         bremlo::bench::BenchSession program(args.at(2));
-        Connection& connection = program.session.connection();
         const int n = args.size() > 4 ? args.at(4).toInt() : 0;
-        if (args.at(1) == QLatin1String("latency")) return latency(connection, args.at(3), n > 0 ? n : 60);
         if (args.at(1) == QLatin1String("round"))
             return roundCost(program.session, args.at(3), n > 0 ? n : 30);
         if (args.at(1) == QLatin1String("memory"))

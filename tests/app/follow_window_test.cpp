@@ -132,6 +132,7 @@ TEST(FollowWindow, AChartOpenedDuringTheFollowDrawsTheNewLines) {
     const auto minutes = [](int second) { return (second - 1) / 60.0; };
     QPointer<frm_Graph> chart;
     QCPRange whole, zoom, atEnd, movedAlong, values, valuesAfter;
+    qint64 drawnThrough = 0;
     int step = 0;
     const auto points = [&] { return chart->MSChart()->graph(0)->dataCount(); };
     whenTrue(&h.window(), [&] {
@@ -141,6 +142,8 @@ TEST(FollowWindow, AChartOpenedDuringTheFollowDrawsTheNewLines) {
                 h.click(QStringLiteral("Command8"));
                 chart = h.window().findChild<frm_Graph*>();
                 if (!chart) return true;
+                QObject::connect(chart, &frm_Graph::grownLogDrawn,
+                                 [&](qint64 count) { drawnThrough = count; });
                 appendSeconds(21, 30);
                 break;
             case 1:
@@ -178,6 +181,7 @@ TEST(FollowWindow, AChartOpenedDuringTheFollowDrawsTheNewLines) {
     EXPECT_NEAR(movedAlong.lower, minutes(40), 1e-9);
     EXPECT_NEAR(movedAlong.upper, minutes(51), 1e-9);
     EXPECT_EQ(valuesAfter, values);
+    EXPECT_EQ(drawnThrough, 50);
     EXPECT_FALSE(h.boxes.anyUnexpected()) << h.boxes.lines().join(QLatin1Char('\n')).toStdString();
 }
 
