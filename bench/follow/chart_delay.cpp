@@ -22,21 +22,17 @@
 
 #include "app/gui_program.h"
 #include "charts/chart_window.h"
+#include "common/percentile.h"
 #include "core/c_numeric.h"
 
 namespace {
 
 using namespace bremlo;
+using bench::percentile;
 using Clock = std::chrono::steady_clock;
 
 double millisecondsSince(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 // Appends lines like the log's last one, each a second after the one before, one a second; keeps

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/bench_session.h"
+#include "common/percentile.h"
 #include "core/c_numeric.h"
 #include "core/program_files.h"
 #include "cycles/live_search.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace bremlo;
+using bench::percentile;
 
 // Appends data lines of ten values, one second apart from 1 January 2030 on.
 class LineWriter {
@@ -52,12 +54,6 @@ class LineWriter {
     QFile file_;
     std::int64_t second_ = 0;
 };
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5)];
-}
 
 qint64 residentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
