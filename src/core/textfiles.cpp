@@ -247,8 +247,11 @@ bool LineReader::fill() {
         return buffer_.size() > old;
     }
     const qsizetype old = buffer_.size();
-    buffer_.resize(old + kBlockSize);
-    const qint64 n = file_.read(buffer_.data() + old, kBlockSize);
+    // No more room than the file holds beyond the position: a followed log's round reads a few
+    // lines each second, and a buffer of a whole block for them stays resident in the process.
+    const qint64 want = qBound<qint64>(4096, file_.size() - file_.pos() + 1, kBlockSize);
+    buffer_.resize(old + want);
+    const qint64 n = file_.read(buffer_.data() + old, want);
     if (n < 0) {
         buffer_.resize(old);
         throw fileError(QCoreApplication::translate("Bremlo", "lese"), file_.fileName(), file_.errorString());
