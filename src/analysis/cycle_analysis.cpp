@@ -136,10 +136,13 @@ class LineCursor {
 // give, taken from memory.
 class RunReader {
   public:
+    // `readLines`: lines of the column read before, in ID order, each with every line of its IDs
+    // that has a value, each of those with a time in whole seconds.
     RunReader(Connection& connection, const QString& letter, WindowReading reading,
-              std::optional<TimeBlocks> blocks)
+              std::optional<TimeBlocks> blocks, std::vector<ReadLines> readLines)
         : reading_(reading),
           blocks_(reading == WindowReading::Spans ? std::move(blocks) : std::nullopt),
+          readLines_(std::move(readLines)),
           gap_(connection, QStringLiteral("Select %1 from DataLinjer where %2 >= ?1 and %2 < ?2 and +ID > ?3 "
                                           "and +ID < ?4 and %1 is not null")
                                .arg(letter, key())),
@@ -361,13 +364,28 @@ class RunReader {
         return origin_ + (it - kept_.begin());
     }
 
+    // The lines of IDs first to last: those the finder read from memory, the others from the table.
     std::vector<Kept> read(std::int64_t first, std::int64_t last) {
         std::vector<Kept> lines;
-        start(span_, first, last);
-        while (span_.step()) {
-            const ValueType type = span_.columnType(1);
-            lines.push_back({lineOf(span_), type == ValueType::Integer,
-                             type != ValueType::Integer && type != ValueType::Null});
+        while (first <= last) {
+            const auto known = std::partition_point(readLines_.begin(), readLines_.end(),
+                                                    [first](const ReadLines& r) { return r.lastId < first; });
+            if (known != readLines_.end() && known->firstId <= first) {
+                const std::int64_t upTo = std::min(last, known->lastId);
+                auto at = std::partition_point(known->lines->begin(), known->lines->end(),
+                                               [first](const ValueLine& l) { return l.id < first; });
+                for (; at != known->lines->end() && at->id <= upTo; ++at) lines.push_back({*at, true, false});
+                first = upTo + 1;
+                continue;
+            }
+            const std::int64_t upTo = known != readLines_.end() ? std::min(last, known->firstId - 1) : last;
+            start(span_, first, upTo);
+            while (span_.step()) {
+                const ValueType type = span_.columnType(1);
+                lines.push_back({lineOf(span_), type == ValueType::Integer,
+                                 type != ValueType::Integer && type != ValueType::Null});
+            }
+            first = upTo + 1;
         }
         return lines;
     }
@@ -467,6 +485,7 @@ class RunReader {
 
     WindowReading reading_;
     std::optional<TimeBlocks> blocks_;
+    std::vector<ReadLines> readLines_;
     Statement gap_;
     Statement range_;
     Statement bounds_;
@@ -1289,7 +1308,7 @@ void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>
 AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, const QString& letter,
                              bool adsorption, const std::vector<FoundRun>& runs,
                              const AnalysisSettings& settings, const std::vector<int>& heldRuns,
-                             WindowReading reading) {
+                             WindowReading reading, const std::vector<ReadLines>& readLines) {
     requireValueColumn(letter);
     // One read of the table for the whole analysis: the engine takes its lock and checks the file
     // once, not for each statement.
@@ -1297,9 +1316,13 @@ AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, c
     AnalysedCycles result;
     result.correction = signalCorrection(connection, letter, settings, regional);
     const QString column = result.correction.expression;
-    RunReader reader(
-        connection, column, reading,
-        reading == WindowReading::Spans ? TimeBlocks::of(keptLineBlocks(connection, letter)) : std::nullopt);
+    std::optional<TimeBlocks> blocks =
+        reading == WindowReading::Spans ? TimeBlocks::of(keptLineBlocks(connection, letter)) : std::nullopt;
+    // The finder's lines are those of the column itself, and they are all of their IDs' lines only
+    // where no line's time is of another kind.
+    const bool known = blocks && column == letter;
+    RunReader reader(connection, column, reading, std::move(blocks),
+                     known ? readLines : std::vector<ReadLines>{});
     // A run read back from a file without the next found line's time takes it from the table.
     std::vector<FoundRun> timed = runs;
     if (column != letter) {

@@ -14,7 +14,8 @@ CycleData cycleDataFor(Connection& db, const Regional& regional, const FoundCycl
     // The purged bed's last front rises after the last run: the log's end closes it.
     std::vector<FoundRun> runs = found.runs;
     if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
-    AnalysedCycles cycles = analyseCycles(db, regional, found.letter, found.adsorption, runs, settings);
+    AnalysedCycles cycles = analyseCycles(db, regional, found.letter, found.adsorption, runs, settings, {},
+                                          WindowReading::Spans, found.readLines);
     std::vector<MethodLine> methods =
         methodLines(regional, settings, cycles.intervalSeconds, cycles.figures, cycles.correction);
     return {search,

@@ -288,7 +288,8 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
                                   shortestDouble(offset),
                                   std::move(scan.runs),
                                   std::move(scan.open),
-                                  gapSeconds};
+                                  gapSeconds,
+                                  blocks ? blocks->readLines() : std::vector<ReadLines>{}};
     SkrivTilFil(fileName, scan.turningPoints.mid(1));
     keepSearch(db, {letter, foundCycles.adsorption, queryThreshold, foundCycles.offsetMinutes, gapSeconds});
     // The figures come after the turning points, so what the finder found never depends on them.
@@ -374,8 +375,8 @@ FoundCycles repeatSearch(Connection& db, const Regional& regional, const Repeate
             cutter.add(foundLine(found, idColumn, timeColumn, valueColumn));
         scan = cutter.take(endId);
     }
-    return {search.letter,        search.adsorption,    search.threshold, search.offsetMinutes,
-            std::move(scan.runs), std::move(scan.open), search.gapSeconds};
+    return {search.letter,        search.adsorption,    search.threshold,  search.offsetMinutes,
+            std::move(scan.runs), std::move(scan.open), search.gapSeconds, {}};
 }
 
 Outcome findCycles(Session& session, const CycleDataText& dataText, const FinderReading& reading) {

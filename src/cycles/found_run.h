@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/civil_time.h"
 
@@ -22,6 +24,14 @@ struct FoundRun {
     ValueLine nextFirst;
     DateTime turningPoint;
     std::optional<ValueLine> turningLine;
+};
+
+// Lines the search read of IDs first to last, in ID order: every line of them with a value in the
+// column, each with a time in whole seconds.
+struct ReadLines {
+    std::int64_t firstId = 0;
+    std::int64_t lastId = 0;
+    std::shared_ptr<const std::vector<ValueLine>> lines;
 };
 
 }  // namespace bremlo

@@ -74,7 +74,8 @@ FoundCycles LiveSearch::found(std::size_t count, bool withOpenRun) const {
         std::vector<FoundRun>(closed.begin(),
                               closed.begin() + static_cast<std::ptrdiff_t>(std::min(count, closed.size()))),
         std::nullopt,
-        search_.gapSeconds};
+        search_.gapSeconds,
+        {}};
     if (withOpenRun) cycles.openRun = cutter_->openRun(lastId_ + 1);
     return cycles;
 }

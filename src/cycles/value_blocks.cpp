@@ -110,7 +110,7 @@ class ValueBlocks::Builder {
         if (value == 0) (std::signbit(value) ? negativeZero : positiveZero) = true;
         if (inBlock_ == blockSize_) {
             const ValueLine line = LineReader::lineOf(walked, t, value);
-            blocks.push_back({line.id, line.id, t, t, line, line});
+            blocks.push_back({line.id, line.id, t, t, line, line, false});
             inBlock_ = 1;
             return;
         }
@@ -182,8 +182,8 @@ bool ValueBlocks::readKept(const KeptBlocks& kept, bool& positiveZero, bool& neg
     for (const LineBlock& k : kept.blocks) {
         if (!k.odd && (k.count == 0 || k.latest <= start_)) continue;
         if (!k.odd && k.earliest > start_) {
-            blocks_.push_back(
-                {k.firstId, k.lastId, k.earliest, k.latest, valueLine(k.smallest), valueLine(k.largest)});
+            blocks_.push_back({k.firstId, k.lastId, k.earliest, k.latest, valueLine(k.smallest),
+                               valueLine(k.largest), true});
             positiveZero = positiveZero || k.positiveZero;
             negativeZero = negativeZero || k.negativeZero;
             continue;
@@ -238,6 +238,13 @@ ValueBlocks::Lines ValueBlocks::linesOf(std::size_t index) {
     }
     cache_.emplace(index, lines);
     return lines;
+}
+
+std::vector<ReadLines> ValueBlocks::readLines() const {
+    std::vector<ReadLines> read;
+    for (const auto& [index, lines] : cache_)
+        if (blocks_[index].whole) read.push_back({blocks_[index].firstId, blocks_[index].lastId, lines});
+    return read;
 }
 
 void ValueBlocks::forEachBelow(double threshold, const std::function<void(const ValueLine&)>& found) {

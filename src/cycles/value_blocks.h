@@ -53,6 +53,9 @@ class ValueBlocks {
     // The smallest (else the largest) value's line among the counted lines whose time lies in
     // [from, before); nullopt when the window holds none.
     std::optional<ValueLine> extremeIn(DateTime from, DateTime before, bool smallest);
+    // The lines read again and still held, of the blocks that hold every line with a value (kept
+    // blocks wholly after the search start, with no odd line), in ID order.
+    std::vector<ReadLines> readLines() const;
 
   private:
     struct Block {
@@ -62,6 +65,7 @@ class ValueBlocks {
         std::int64_t latest = 0;
         ValueLine smallest;
         ValueLine largest;
+        bool whole = false;  // its counted lines are all its lines with a value
     };
     using Lines = std::shared_ptr<const std::vector<ValueLine>>;
     class Builder;

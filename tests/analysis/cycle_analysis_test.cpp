@@ -15,6 +15,7 @@
 #include "cycles/turning_point_file.h"
 #include "log_generator.h"
 #include "store/import_command.h"
+#include "store/line_blocks.h"
 #include "support/test_program.h"
 
 using namespace bremlo;
@@ -723,6 +724,46 @@ TEST(CycleAnalysis, SpansGiveWhatTheKeyIndexGives) {
             const std::size_t baseline = figureColumn(&CycleFigures::baseline);
             EXPECT_EQ(figureOf(&CycleFigures::baseline).cell(data.figures[0]).number,
                       byIndex[0][baseline].number);
+        }
+    }
+}
+
+TEST(CycleAnalysis, TheFindersLinesGiveWhatTheTableGives) {
+    // The finder hands the figures the lines it read, and the kept blocks say where a window's lines
+    // lie; the figures read afresh through the key index must be the same, with times in ID order
+    // and out of it, for a dip and for a peak.
+    const auto noisy = [](int from, int to, double value) {
+        std::vector<Reading> readings;
+        for (int s = from; s <= to; s += 10) readings.push_back({s, value + 0.02 * std::sin(0.7 * s)});
+        return readings;
+    };
+    const std::vector<Reading> ordered = noisy(0, 1800, 1.0) + every10s(1810, {0.6, 0.2, 0.0, 0.2, 0.6}) +
+                                         noisy(1860, 3600, 1.0) + every10s(3610, {0.5, 0.1, 0.3, 0.7}) +
+                                         noisy(3650, 9000, 1.0) + every10s(9010, {0.1});
+    std::vector<Reading> swapped = ordered;
+    for (std::size_t i = 1; i + 1 < swapped.size(); i += 4) std::swap(swapped[i], swapped[i + 1]);
+    for (const auto& readings : {ordered, swapped}) {
+        for (const bool adsorption : {true, false}) {
+            SCOPED_TRACE(adsorption ? "adsorption" : "desorption");
+            AnalysisProgram program(readings);
+            // Blocks of 16 lines, as an import keeps them (of 256), so that the windows meet several.
+            keepLineBlocks(program.session->connection(), BlockSizes{16, 4, 2});
+            const CycleData data = program.find(QStringLiteral("0,75"), {}, adsorption);
+            ASSERT_EQ(data.figures.size(), 2u);
+            std::vector<int> held;
+            for (const CycleFigures& f : data.figures) held.push_back(f.runs);
+            const std::vector<CycleFigures> afresh =
+                analyseCycles(program.session->connection(), program.session->regional(), QStringLiteral("C"),
+                              adsorption, data.runs, {}, held, WindowReading::KeyIndex)
+                    .figures;
+            ASSERT_EQ(afresh.size(), data.figures.size());
+            for (std::size_t k = 0; k < afresh.size(); ++k)
+                for (std::size_t i = 0; i < std::size(kFigures); ++i) {
+                    const FigureCell found = figureCells(data.figures[k])[i];
+                    const FigureCell read = figureCells(afresh[k])[i];
+                    EXPECT_EQ(found.number, read.number) << "cycle " << k + 1 << " " << kFigures[i].name;
+                    EXPECT_EQ(found.time, read.time) << "cycle " << k + 1 << " " << kFigures[i].name;
+                }
         }
     }
 }
