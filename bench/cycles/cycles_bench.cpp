@@ -1,5 +1,6 @@
 // Times the cycle finder or the overview chart against one plain full-table query on the same
-// database in the same process; with the cycle finder, also its figures of each cycle computed once
+// database in the same process; with the cycle finder, also the finder with its figures against the
+// finder without them (median of 7 runs each, in turn), and the figures of each cycle computed once
 // more alone. "graph3" draws the chosen column and the two after it, read in one walk; "summary"
 // writes the summary workbook of 1 000 cycles; "scan" is the plain-scan process: start-up and one
 // plain scan.
@@ -8,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
+#include <vector>
 
 #include "analysis/cycle_count.h"
 #include "analysis/cycle_data_file.h"
@@ -18,6 +21,7 @@
 #include "core/config.h"
 #include "core/scripted_window.h"
 #include "core/textfiles.h"
+#include "cycles/cycle_finder.h"
 #include "export/summary_workbook.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -27,6 +31,15 @@ using namespace bremlo;
 using bench::plainScanSeconds;
 
 namespace {
+
+// The finder's runs with and without its figures, each.
+constexpr int kFinderRuns = 7;
+
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // 1 000 cycles of full figures written as the summary workbook; prints its seconds.
 int summaryBench(const QString& folder, QTextStream& out) {
@@ -107,12 +120,30 @@ int main(int argc, char** argv) {
         timer.start();
         double seconds = 0;
         double analysis = 0;
+        double finderWith = 0;
+        double finderWithout = 0;
         Outcome outcome = Outcome::Failed;
         QString detail;
         if (args.at(2) == QLatin1String("cycles")) {
             outcome = countCycles(session);
             seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
             detail = messages.isEmpty() ? QString() : messages.last().section(QLatin1Char('.'), 0, 0);
+            // The finder with its figures and without them (an empty cycle data file), in turn, the
+            // median of each: what the figures add inside the finder's own run.
+            std::vector<double> with, without;
+            for (int k = 0; k < kFinderRuns && outcome == Outcome::Done; ++k) {
+                QElapsedTimer run;
+                run.start();
+                if (findCycles(session, [](Connection&, const FoundCycles&) { return QByteArray(); }) !=
+                    Outcome::Done)
+                    throw Error(QStringLiteral("syklussøket uten syklusdata endte uten resultat"));
+                without.push_back(bench::secondsOf(run));
+                run.restart();
+                outcome = countCycles(session);
+                with.push_back(bench::secondsOf(run));
+            }
+            finderWith = medianOf(with);
+            finderWithout = medianOf(without);
             // The figures of each cycle once more on their own: what they add to the finder.
             QFile file(session.file(QLatin1String(kCycleDataFile)));
             const auto data = file.open(QIODevice::ReadOnly) ? parseCycleData(file.readAll()) : std::nullopt;
@@ -146,10 +177,12 @@ int main(int argc, char** argv) {
                                 << "\n";
             return 1;
         }
-        out << QStringLiteral("scan=%1 command=%2 analysis=%3 detail=%4\n")
+        out << QStringLiteral("scan=%1 command=%2 analysis=%3 with=%4 without=%5 detail=%6\n")
                    .arg(scan, 0, 'f', 3)
                    .arg(seconds, 0, 'f', 3)
                    .arg(analysis, 0, 'f', 4)
+                   .arg(finderWith, 0, 'f', 4)
+                   .arg(finderWithout, 0, 'f', 4)
                    .arg(detail);
     } catch (const Error& e) {
         QTextStream(stderr) << e.text() << "\n";
