@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The cycle finder and the overview chart on the 1M-line log, each against one plain full-table
 # query (select max(E) from DataLinjer) on the same database in the same process, with peak memory;
-# the finder with its figures of each cycle against the finder less their own time in the same run;
+# the finder with its figures of each cycle against the finder without them, in turn in one process;
 # the summary workbook of 1 000 cycles against its budget of 0.2 s.
 # Environment: BUILD (release build), OUT (scratch folder; $OUT/program-1M is made when missing).
 set -euo pipefail
@@ -33,6 +33,7 @@ measure() {
   scan=$(sed -n 's/.*scan=\([0-9.]*\).*/\1/p' <<<"$line")
   analysis=$(sed -n 's/.*analysis=\([0-9.]*\).*/\1/p' <<<"$line")
   echo "${analysis:-0}" >"$OUT/cycles-$what.analysis"
+  sed -n 's/.* with=\([0-9.]*\) without=\([0-9.]*\).*/\1 \2/p' <<<"$line" >"$OUT/cycles-$what.finder"
   command=$(sed -n 's/.*command=\([0-9.]*\).*/\1/p' <<<"$line")
   detail=$(sed -n 's/.*detail=//p' <<<"$line")
   peak=$(LC_ALL=C awk -F: '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$report")
@@ -73,11 +74,11 @@ report() {
 }
 
 measure cycles | report "cycle finder" 0.3 "$whole_cycles" "$whole_scan_cycles"
-read -r finder _ <"$OUT/cycles-cycles.time.line"
 analysis=$(cat "$OUT/cycles-cycles.analysis")
-without=$(LC_ALL=C awk -v f="$finder" -v a="$analysis" 'BEGIN { printf "%.3f", f - a }')
+read -r finder without <"$OUT/cycles-cycles.finder"
 table_row "cycle finder with the figures 1M" "$finder" "the finder without them" "$without" "<= 1.1"
-echo "cycle figures of 30 cycles: $analysis s; the finder with them $finder s against $without s without them (target <= 1.1)"
+ratio=$(LC_ALL=C awk -v f="$finder" -v w="$without" 'BEGIN { printf "%.2f", (w > 0 ? f / w : 0) }')
+echo "cycle finder of 30 cycles with its figures: $finder s against $without s without them, $ratio (target <= 1.1; median of 7 each, in turn); the figures alone, read afresh: $analysis s"
 measure graph | report "chart, one column" 0.3 "$whole_graph" "$whole_scan_graph"
 measure graph3 | report "chart, three columns" 2 "$whole_graph3" "$whole_scan_graph3"
 measure summary | {
