@@ -10,12 +10,11 @@
 #include <mutex>
 #include <utility>
 
-#include <openssl/evp.h>
-
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
 #include "core/system_text.h"
+#include "store/file_key.h"
 #include "store/line_walk.h"
 #include "store/schema.h"
 
@@ -98,11 +97,7 @@ std::optional<QByteArray> rawKey(const QByteArray& passphrase, const QString& pa
     const std::lock_guard lock(mutex);
     const auto known = keys.find({passphrase, salt});
     if (known != keys.end()) return known->second;
-    QByteArray key(kKeyBytes, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC_SHA1(passphrase.constData(), static_cast<int>(passphrase.size()),
-                               reinterpret_cast<const unsigned char*>(salt.constData()), kSaltBytes,
-                               kKdfIterations, kKeyBytes, reinterpret_cast<unsigned char*>(key.data())) != 1)
-        return std::nullopt;
+    const QByteArray key = deriveKeyPbkdf2Sha1(passphrase, salt, kKdfIterations, kKeyBytes);
     const QByteArray text = "x'" + key.toHex() + "'";
     keys.emplace(std::pair{passphrase, salt}, text);
     return text;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <cstring>
 #include <system_error>
 #include <thread>
 
 #include "core/civil_time.h"
 #include "store/database.h"
+#include "store/file_key.h"
 #include "store/line_walk.h"
 #include "store/schema.h"
 #include "support/test_program.h"
@@ -46,6 +48,31 @@ TEST(ConnectionText, RoundTripsValuesWithSeparators) {
 }
 
 // Also after the right key of the file was derived in the process, and the right one opens after it.
+TEST(FileKey, DerivesAsPbkdf2WithHmacSha1) {
+    // The vectors of RFC 6070, and a passphrase longer than the hash's block at the engine's count of
+    // rounds (Python's hashlib.pbkdf2_hmac).
+    const struct {
+        QByteArray passphrase;
+        QByteArray salt;
+        int iterations;
+        const char* key;
+    } cases[] = {
+        {"password", "salt", 1, "0c60c80f961f0e71f3a9b524af6012062fe037a6"},
+        {"password", "salt", 2, "ea6c014dc72d6f8ccd1ed92ace1d41f0d8de8957"},
+        {"password", "salt", 4096, "4b007901b765489abead49d926f721d065a429c1"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096,
+         "3d2eec4fe41c849b80c8d83662c0e44a8b291a964cf2f07038"},
+        {QByteArray("pass\0word", 9), QByteArray("sa\0lt", 5), 4096, "56fa6aa75548099dcc37d7f03425e0c3"},
+        {QStringLiteral("æøå").repeated(30).toUtf8(), QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"),
+         64000, "bf6d057fbf25240b0d7f5eca7df8f57cb51222307445f19a4c04474f748e6b6d"},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = static_cast<int>(std::strlen(c.key) / 2);
+        EXPECT_EQ(deriveKeyPbkdf2Sha1(c.passphrase, c.salt, c.iterations, bytes).toHex(), QByteArray(c.key))
+            << c.passphrase.toHex().constData() << " " << c.iterations;
+    }
+}
+
 TEST(Connection, WrongPasswordFailsWithTheEngineTextInNorwegian) {
     TestFolder folder;
     openData(folder);
