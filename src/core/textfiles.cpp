@@ -5,6 +5,9 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <thread>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,6 +66,47 @@ void writeLine(const QString& fileName, const QString& text, QIODevice::OpenMode
         throw fileError(QCoreApplication::translate("Bremlo", "skrive til"), fileName, file.errorString());
 }
 
+// Files of this many bytes and more are counted in parts, on as many threads up to this many.
+constexpr qint64 kPartedCount = 4 * kBlockSize;
+constexpr int kMostCountParts = 4;
+
+// The line breaks of a file's bytes from `from` up to `to` (up to its end when to < 0), and the last
+// byte read.
+struct CountedPart {
+    qint64 breaks = 0;
+    char last = 0;
+    bool read = false;  // some bytes were read
+    QString error;      // the system's words for a failed open or read
+    std::exception_ptr failure;
+};
+
+CountedPart countPart(const QString& fileName, qint64 from, qint64 to) {
+    CountedPart part;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        part.error = file.errorString();
+        return part;
+    }
+    char previous = '\n';
+    if (from > 0 && !(file.seek(from - 1) && file.getChar(&previous))) return part;
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    for (qint64 at = from; to < 0 || at < to;) {
+        const qint64 n =
+            file.read(block.data(), to < 0 ? block.size() : std::min<qint64>(block.size(), to - at));
+        if (n < 0) {
+            part.error = file.errorString();
+            return part;
+        }
+        if (n == 0) break;
+        part.breaks += countLineBreaks(block.constData(), block.constData() + n, previous);
+        previous = block.at(n - 1);
+        part.last = previous;
+        part.read = true;
+        at += n;
+    }
+    return part;
+}
+
 }  // namespace
 
 QString fileErrorText(const QString& action, const QString& fileName, const QString& reason) {
@@ -111,17 +155,33 @@ int AntallLinjer(const QString& fileName) {
         return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));
     }
     // Every CR ends a line, a LF only when no CR stands before it, and characters after the last
-    // break make one more line.
+    // break make one more line. A large file is counted in parts of whole blocks at once.
+    const qint64 size = file.size();
+    file.close();
+    const qint64 blocks = (size + kBlockSize - 1) / kBlockSize;
+    const auto parts = static_cast<int>(size >= kPartedCount ? std::min<qint64>(kMostCountParts, blocks) : 1);
+    const auto start = [&](int part) { return blocks * part / parts * kBlockSize; };
+    std::vector<CountedPart> counted(static_cast<std::size_t>(parts));
+    const auto count = [&](int part) {
+        CountedPart& into = counted[static_cast<std::size_t>(part)];
+        try {
+            into = countPart(fileName, start(part), part + 1 < parts ? start(part + 1) : -1);
+        } catch (...) {
+            into.failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int part = 1; part < parts; ++part) threads.emplace_back(count, part);
+    count(0);
+    for (std::thread& thread : threads) thread.join();
     qint64 lines = 0;
-    char previous = '\n';  // the byte before the block
-    QByteArray block(kBlockSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0)
-            throw fileError(QCoreApplication::translate("Bremlo", "lese"), fileName, file.errorString());
-        if (n == 0) break;
-        lines += countLineBreaks(block.constData(), block.constData() + n, previous);
-        previous = block.at(n - 1);
+    char previous = '\n';  // the last byte read
+    for (const CountedPart& part : counted) {
+        if (part.failure) std::rethrow_exception(part.failure);
+        if (!part.error.isEmpty())
+            throw fileError(QCoreApplication::translate("Bremlo", "lese"), fileName, part.error);
+        lines += part.breaks;
+        if (part.read) previous = part.last;
     }
     if (previous != '\r' && previous != '\n') ++lines;
     return static_cast<int>(qMin<qint64>(lines, std::numeric_limits<int>::max()));

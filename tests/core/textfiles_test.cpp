@@ -74,6 +74,30 @@ TEST(AntallLinjer, CountsAcrossTheBlocksItReads) {
     EXPECT_EQ(AntallLinjer(folder.file(QStringLiteral("\\lines.txt"))), lines);
 }
 
+TEST(AntallLinjer, CountsALargeFileInPartsAsOne) {
+    // Past 4 MiB the count is split in parts at whole MiB: a CR LF stands across every MiB, with lines
+    // of every ending between.
+    constexpr int kMiB = 1 << 20;
+    QByteArray content;
+    int lines = 0;
+    const char* const endings[] = {"\r\n", "\n", "\r"};
+    for (int mib = 1; mib <= 5; ++mib) {
+        for (int i = 0; content.size() < mib * kMiB - 200; ++i) {
+            content += QByteArray(i % 37 + 1, 'y');
+            content += endings[i % 3];
+            ++lines;
+        }
+        content += QByteArray(mib * kMiB - 1 - content.size(), 'x');
+        content += "\r\n";
+        ++lines;
+    }
+    content += "tail";
+    ++lines;
+    const TestFolder folder;
+    folder.writeFile(QStringLiteral("\\lines.txt"), content);
+    EXPECT_EQ(AntallLinjer(folder.file(QStringLiteral("\\lines.txt"))), lines);
+}
+
 TEST(AntallLinjer, MissingFileFails) {
     const TestFolder folder;
     EXPECT_THROW(AntallLinjer(folder.file(QStringLiteral("\\Mangler.csv"))), FileError);
