@@ -52,9 +52,12 @@ class TimeBlocks {
     // with a key, a value that is not a number): such a line may lie in any window.
     static std::optional<TimeBlocks> of(const std::optional<KeptBlocks>& kept) {
         if (!kept) return std::nullopt;
+        return of(*kept);
+    }
+    static std::optional<TimeBlocks> of(const KeptBlocks& kept) {
         TimeBlocks t;
-        t.size_ = kept->size;
-        for (const LineBlock& b : kept->blocks) {
+        t.size_ = kept.size;
+        for (const LineBlock& b : kept.blocks) {
             if (b.odd) return std::nullopt;
             if (b.count > 0)
                 t.blocks_.push_back(
@@ -1308,7 +1311,7 @@ void referCapacities(std::vector<CycleFigures>& figures, const std::vector<bool>
 AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, const QString& letter,
                              bool adsorption, const std::vector<FoundRun>& runs,
                              const AnalysisSettings& settings, const std::vector<int>& heldRuns,
-                             WindowReading reading, const std::vector<ReadLines>& readLines) {
+                             WindowReading reading, const SearchReads& reads) {
     requireValueColumn(letter);
     // One read of the table for the whole analysis: the engine takes its lock and checks the file
     // once, not for each statement.
@@ -1316,13 +1319,15 @@ AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, c
     AnalysedCycles result;
     result.correction = signalCorrection(connection, letter, settings, regional);
     const QString column = result.correction.expression;
-    std::optional<TimeBlocks> blocks =
-        reading == WindowReading::Spans ? TimeBlocks::of(keptLineBlocks(connection, letter)) : std::nullopt;
+    std::optional<TimeBlocks> blocks;
+    if (reading == WindowReading::Spans)
+        blocks =
+            reads.blocks ? TimeBlocks::of(*reads.blocks) : TimeBlocks::of(keptLineBlocks(connection, letter));
     // The finder's lines are those of the column itself, and they are all of their IDs' lines only
     // where no line's time is of another kind.
     const bool known = blocks && column == letter;
     RunReader reader(connection, column, reading, std::move(blocks),
-                     known ? readLines : std::vector<ReadLines>{});
+                     known ? reads.lines : std::vector<ReadLines>{});
     // A run read back from a file without the next found line's time takes it from the table.
     std::vector<FoundRun> timed = runs;
     if (column != letter) {

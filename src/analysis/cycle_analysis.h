@@ -386,13 +386,12 @@ struct AnalysedCycles {
 
 // The cycles of `runs`, read from column `letter` through indexed queries that touch only the
 // lines around each run. `heldRuns[i]`, when given, is how many of the finder's runs run i already
-// holds (a run read back from the cycle data file). `readLines` are lines of the column the finder
-// read (it reads them from memory, not again). Throws DbError.
+// holds (a run read back from the cycle data file). `reads` is what the finder read of the column
+// (kept blocks and lines, read from memory, not again). Throws DbError.
 AnalysedCycles analyseCycles(Connection& connection, const Regional& regional, const QString& letter,
                              bool adsorption, const std::vector<FoundRun>& runs,
                              const AnalysisSettings& settings, const std::vector<int>& heldRuns = {},
-                             WindowReading reading = WindowReading::Spans,
-                             const std::vector<ReadLines>& readLines = {});
+                             WindowReading reading = WindowReading::Spans, const SearchReads& reads = {});
 // The figures of analyseCycles alone.
 std::vector<CycleFigures> analyseRuns(Connection& connection, const Regional& regional, const QString& letter,
                                       bool adsorption, const std::vector<FoundRun>& runs,

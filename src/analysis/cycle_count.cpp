@@ -15,7 +15,7 @@ CycleData cycleDataFor(Connection& db, const Regional& regional, const FoundCycl
     std::vector<FoundRun> runs = found.runs;
     if (settings.shape == CycleShape::PurgedBed && found.openRun) runs.push_back(*found.openRun);
     AnalysedCycles cycles = analyseCycles(db, regional, found.letter, found.adsorption, runs, settings, {},
-                                          WindowReading::Spans, found.readLines);
+                                          WindowReading::Spans, found.reads);
     std::vector<MethodLine> methods =
         methodLines(regional, settings, cycles.intervalSeconds, cycles.figures, cycles.correction);
     return {search,

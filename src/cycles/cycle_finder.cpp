@@ -289,7 +289,7 @@ Outcome runFinder(Session& session, const CycleDataText& dataText, const FinderR
                                   std::move(scan.runs),
                                   std::move(scan.open),
                                   gapSeconds,
-                                  blocks ? blocks->readLines() : std::vector<ReadLines>{}};
+                                  blocks ? blocks->reads() : SearchReads{}};
     SkrivTilFil(fileName, scan.turningPoints.mid(1));
     keepSearch(db, {letter, foundCycles.adsorption, queryThreshold, foundCycles.offsetMinutes, gapSeconds});
     // The figures come after the turning points, so what the finder found never depends on them.

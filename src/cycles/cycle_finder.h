@@ -34,7 +34,7 @@ struct FoundCycles {
     std::vector<FoundRun> runs;
     std::optional<FoundRun> openRun;  // the last run, closed by the log's end (none without a found line)
     std::int64_t gapSeconds = kDefaultRunGapSeconds;  // the largest gap inside a run of this search
-    std::vector<ReadLines> readLines;  // lines the search read, for the figures to read no more
+    SearchReads reads;                                // for the figures to read no more
 };
 
 // The text of the cycle data file (kCycleDataFile) for what the finder found; the layer of the

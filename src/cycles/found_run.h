@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/civil_time.h"
+#include "store/line_blocks.h"
 
 namespace bremlo {
 
@@ -32,6 +33,13 @@ struct ReadLines {
     std::int64_t firstId = 0;
     std::int64_t lastId = 0;
     std::shared_ptr<const std::vector<ValueLine>> lines;
+};
+
+// What the search read that the figures would read again: the kept blocks of its column (none when
+// it walked the table) and lines of it.
+struct SearchReads {
+    std::shared_ptr<const KeptBlocks> blocks;
+    std::vector<ReadLines> lines;
 };
 
 }  // namespace bremlo

@@ -139,9 +139,10 @@ std::optional<ValueBlocks> ValueBlocks::read(Connection& db, const QString& lett
                                              BlockLimits limits) {
     ValueBlocks result(db, letter, searchStart, limits);
     if (limits.kept) {
-        if (const std::optional<KeptBlocks> kept = keptLineBlocks(db, letter)) {
+        if (std::optional<KeptBlocks> kept = keptLineBlocks(db, letter)) {
             bool positiveZero = false, negativeZero = false;
             if (!result.readKept(*kept, positiveZero, negativeZero)) return std::nullopt;
+            result.kept_ = std::make_shared<const KeptBlocks>(std::move(*kept));
             result.finishReading();
             const auto smallest = result.minimum();
             if (smallest && *smallest == 0 && positiveZero && negativeZero) return std::nullopt;
@@ -240,10 +241,11 @@ ValueBlocks::Lines ValueBlocks::linesOf(std::size_t index) {
     return lines;
 }
 
-std::vector<ReadLines> ValueBlocks::readLines() const {
-    std::vector<ReadLines> read;
+SearchReads ValueBlocks::reads() const {
+    SearchReads read{kept_, {}};
     for (const auto& [index, lines] : cache_)
-        if (blocks_[index].whole) read.push_back({blocks_[index].firstId, blocks_[index].lastId, lines});
+        if (blocks_[index].whole)
+            read.lines.push_back({blocks_[index].firstId, blocks_[index].lastId, lines});
     return read;
 }
 

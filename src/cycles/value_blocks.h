@@ -53,9 +53,9 @@ class ValueBlocks {
     // The smallest (else the largest) value's line among the counted lines whose time lies in
     // [from, before); nullopt when the window holds none.
     std::optional<ValueLine> extremeIn(DateTime from, DateTime before, bool smallest);
-    // The lines read again and still held, of the blocks that hold every line with a value (kept
-    // blocks wholly after the search start, with no odd line), in ID order.
-    std::vector<ReadLines> readLines() const;
+    // The kept blocks read, and the lines read again and still held of the blocks that hold every
+    // line with a value (kept blocks wholly after the search start, with no odd line), in ID order.
+    SearchReads reads() const;
 
   private:
     struct Block {
@@ -85,6 +85,7 @@ class ValueBlocks {
     std::vector<Block> blocks_;
     bool timeOrdered_ = true;  // every block starts at or after the latest time of the one before
     std::map<std::size_t, Lines> cache_;
+    std::shared_ptr<const KeptBlocks> kept_;  // when read from them
     std::int64_t cachedLines_ = 0;
 };
 
