@@ -190,7 +190,12 @@ void Workbook::saveAs(const QString& path) {
 }
 
 void Workbook::saveAsAndClose(const QString& path) {
-    preparePackage(path, true);
+    try {
+        preparePackage(path, true);
+    } catch (...) {
+        d_.reset();  // some of its sheets and charts are gone already
+        throw;
+    }
     // Only the package's parts are needed from here: the sheets, charts and styles go before it is written.
     const Package package = std::move(d_->package);
     d_.reset();
@@ -373,7 +378,9 @@ void WorkbookData::writeChangesIntoPackage(bool newFile, bool release) {
             if (dropStaleCaches(doc, changed)) package.replace(part, xml::serialize(doc));
         }
     }
-    if (release) loaded.clear();
+    if (release) {
+        for (std::unique_ptr<Worksheet>& sheet : loaded) sheet.reset();
+    }
     for (auto& [part, chart] : charts) {
         ChartData& data = dataOf(*chart);
         if (data.dirty) package.replace(part, detail::serializeChart(data));
