@@ -3,8 +3,10 @@
 //   round FOLDER LOG [ROUNDS]: ten lines appended, then one round, ROUNDS times (30); prints the
 //     median milliseconds of a round.
 //   memory FOLDER LOG ROUNDS [CACHE_KIB]: one line and one round at a time; prints the resident
-//     memory, the page cache and the database's size along the rounds, and the resident memory at
-//     the start, the end and its peak; with CACHE_KIB, the page cache held to that size.
+//     memory, its anonymous part, the page cache and the database's size along the rounds, and at
+//     the end the resident memory at the start (after the first round), the end and its peak, and
+//     the anonymous part with and without the page cache; with CACHE_KIB, the page cache held to
+//     that size.
 // A round stores the new lines with the kept blocks and, when the folder's lines were searched for
 // cycles, carries that search on over them, as "Følg loggen" does.
 #include <sqlite3.h>
@@ -55,11 +57,13 @@ class LineWriter {
     std::int64_t second_ = 0;
 };
 
-qint64 residentKiB() {
+// A line of /proc/self/status in KiB: "VmRSS:", "RssAnon:".
+qint64 statusKiB(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
+    const qsizetype length = qstrlen(field);
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field)) return line.mid(length).trimmed().split(' ').first().toLongLong();
     return 0;
 }
 
@@ -137,38 +141,45 @@ int memory(Session& session, const QString& file, int rounds, int cacheKiB) {
     Round round(session);
     LineWriter writer(file);
     const int every = std::max(1, rounds / 100);
-    qint64 start = 0;
+    // The whole resident memory, the anonymous part of it (the heap; the system may drop the
+    // programs' and libraries' pages it can read again), and the engine's page cache in the heap.
+    struct Sample {
+        qint64 resident = 0;
+        qint64 anonymous = 0;
+        qint64 cache = 0;
+    };
+    Sample start;
+    Sample now;
     qint64 peak = 0;
-    qint64 resident = 0;
-    qint64 startCache = 0;
-    qint64 cache = 0;
     QTextStream out(stdout);
-    out << "rounds  resident MB  page cache MB  database MB\n";
+    out << "rounds  resident MB  anonymous MB  page cache MB  database MB\n";
     for (int i = 1; i <= rounds; ++i) {
         writer.write(1);
         round();
         if (i % every != 0 && i != 1) continue;
-        resident = residentKiB();
-        cache = pageCacheKiB(connection);
-        if (i == 1) {
-            start = resident;
-            startCache = cache;
-        }
-        peak = std::max(peak, resident);
+        now = {statusKiB("VmRSS:"), statusKiB("RssAnon:"), pageCacheKiB(connection)};
+        if (i == 1) start = now;
+        peak = std::max(peak, now.resident);
         if (i == 1 || i % (every * 10) == 0)
-            out << QStringLiteral("%1 %2 %3 %4\n")
+            out << QStringLiteral("%1 %2 %3 %4 %5\n")
                        .arg(i, 6)
-                       .arg(megabytes(resident), 12)
-                       .arg(megabytes(cache), 14)
+                       .arg(megabytes(now.resident), 12)
+                       .arg(megabytes(now.anonymous), 13)
+                       .arg(megabytes(now.cache), 14)
                        .arg(megabytes(QFileInfo(session.file(QLatin1String(kDatabaseFile))).size() / 1024),
                             12);
         out.flush();
     }
-    out << "resident over " << rounds << " rounds of one line: start " << megabytes(start) << " MB end "
-        << megabytes(resident) << " MB peak " << megabytes(peak) << " MB, end/start "
-        << ratio(resident, start) << ", peak/start " << ratio(peak, start) << "; less the page cache: start "
-        << megabytes(start - startCache) << " MB end " << megabytes(resident - cache) << " MB, end/start "
-        << ratio(resident - cache, start - startCache) << "\n";
+    const auto part = [](const char* name, qint64 from, qint64 to) {
+        return QStringLiteral("%1: start %2 MB end %3 MB, end/start %4")
+            .arg(QLatin1String(name), megabytes(from), megabytes(to), ratio(to, from));
+    };
+    out << "resident over " << rounds << " rounds of one line: start " << megabytes(start.resident)
+        << " MB end " << megabytes(now.resident) << " MB peak " << megabytes(peak) << " MB, end/start "
+        << ratio(now.resident, start.resident) << ", peak/start " << ratio(peak, start.resident) << "; "
+        << part("anonymous", start.anonymous, now.anonymous) << "; "
+        << part("anonymous less the page cache", start.anonymous - start.cache, now.anonymous - now.cache)
+        << "\n";
     return 0;
 }
 

@@ -33,11 +33,14 @@ followed 1000 "$OUT/follow-small"
 "$tools/bremlo-bench-follow" memory "$OUT/follow-small" "$OUT/follow-small/logg.csv" "${FOLLOW_ROUNDS:-36000}" \
   ${FOLLOW_CACHE_KIB:+"$FOLLOW_CACHE_KIB"} | tee "$OUT/follow-memory.txt"
 summary=$(tail -n 1 "$OUT/follow-memory.txt")
-rest=${summary#*less the page cache}
+anonymous=${summary#*anonymous:}
+rest=${summary#*less the page cache:}
 table_row "follow: resident MB after ${FOLLOW_ROUNDS:-36000} rounds" "$(figure end <<<"$summary")" \
   "the same after the first" "$(figure start <<<"$summary")" "<= 1.1" "$(figure peak <<<"$summary")"
-table_row "  less the engine's page cache" "$(figure end <<<"$rest")" "the same after the first" \
-  "$(figure start <<<"$rest")" "<= 1.1"
+table_row "  its anonymous part" "$(figure end <<<"$anonymous")" "the same after the first" \
+  "$(figure start <<<"$anonymous")" "-"
+table_row "  that less the engine's page cache" "$(figure end <<<"$rest")" "the same after the first" \
+  "$(figure start <<<"$rest")" "-"
 rm -rf "$OUT/follow-small"
 
 followed 1000000 "$OUT/follow-1M"
