@@ -45,19 +45,6 @@ pugi::xml_node categoryAxis(const pugi::xml_document& doc) {
     return {};
 }
 
-// The prefix bound to the DrawingML namespace in the chart, declared on the root when missing.
-std::string drawingPrefix(pugi::xml_node root) {
-    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name = a.name();
-        if (name.substr(0, 6) == "xmlns:" && std::string_view(a.value()) == kDrawingNamespace)
-            return std::string(name.substr(6)) + ":";
-    }
-    std::string prefix = "a";
-    while (root.attribute(("xmlns:" + prefix).c_str())) prefix += "a";
-    root.append_attribute(("xmlns:" + prefix).c_str()) = kDrawingNamespace;
-    return prefix + ":";
-}
-
 QString paragraphText(pugi::xml_node paragraph) {
     QString text;
     for (pugi::xml_node n = paragraph.first_child(); n; n = n.next_sibling()) {
@@ -164,7 +151,7 @@ void Chart::setTitle(const QString& title) {
     pugi::xml_node root = d_->doc.document_element();
     pugi::xml_node chart = xml::child(root, "chart");
     const std::string c(xml::prefixOf(root));
-    const std::string a = drawingPrefix(root);
+    const std::string a = xml::prefixFor(root, kDrawingNamespace, "a");
 
     pugi::xml_node titleNode = xml::child(chart, "title");
     if (!titleNode) {
@@ -412,7 +399,7 @@ void Chart::setSeriesName(Worksheet& data, int column, const QString& name) {
 void Chart::moveSeriesToSecondaryAxis(Worksheet& data, int column, const QString& title) {
     const std::string& sheet = detail::WorkbookData::dataOf(data).entry.name;
     const std::string c(xml::prefixOf(d_->doc.document_element()));
-    const std::string a = drawingPrefix(d_->doc.document_element());
+    const std::string a = xml::prefixFor(d_->doc.document_element(), kDrawingNamespace, "a");
     pugi::xml_node plotArea = xml::child(xml::child(d_->doc.document_element(), "chart"), "plotArea");
     const auto add = [&c](pugi::xml_node parent, const char* name, const char* value) {
         parent.append_child((c + name).c_str()).append_attribute("val") = value;

@@ -24,24 +24,11 @@ std::string rootPart(const Package& package, const char* kind, pugi::xml_documen
     return rel->target;
 }
 
-// The prefix (with colon) the root binds to a namespace, declared under `wanted` when missing.
-std::string prefixFor(pugi::xml_node root, const char* uri, const char* wanted) {
-    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
-        const std::string_view name = a.name();
-        if (name.substr(0, 6) == "xmlns:" && std::string_view(a.value()) == uri)
-            return std::string(name.substr(6)) + ":";
-    }
-    std::string prefix = wanted;
-    while (root.attribute(("xmlns:" + prefix).c_str())) prefix += "x";
-    root.append_attribute(("xmlns:" + prefix).c_str()) = uri;
-    return prefix + ":";
-}
-
 void setTime(pugi::xml_node root, const char* local, const std::string& when) {
-    const std::string terms = prefixFor(root, kTermsNamespace, "dcterms");
+    const std::string terms = xml::prefixFor(root, kTermsNamespace, "dcterms");
     pugi::xml_node node = xml::child(root, local);
     if (!node) node = root.append_child((terms + local).c_str());
-    const std::string type = prefixFor(root, kSchemaInstanceNamespace, "xsi") + "type";
+    const std::string type = xml::prefixFor(root, kSchemaInstanceNamespace, "xsi") + "type";
     if (!node.attribute(type.c_str())) node.append_attribute(type.c_str());
     node.attribute(type.c_str()) = (terms + "W3CDTF").c_str();
     node.text().set(when.c_str());

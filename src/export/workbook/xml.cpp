@@ -26,6 +26,33 @@ std::string_view prefixOf(pugi::xml_node node) {
     return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon + 1);
 }
 
+namespace {
+
+// An ASCII name without a colon, as XML allows for a namespace prefix.
+bool isPrefixName(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (name.empty() || !letter(name.front())) return false;
+    for (const char c : name) {
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string prefixFor(pugi::xml_node root, const char* uri, const char* wanted) {
+    for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
+        const std::string_view name = a.name();
+        if (name.substr(0, 6) == "xmlns:" && std::string_view(a.value()) == uri &&
+            isPrefixName(name.substr(6)))
+            return std::string(name.substr(6)) + ":";
+    }
+    std::string prefix = wanted;
+    while (root.attribute(("xmlns:" + prefix).c_str())) prefix += "x";
+    root.append_attribute(("xmlns:" + prefix).c_str()) = uri;
+    return prefix + ":";
+}
+
 pugi::xml_node child(pugi::xml_node parent, std::string_view local) {
     for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
         if (n.type() == pugi::node_element && localName(n) == local) return n;

@@ -16,6 +16,10 @@ std::string parse(pugi::xml_document& doc, std::string_view bytes);
 std::string_view localName(pugi::xml_node node);
 // The prefix with its colon ("c:" for "c:chart", "" for "chart").
 std::string_view prefixOf(pugi::xml_node node);
+// The prefix with its colon that the root binds to a namespace. A binding whose prefix is no XML name
+// is passed over, since elements written under it would not be XML; when there is none, the namespace
+// is declared on the root under `wanted`, lengthened with "x" while that prefix is taken.
+std::string prefixFor(pugi::xml_node root, const char* uri, const char* wanted);
 
 // First child element with this local name, or an empty node.
 pugi::xml_node child(pugi::xml_node parent, std::string_view local);

@@ -116,3 +116,19 @@ TEST(WorkbookCharts, TitleFromACellReadsItsCachedTextAndIsReplacedByText) {
     book.save();
     EXPECT_EQ(wbtest::readZip(path).at("xl/charts/chart2.xml").find("strRef"), std::string::npos);
 }
+
+// A chart that binds the drawing namespace to a prefix that is no XML name gets one of its own for the
+// title written into it, so that the part stays XML.
+TEST(WorkbookCharts, TitleInAChartWhoseDrawingPrefixIsNoNameStaysXml) {
+    QTemporaryDir dir;
+    wbtest::Parts parts = wbtest::fixtureParts();
+    std::string& chart = parts["xl/charts/chart2.xml"];
+    chart.replace(chart.find("xmlns:a="), 8, "xmlns:.=");
+    const QString path = wbtest::writeFixture(dir.path(), parts);
+    Workbook book = Workbook::open(path);
+    book.worksheet(2).chart(1).setTitle(QStringLiteral("Syklus 1 – CO₂"));
+    book.save();
+    EXPECT_EQ(wbtest::readBack(path, {QStringLiteral("strict")})[QStringLiteral("strict")].toArray().size(),
+              0);
+    EXPECT_EQ(Workbook::open(path).worksheet(2).chart(1).title(), QStringLiteral("Syklus 1 – CO₂"));
+}
