@@ -17,8 +17,10 @@ namespace bremlo {
 namespace {
 
 // The import's own page cache, in KiB; the sort of the index pass keeps as much in memory and
-// spills the rest to a temporary file, so its memory stays the same however long the log is.
-constexpr int kImportCacheKiB = 8192;
+// spills the rest to a temporary file, so its memory stays the same however long the log is. Large
+// enough that the pages the rows of blocks go into stay in it while the lines stream through
+// between two rows, instead of being written and read back for each.
+constexpr int kImportCacheKiB = 16384;
 // While the engine commits and builds the index, the window gets its events this often.
 constexpr qint64 kTickMilliseconds = 50;
 constexpr int kProgressSteps = 100000;  // engine steps between two looks at the clock
