@@ -3,27 +3,34 @@
 #include <cmath>
 
 #include "cycles/column_value.h"
+#include "cycles/value_blocks.h"
 #include "store/database.h"
 #include "store/schema.h"
 
 namespace bremlo {
+namespace {
+
+// The turning line of a window as the table holds it when the run closes.
+RunCutter::TurningLine queriedTurningLine(Session& session, const KeptSearch& search) {
+    return [&session, adsorption = search.adsorption, letter = search.letter](
+               DateTime from, DateTime before) -> std::optional<ValueLine> {
+        RecordSet line =
+            session.connection().openRecordSet(turningPointQuery(letter, from, before, adsorption));
+        if (line.eof()) return std::nullopt;
+        return ValueLine{line.integerValue(0), DateTime::fromSeconds(line.integerValue(1)),
+                         line.doubleValue(2)};
+    };
+}
+
+}  // namespace
 
 LiveSearch::LiveSearch(Session& session, KeptSearch search, DateTime searchStart)
     : session_(&session), search_(std::move(search)), searchStart_(searchStart) {
-    const bool adsorption = search_.adsorption;
-    const QString letter = search_.letter;
-    cutter_ = std::make_unique<RunCutter>(
-        session.regional(), searchStart_, search_.gapSeconds, nullptr,
-        [&session, adsorption, letter](DateTime from, DateTime before) -> std::optional<ValueLine> {
-            RecordSet line =
-                session.connection().openRecordSet(turningPointQuery(letter, from, before, adsorption));
-            if (line.eof()) return std::nullopt;
-            return ValueLine{line.integerValue(0), DateTime::fromSeconds(line.integerValue(1)),
-                             line.doubleValue(2)};
-        });
+    cutter_ = std::make_unique<RunCutter>(session.regional(), searchStart_, search_.gapSeconds, nullptr,
+                                          queriedTurningLine(session, search_));
 }
 
-std::optional<LiveSearch> LiveSearch::start(Session& session) {
+std::optional<LiveSearch> LiveSearch::start(Session& session, bool keptBlocks) {
     Connection& db = session.connection();
     std::optional<KeptSearch> search = readKeptSearch(db);
     if (!search) return std::nullopt;
@@ -35,8 +42,30 @@ std::optional<LiveSearch> LiveSearch::start(Session& session) {
         DateTime::fromSeconds(first.columnInteger(0))
             .addMinutes(static_cast<std::int64_t>(std::trunc(search->offsetMinutes)));
     std::optional<LiveSearch> live(LiveSearch(session, std::move(*search), searchStart));
-    live->readNewLines();
+    if (keptBlocks && live->readKeptBlocks())
+        live->readLastLine();
+    else
+        live->readNewLines();
     return live;
+}
+
+bool LiveSearch::readKeptBlocks() {
+    Connection& db = session_->connection();
+    BlockLimits limits;
+    limits.walk = false;
+    std::optional<ValueBlocks> blocks = ValueBlocks::read(db, search_.letter, searchStart_, limits);
+    if (!blocks) return false;
+    const std::optional<double> threshold = engineNumber(db, search_.threshold);
+    if (!threshold) return false;
+    // The kept blocks reach to the table's last line, so they answer every window closed here; a
+    // failure here ends the search, with the blocks.
+    const bool adsorption = search_.adsorption;
+    cutter_->setTurningLine([&blocks, adsorption](DateTime from, DateTime before) {
+        return blocks->extremeIn(from, before, adsorption);
+    });
+    blocks->forEachBelow(*threshold, [this](const ValueLine& line) { cutter_->add(line); });
+    cutter_->setTurningLine(queriedTurningLine(*session_, search_));
+    return true;
 }
 
 void LiveSearch::readNewLines() {
@@ -48,6 +77,11 @@ void LiveSearch::readNewLines() {
     while (found.step())
         cutter_->add(
             {found.columnInteger(0), DateTime::fromSeconds(found.columnInteger(1)), found.columnDouble(2)});
+    readLastLine();
+}
+
+void LiveSearch::readLastLine() {
+    Connection& db = session_->connection();
     Statement last(
         db, QStringLiteral("Select ID, DatoTid from Datalinjer where ID = (Select Max(ID) from Datalinjer)"));
     if (last.step()) {

@@ -13,12 +13,14 @@
 namespace bremlo {
 
 // The kept cycle search carried on over a table that grows at its end: the lines stored before it
-// started are read once, and each later read takes only the lines stored since, so that its runs
-// and turning points stay those of a search of the whole table. It asks nothing.
+// started are searched once, from the kept blocks as the finder searches them where they are kept,
+// and each later read takes only the lines stored since, so that its runs and turning points stay
+// those of a search of the whole table. It asks nothing.
 class LiveSearch {
   public:
-    // nullopt when no search is kept or the table has no line. Throws Error.
-    static std::optional<LiveSearch> start(Session& session);
+    // nullopt when no search is kept or the table has no line. With `keptBlocks` false, the lines
+    // stored are read by the search's query even where blocks are kept. Throws Error.
+    static std::optional<LiveSearch> start(Session& session, bool keptBlocks = true);
 
     // Reads the lines stored after the last one read. Throws Error.
     void readNewLines();
@@ -36,6 +38,10 @@ class LiveSearch {
 
   private:
     LiveSearch(Session& session, KeptSearch search, DateTime searchStart);
+    // Searches the lines stored so far from the kept blocks; false, having cut nothing, when none
+    // are kept or only the search's query answers exactly.
+    bool readKeptBlocks();
+    void readLastLine();
 
     Session* session_;
     KeptSearch search_;

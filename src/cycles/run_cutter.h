@@ -49,6 +49,8 @@ class RunCutter {
     std::optional<FoundRun> openRun(std::int64_t endId) const;
     // The result with its open run; the cutter is spent.
     ScanResult take(std::int64_t endId);
+    // The turning lines of the runs closed from now on come from `turningLine`.
+    void setTurningLine(TurningLine turningLine) { turningLine_ = std::move(turningLine); }
 
   private:
     const Regional& regional_;

@@ -149,6 +149,7 @@ std::optional<ValueBlocks> ValueBlocks::read(Connection& db, const QString& lett
             return result;
         }
     }
+    if (!limits.walk) return std::nullopt;
     std::vector<Builder> parts;
     try {
         walkLinesInParts(

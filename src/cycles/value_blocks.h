@@ -30,6 +30,8 @@ struct BlockLimits {
     WalkParts parts{4, 250'000, 200'000};
     // The blocks the import keeps beside the lines are read in place of the first walk, when there.
     bool kept = true;
+    // Without kept blocks the table is walked; when false, read() gives nullopt instead.
+    bool walk = true;
 };
 
 // One column of the lines after the search start, read once in ID order. A line counts when its
@@ -42,7 +44,7 @@ class ValueBlocks {
   public:
     // nullopt when the table holds what only the engine's own queries answer exactly: a time that
     // is no whole count of seconds with a time key, a value that is text, or a smallest value of
-    // zero held with both signs. Throws DbError.
+    // zero held with both signs; and without kept blocks when `limits.walk` is false. Throws DbError.
     static std::optional<ValueBlocks> read(Connection& db, const QString& letter, DateTime searchStart,
                                            BlockLimits limits = {});
 

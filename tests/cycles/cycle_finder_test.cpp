@@ -5,6 +5,8 @@
 
 #include "core/program_files.h"
 #include "cycles/cycle_finder.h"
+#include "cycles/kept_search.h"
+#include "cycles/live_search.h"
 #include "cycles/run_gap.h"
 #include "cycles/turning_point_file.h"
 #include "cycles/value_blocks.h"
@@ -53,6 +55,11 @@ QByteArray lineText(const ValueLine& line) {
            QLocale::c().toString(line.value, 'g', 17).toLatin1();
 }
 
+QByteArray runText(const FoundRun& run) {
+    return lineText(run.first) + ';' + lineText(run.last) + ';' + lineText(run.nextFirst) + ';' +
+           (run.turningLine ? lineText(*run.turningLine) : QByteArray("-"));
+}
+
 // The finder with a cycle data file that lists what it found: the search, then each run's lines.
 Outcome countRuns(Session& session, const FinderReading& reading = {}) {
     return findCycles(
@@ -61,9 +68,7 @@ Outcome countRuns(Session& session, const FinderReading& reading = {}) {
             QByteArray text = found.letter.toLatin1() + (found.adsorption ? " adsorpsjon " : " desorpsjon ") +
                               QLocale::c().toString(found.threshold, 'g', 17).toLatin1() + ' ' +
                               QLocale::c().toString(found.offsetMinutes, 'g', 17).toLatin1() + '\n';
-            for (const FoundRun& run : found.runs)
-                text += lineText(run.first) + ';' + lineText(run.last) + ';' + lineText(run.nextFirst) + ';' +
-                        (run.turningLine ? lineText(*run.turningLine) : QByteArray("-")) + '\n';
+            for (const FoundRun& run : found.runs) text += runText(run) + '\n';
             return text;
         },
         reading);
@@ -660,4 +665,95 @@ TEST(CycleFinder, TheLargestGapInsideARunIsASetting) {
                                                                       {"", {}},
                                                                       {"abc", {}}})
         EXPECT_EQ(parseRunGap(text), seconds) << text.toStdString();
+}
+
+namespace {
+
+struct LiveCase {
+    const char* name;
+    std::vector<Reading> readings;
+    const char* change;  // SQL run on the lines before their blocks are kept, or nullptr
+    bool adsorption;
+    int offsetMinutes;
+    const char* threshold;  // as the search's statement reads it
+    std::int64_t gapSeconds;
+    std::optional<BlockSizes> kept;  // none: no blocks kept
+    bool fromBlocks;                 // false where the start must read the lines by the query
+};
+
+// What a live search holds: its closed runs with their turning points, the open run and the time
+// of the last line read.
+std::string stateOf(const LiveSearch& live) {
+    const FoundCycles found = live.found(live.runs().size(), true);
+    QByteArray text = live.turningPointText(found.runs.size()).toUtf8() + '\n';
+    for (const FoundRun& run : found.runs) text += runText(run) + '\n';
+    text += found.openRun ? "open " + runText(*found.openRun) : QByteArray("no open run");
+    return (text + " last " + QByteArray::number(live.lastLineTime().seconds())).toStdString();
+}
+
+}  // namespace
+
+TEST(LiveSearch, StartFromTheKeptBlocksHoldsWhatTheQueryReads) {
+    const BlockSizes ones{1, 4, 3}, threes{3, 4, 2};
+    const LiveCase cases[] = {
+        {"dips across blocks of one line", dips(), nullptr, true, 0, "1", 10, ones, true},
+        {"dips across blocks of three lines", dips(), nullptr, true, 0, "1", 10, threes, true},
+        {"desorption", dips(), nullptr, false, 0, "1", 10, threes, true},
+        {"a wider run gap joins dips", dips(), nullptr, true, 0, "1", 400, threes, true},
+        {"a start offset inside a block", dips(), nullptr, true, 12, "0.35", 10, threes, true},
+        {"times out of ID order", outOfOrder(), nullptr, true, 0, "1", 10, threes, true},
+        {"times out of ID order, desorption", outOfOrder(), nullptr, false, 0, "1", 10, ones, true},
+        {"no line below the threshold", dips(), nullptr, true, 0, "0.01", 10, threes, true},
+        {"a text value in a kept block", dips(), "UPDATE DataLinjer SET C = 'tekst' WHERE ID = 6", true, 0,
+         "1", 10, threes, false},
+        {"no blocks kept", dips(), nullptr, true, 0, "1", 10, std::nullopt, false},
+    };
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Line> lines = linesOf(std::vector<Reading>{{0, 5.0}} + c.readings);
+        // Started on all the lines, inside a run near their end, and halfway; the rest appended
+        // with the blocks brought up to them, as a follow's round does.
+        for (const std::size_t stored : {lines.size(), lines.size() - 2, lines.size() / 2}) {
+            SCOPED_TRACE(stored);
+            CycleProgram program({});
+            Connection& db = program.session->connection();
+            insertLines(db, {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(stored)});
+            if (c.change != nullptr) db.execute(QString::fromUtf8(c.change));
+            if (c.kept) keepLineBlocks(db, *c.kept);
+            keepSearch(db, {QStringLiteral("C"), c.adsorption, QString::fromUtf8(c.threshold),
+                            static_cast<double>(c.offsetMinutes), c.gapSeconds});
+            BlockLimits keptOnly;
+            keptOnly.walk = false;
+            EXPECT_EQ(ValueBlocks::read(db, QStringLiteral("C"), kStart.addMinutes(c.offsetMinutes), keptOnly)
+                          .has_value(),
+                      c.fromBlocks);
+
+            std::optional<LiveSearch> fromBlocks = LiveSearch::start(*program.session);
+            std::optional<LiveSearch> byQuery = LiveSearch::start(*program.session, false);
+            ASSERT_TRUE(fromBlocks && byQuery);
+            EXPECT_EQ(stateOf(*fromBlocks), stateOf(*byQuery));
+            insertLines(db, {lines.begin() + static_cast<std::ptrdiff_t>(stored), lines.end()});
+            if (c.kept) extendLineBlocks(db, *c.kept);
+            fromBlocks->readNewLines();
+            byQuery->readNewLines();
+            EXPECT_EQ(stateOf(*fromBlocks), stateOf(*byQuery));
+        }
+    }
+}
+
+TEST(LiveSearch, BlocksThatDoNotReachTheLastLineLeaveTheStartToTheQuery) {
+    const std::vector<Line> lines = linesOf(std::vector<Reading>{{0, 5.0}} + dips());
+    CycleProgram program({});
+    Connection& db = program.session->connection();
+    const auto half = static_cast<std::ptrdiff_t>(lines.size() / 2);
+    insertLines(db, {lines.begin(), lines.begin() + half});
+    keepLineBlocks(db, {1, 4, 3});
+    insertLines(db, {lines.begin() + half, lines.end()});
+    keepSearch(db, {QStringLiteral("C"), true, QStringLiteral("1"), 0, 10});
+    ASSERT_FALSE(keptLineBlocks(db, QStringLiteral("C")));
+    const std::optional<LiveSearch> fromBlocks = LiveSearch::start(*program.session);
+    const std::optional<LiveSearch> byQuery = LiveSearch::start(*program.session, false);
+    ASSERT_TRUE(fromBlocks && byQuery);
+    EXPECT_EQ(stateOf(*fromBlocks), stateOf(*byQuery));
+    EXPECT_EQ(fromBlocks->runs().size(), 6u);
 }
