@@ -711,12 +711,13 @@ TEST(LiveSearch, StartFromTheKeptBlocksHoldsWhatTheQueryReads) {
     for (const LiveCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Line> lines = linesOf(std::vector<Reading>{{0, 5.0}} + c.readings);
+        CycleProgram program({});
+        Connection& db = program.session->connection();
         // Started on all the lines, inside a run near their end, and halfway; the rest appended
         // with the blocks brought up to them, as a follow's round does.
         for (const std::size_t stored : {lines.size(), lines.size() - 2, lines.size() / 2}) {
             SCOPED_TRACE(stored);
-            CycleProgram program({});
-            Connection& db = program.session->connection();
+            db.execute(QStringLiteral("DELETE FROM DataLinjer"));
             insertLines(db, {lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(stored)});
             if (c.change != nullptr) db.execute(QString::fromUtf8(c.change));
             if (c.kept) keepLineBlocks(db, *c.kept);
