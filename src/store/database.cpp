@@ -451,6 +451,10 @@ void Connection::close() {
     db_ = nullptr;
 }
 
+void Connection::releaseCache() {
+    if (db_ != nullptr) sqlite3_db_release_memory(db_);
+}
+
 void Connection::execute(const QString& sql) {
     char* message = nullptr;
     const QByteArray text = sql.toUtf8();

@@ -144,6 +144,8 @@ class Connection {
 
     // Runs a statement that returns no lines (parameters bound in order).
     void execute(const QString& sql);
+    // Hands back the page cache's pages that no statement holds; they are read again when needed.
+    void releaseCache();
     RecordSet openRecordSet(const QString& sql, CursorType cursor = CursorType::ForwardOnly) {
         return RecordSet(*this, sql, cursor);
     }

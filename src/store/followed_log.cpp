@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kFollowedTable[] = "DataLinjer_Folging";
 constexpr int kRoundBatchLines = 2048;
+// Ten minutes of rounds at one a second.
+constexpr int kRoundsPerCacheRelease = 600;
 
 bool hasFollowedTable(Connection& connection) {
     RecordSet found = connection.openRecordSet(
@@ -188,6 +190,12 @@ FollowRound appendNewLines(Connection& connection, FollowedLog& log, bool extend
     keepFollowedLog(connection, next);
     transaction.commit();
     log = next;
+    // Every page the rounds write would stay in the page cache up to its cap, the database's growth
+    // held as memory; handed back now and then, the cache keeps about what a round reads.
+    if (round.stored > 0 && ++log.roundsSinceRelease >= kRoundsPerCacheRelease) {
+        connection.releaseCache();
+        log.roundsSinceRelease = 0;
+    }
     return round;
 }
 

@@ -16,10 +16,11 @@ struct FollowedLog {
     QString path;  // absolute
     qint64 device = 0;
     qint64 inode = 0;
-    QByteArray head;       // the file's first bytes as they were read, up to kFollowedHeadBytes
-    LogPosition position;  // after the last line stored or skipped
-    qint64 handled = 0;    // non-empty lines handled, the heading included
-    LineTally skipped;     // data lines that stored nothing
+    QByteArray head;             // the file's first bytes as they were read, up to kFollowedHeadBytes
+    LogPosition position;        // after the last line stored or skipped
+    qint64 handled = 0;          // non-empty lines handled, the heading included
+    LineTally skipped;           // data lines that stored nothing
+    int roundsSinceRelease = 0;  // rounds that stored lines since the page cache was handed back; not kept
 };
 
 inline constexpr qint64 kFollowedHeadBytes = 4096;
@@ -49,8 +50,9 @@ struct FollowRound {
 // with the line count and the followed log moved on; a last line without its break waits. With
 // extendBlocks, the kept blocks are brought up to the new lines in the same transaction (that
 // reads up to the last of their largest blocks again, so a follow does it now and then). When the
-// file changed under the log, nothing is read or stored. Throws FileError and DbError, with the
-// database and log as they were.
+// file changed under the log, nothing is read or stored. Every 600 rounds that stored lines, the
+// connection's page cache is handed back. Throws FileError and DbError, with the database and log
+// as they were.
 FollowRound appendNewLines(Connection& connection, FollowedLog& log, bool extendBlocks = true);
 
 }  // namespace bremlo
