@@ -47,7 +47,6 @@ TEST(ConnectionText, RoundTripsValuesWithSeparators) {
     EXPECT_THROW(ConnectionText::parse(QStringLiteral("Provider=Other; Data Source=x")), DbError);
 }
 
-// Also after the right key of the file was derived in the process, and the right one opens after it.
 TEST(FileKey, DerivesAsPbkdf2WithHmacSha1) {
     // The vectors of RFC 6070, and a passphrase longer than the hash's block at the engine's count of
     // rounds (Python's hashlib.pbkdf2_hmac).
@@ -73,6 +72,7 @@ TEST(FileKey, DerivesAsPbkdf2WithHmacSha1) {
     }
 }
 
+// Also after the right key of the file was derived in the process, and the right one opens after it.
 TEST(Connection, WrongPasswordFailsWithTheEngineTextInNorwegian) {
     TestFolder folder;
     openData(folder);
