@@ -197,27 +197,6 @@ void bindOptional(Statement& insert, int index, const std::optional<std::int64_t
         insert.bindNull(index);
 }
 
-// Writes the rows of `blocks` of one column at one size, kBlocksPerRow to a row.
-void writeRows(Connection& connection, const char* letter, int size, const std::vector<LineBlock>& blocks) {
-    Statement insert(connection,
-                     QStringLiteral("Insert into %1 (Kolonne, Storrelse, ForsteID, Blokker) values "
-                                    "(?, ?, ?, ?)")
-                         .arg(QLatin1String(kBlockTable)));
-    std::vector<PackedBlock> row;
-    for (std::size_t at = 0; at < blocks.size(); at += kBlocksPerRow) {
-        row.clear();
-        for (std::size_t k = at; k < std::min(blocks.size(), at + kBlocksPerRow); ++k)
-            row.push_back(packed(blocks[k]));
-        insert.bindText(1, letter, 1);
-        insert.bind(2, static_cast<std::int64_t>(size));
-        insert.bind(3, blocks[at].firstId);
-        sqlite3_bind_blob(insert.handle(), 4, row.data(), static_cast<int>(row.size() * sizeof(PackedBlock)),
-                          SQLITE_STATIC);
-        insert.step();
-        insert.reset();
-    }
-}
-
 // Appends the blocks of one row to `blocks`; false when the row is no whole count of blocks.
 bool readRow(const Statement& rows, int column, std::vector<LineBlock>& blocks) {
     const void* data = sqlite3_column_blob(rows.handle(), column);
@@ -273,26 +252,63 @@ void createTriggers(Connection& connection) {
             .arg(drop));
 }
 
-// Keeps `block` as the last block of one column at one size: the row there is changed in place.
-void writeLast(Connection& connection, const char* letter, int size, const LineBlock& block) {
-    const PackedBlock row = packed(block);
-    const auto bind = [&](Statement& statement) {
-        statement.bindText(1, letter, 1);
-        statement.bind(2, static_cast<std::int64_t>(size));
-        statement.bind(3, block.firstId);
-        sqlite3_bind_blob(statement.handle(), 4, &row, static_cast<int>(sizeof row), SQLITE_STATIC);
-        statement.step();
-    };
-    Statement update(connection, QStringLiteral("Update %1 set ForsteID = ?3, Blokk = ?4 where Kolonne = ?1 "
-                                                "and Storrelse = ?2")
-                                     .arg(QLatin1String(kLastTable)));
-    bind(update);
-    if (sqlite3_changes(connection.handle()) > 0) return;
-    Statement insert(connection, QStringLiteral("Insert into %1 (Kolonne, Storrelse, ForsteID, Blokk) values "
-                                                "(?1, ?2, ?3, ?4)")
-                                     .arg(QLatin1String(kLastTable)));
-    bind(insert);
-}
+// Writes blocks of the columns, each statement prepared at its first use and kept for the next.
+class BlockWriter {
+  public:
+    explicit BlockWriter(Connection& connection) : connection_(connection) {}
+
+    // Writes the rows of `blocks` of one column at one size, kBlocksPerRow to a row.
+    void writeRows(const char* letter, int size, const std::vector<LineBlock>& blocks) {
+        Statement& insert = prepared(insertRow_,
+                                     "Insert into %1 (Kolonne, Storrelse, ForsteID, Blokker) values "
+                                     "(?, ?, ?, ?)",
+                                     kBlockTable);
+        for (std::size_t at = 0; at < blocks.size(); at += kBlocksPerRow) {
+            row_.clear();
+            for (std::size_t k = at; k < std::min(blocks.size(), at + kBlocksPerRow); ++k)
+                row_.push_back(packed(blocks[k]));
+            insert.bindText(1, letter, 1);
+            insert.bind(2, static_cast<std::int64_t>(size));
+            insert.bind(3, blocks[at].firstId);
+            sqlite3_bind_blob(insert.handle(), 4, row_.data(),
+                              static_cast<int>(row_.size() * sizeof(PackedBlock)), SQLITE_STATIC);
+            insert.step();
+            insert.reset();
+        }
+    }
+
+    // Keeps `block` as the last block of one column at one size: the row there is changed in place.
+    void writeLast(const char* letter, int size, const LineBlock& block) {
+        const PackedBlock row = packed(block);
+        const auto write = [&](Statement& statement) {
+            statement.bindText(1, letter, 1);
+            statement.bind(2, static_cast<std::int64_t>(size));
+            statement.bind(3, block.firstId);
+            sqlite3_bind_blob(statement.handle(), 4, &row, static_cast<int>(sizeof row), SQLITE_STATIC);
+            statement.step();
+            statement.reset();
+        };
+        write(prepared(updateLast_,
+                       "Update %1 set ForsteID = ?3, Blokk = ?4 where Kolonne = ?1 and Storrelse = ?2",
+                       kLastTable));
+        if (sqlite3_changes(connection_.handle()) > 0) return;
+        write(prepared(insertLast_,
+                       "Insert into %1 (Kolonne, Storrelse, ForsteID, Blokk) values (?1, ?2, ?3, ?4)",
+                       kLastTable));
+    }
+
+  private:
+    Statement& prepared(std::optional<Statement>& statement, const char* sql, const char* table) {
+        if (!statement) statement.emplace(connection_, QLatin1String(sql).arg(QLatin1String(table)));
+        return *statement;
+    }
+
+    Connection& connection_;
+    std::optional<Statement> insertRow_;
+    std::optional<Statement> updateLast_;
+    std::optional<Statement> insertLast_;
+    std::vector<PackedBlock> row_;
+};
 
 // The last block kept apart for one column at one size; nullopt when there is none.
 std::optional<LineBlock> keptLast(Connection& connection, const char* letter, int size) {
@@ -340,9 +356,9 @@ std::optional<LastStart> lastBlockStart(Connection& connection, int size, bool l
 // and the last block `last`. When the rows hold a block at `from` or after, the row holding `from`
 // is written again with its blocks before it; otherwise `closed` joins the last row, and a row is
 // written only when a block closed.
-void rewriteFrom(Connection& connection, const char* letter, int size, const LastStart& from,
-                 const std::vector<LineBlock>& closed, const LineBlock& last) {
-    writeLast(connection, letter, size, last);
+void rewriteFrom(Connection& connection, BlockWriter& writer, const char* letter, int size,
+                 const LastStart& from, const std::vector<LineBlock>& closed, const LineBlock& last) {
+    writer.writeLast(letter, size, last);
     if (from.apart && closed.empty()) return;
     Statement row(connection,
                   QStringLiteral("Select ForsteID, Blokker from %1 where Kolonne = ? and Storrelse = ? "
@@ -377,7 +393,7 @@ void rewriteFrom(Connection& connection, const char* letter, int size, const Las
         drop.step();
     }
     rewritten.insert(rewritten.end(), closed.begin(), closed.end());
-    writeRows(connection, letter, size, rewritten);
+    writer.writeRows(letter, size, rewritten);
 }
 
 // The kept blocks of one column at one size that start at `from` or after and before `before`.
@@ -627,12 +643,13 @@ void clearLineBlocks(Connection& connection) {
 }
 
 void writeLineBlocks(Connection& connection, const std::vector<BlockRow>& rows) {
+    BlockWriter writer(connection);
     for (const BlockRow& row : rows) {
         const char* letter = kValueColumns[static_cast<std::size_t>(row.column)];
         if (row.last && row.blocks.size() == 1)
-            writeLast(connection, letter, row.size, row.blocks.front());
+            writer.writeLast(letter, row.size, row.blocks.front());
         else
-            writeRows(connection, letter, row.size, row.blocks);
+            writer.writeRows(letter, row.size, row.blocks);
     }
 }
 
@@ -707,13 +724,14 @@ void extendLineBlocks(Connection& connection, BlockSizes sizes) {
             }
             made.push_back(std::move(merged));
         }
+        BlockWriter writer(connection);
         for (std::size_t level = 0; level < made.size(); ++level)
             for (std::size_t column = 0; column < columns; ++column) {
                 std::vector<LineBlock>& blocks = made[level][column];
                 const LineBlock last = blocks.back();
                 blocks.pop_back();
-                rewriteFrom(connection, kValueColumns[column], reach->sizes.size(static_cast<int>(level)),
-                            from[level], blocks, last);
+                rewriteFrom(connection, writer, kValueColumns[column],
+                            reach->sizes.size(static_cast<int>(level)), from[level], blocks, last);
             }
         Reach extended = *reach;
         extended.lastId = ids.last;
