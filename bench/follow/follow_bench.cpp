@@ -5,8 +5,8 @@
 //   memory FOLDER LOG ROUNDS [CACHE_KIB]: one line and one round at a time; prints the resident
 //     memory, its anonymous part, the page cache and the database's size along the rounds, and at
 //     the end the resident memory at the start (after the first round), the end and its peak, and
-//     the anonymous part with and without the page cache; with CACHE_KIB, the page cache held to
-//     that size.
+//     its anonymous part; with CACHE_KIB, the page cache held to that size. The page cache counts
+//     the pages it holds, not the room of those it handed back.
 // A round stores the new lines with the kept blocks and, when the folder's lines were searched for
 // cycles, carries that search on over them, as "Følg loggen" does.
 #include <sqlite3.h>
@@ -177,9 +177,7 @@ int memory(Session& session, const QString& file, int rounds, int cacheKiB) {
     out << "resident over " << rounds << " rounds of one line: start " << megabytes(start.resident)
         << " MB end " << megabytes(now.resident) << " MB peak " << megabytes(peak) << " MB, end/start "
         << ratio(now.resident, start.resident) << ", peak/start " << ratio(peak, start.resident) << "; "
-        << part("anonymous", start.anonymous, now.anonymous) << "; "
-        << part("anonymous less the page cache", start.anonymous - start.cache, now.anonymous - now.cache)
-        << "\n";
+        << part("anonymous", start.anonymous, now.anonymous) << "\n";
     return 0;
 }
 

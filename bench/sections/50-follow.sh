@@ -34,13 +34,10 @@ followed 1000 "$OUT/follow-small"
   ${FOLLOW_CACHE_KIB:+"$FOLLOW_CACHE_KIB"} | tee "$OUT/follow-memory.txt"
 summary=$(tail -n 1 "$OUT/follow-memory.txt")
 anonymous=${summary#*anonymous:}
-rest=${summary#*less the page cache:}
 table_row "follow: resident MB after ${FOLLOW_ROUNDS:-36000} rounds" "$(figure end <<<"$summary")" \
   "the same after the first" "$(figure start <<<"$summary")" "<= 1.1" "$(figure peak <<<"$summary")"
 table_row "  its anonymous part" "$(figure end <<<"$anonymous")" "the same after the first" \
   "$(figure start <<<"$anonymous")" "-"
-table_row "  that less the engine's page cache" "$(figure end <<<"$rest")" "the same after the first" \
-  "$(figure start <<<"$rest")" "-"
 rm -rf "$OUT/follow-small"
 
 followed 1000000 "$OUT/follow-1M"
