@@ -19,6 +19,8 @@ namespace bremlo {
 namespace {
 
 constexpr qsizetype kBlockSize = 1 << 20;
+// Longer lines are no log or settings line: refuse them before they fill the memory.
+constexpr qsizetype kMaxLineLength = qsizetype(64) << 20;
 
 // The line breaks among the bytes from begin to end: every CR, and every LF with no CR before it;
 // previous is the byte before begin. Sixteen bytes at a time where the processor allows.
@@ -48,8 +50,6 @@ qint64 countLineBreaks(const char* begin, const char* end, char previous) {
     for (; p < end; ++p) breaks += *p == '\r' || (*p == '\n' && p[-1] != '\r');
     return breaks;
 }
-// Longer lines are no log or settings line: refuse them before they fill the memory.
-constexpr qsizetype kMaxLineLength = qsizetype(64) << 20;
 
 // Windows-1252 code points of the bytes 0x80 to 0x9F; the rest equal Latin-1.
 constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
