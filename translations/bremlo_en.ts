@@ -1264,6 +1264,14 @@
             <translation>The column cannot be read: an unknown failure.</translation>
         </message>
         <message>
+            <source>Syklusene kan ikke leses: </source>
+            <translation>The cycles cannot be read: </translation>
+        </message>
+        <message>
+            <source>Syklusene kan ikke leses: en ukjent feil.</source>
+            <translation>The cycles cannot be read: an unknown failure.</translation>
+        </message>
+        <message>
             <source>Utsnittet kan ikke leses: </source>
             <translation>The section cannot be read: </translation>
         </message>

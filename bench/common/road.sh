@@ -1,10 +1,11 @@
-# The whole road by bremlo-batch on a generated log: import, start-up, overview chart, cycle finder
-# and both exports, each step's seconds and peak memory. Environment: BUILD, OUT.
+# The whole road by bremlo-batch on a generated log: import, start-up, overview chart, cycle finder,
+# the chart again with the cycles found, and both exports, each step's seconds and peak memory.
+# Environment: BUILD, OUT.
 
 road_tools="$BUILD/tools-bin"
 road_batch="$BUILD/Bremlo/bremlo-batch"
 road_regional=(env LC_ALL=nb_NO.UTF-8 LANG=nb_NO.UTF-8 QT_QPA_PLATFORM=offscreen)
-road_steps=(import start-up graph cycles export-single export-combined)
+road_steps=(import start-up graph cycles graph-after-cycles export-single export-combined)
 
 # A fresh program folder at $1 with the databases, the configuration and the templates.
 road_fresh_folder() {
@@ -61,6 +62,8 @@ road() {
   echo "cycles $(road_step "$folder" "cycles-$lines" --mode adsorpsjon cycles --offset 0)"
   grep -q "Det ble funnet $cycles sykluser" "$OUT/scale-cycles-$lines.out" \
     || { echo "the cycle finder did not find $cycles cycles:" >&2; cat "$OUT/scale-cycles-$lines.out" >&2; return 1; }
+  # The chart once more, now with the cycles found: their runs drawn, their lines left unread.
+  echo "graph-after-cycles $(road_step "$folder" "graph-after-cycles-$lines" graph --png "$folder/oversikt-sykluser.png")"
   echo "export-single $(road_step "$folder" "single-$lines" --mode adsorpsjon export-single --name skala)"
   echo "export-combined $(road_step "$folder" "combined-$lines" --mode adsorpsjon export-combined --name skala)"
   rm -rf "$folder"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole road at scale: a 5 000 000-line log (150 cycles) through import, start-up, overview
-# chart, cycle finder and both exports by bremlo-batch, each step's time and peak memory beside the
-# same step on a 1 000 000-line log (30 cycles, the same spacing), so that linear growth shows as a
-# ratio of 5. Leaves the 5M road's figures in $OUT/road-5M.txt for the large section.
+# chart, cycle finder, the chart with the cycles found and both exports by bremlo-batch, each step's
+# time and peak memory beside the same step on a 1 000 000-line log (30 cycles, the same spacing),
+# so that linear growth shows as a ratio of 5. Leaves the 5M road's figures in $OUT/road-5M.txt for the large section.
 # Environment: BUILD (release build), OUT (scratch folder). SCALE_LINES overrides the 5M.
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"

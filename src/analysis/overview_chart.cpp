@@ -261,7 +261,7 @@ std::optional<CyclePicture> cyclePictureOf(Session& session, const QStringList& 
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const auto data = parseCycleData(file.readAll());
     if (!data || !letters.contains(data->search.letter)) return std::nullopt;
-    CyclePicture picture{data->search.letter, data->search.threshold, {}, {}, {}, data->search.zero};
+    CyclePicture picture{data->search.letter, data->search.threshold, {}, {}, {}, data->search.zero, {}};
     for (const FoundRun& run : data->runs) {
         const auto a = place(run.first.id);
         const auto b = place(run.last.id);
@@ -276,7 +276,12 @@ std::optional<CyclePicture> cyclePictureOf(Session& session, const QStringList& 
     const double minutesBefore = session.regional()
                                      .parseNumber(session.window().fieldText(Field::Text1))
                                      .value_or(kMinutesBeforeUnset);
-    picture.curves = readCycleCurves(session.connection(), *data, minutesBefore);
+    const bool laid = std::any_of(data->figures.begin(), data->figures.end(),
+                                  [](const CycleFigures& f) { return f.start != DateTime(); });
+    if (laid)
+        picture.readCurves = [&session, cycles = *data, minutesBefore] {
+            return readCycleCurves(session.connection(), cycles, minutesBefore);
+        };
     return picture;
 }
 

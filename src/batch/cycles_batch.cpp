@@ -155,6 +155,21 @@ GraphRequest graphRequest(BatchContext& context) {
     return request;
 }
 
+// The chart as the request draws it: `shown`, or for the overlay its copy in `held` with the cycles'
+// lines read; nullptr (with the problem) when they cannot be read.
+const OverviewChart* drawnChart(const OverviewChart& shown, const GraphRequest& request,
+                                std::optional<OverviewChart>& held, QStringList& problems) {
+    if (!request.overlay || !shown.cycles || !shown.cycles->readCurves) return &shown;
+    held = shown;
+    try {
+        held->cycles->takeCurves();
+    } catch (const Error& e) {
+        problems.append(QCoreApplication::translate("Bremlo", "Grafen kan ikke vises: ") + e.text());
+        return nullptr;
+    }
+    return &*held;
+}
+
 // Prints the chart's line and, for the overlay, its cycles; false (with the problem) when the
 // overlay has none to draw.
 bool announce(const OverviewChart& chart, const GraphRequest& request, QStringList& problems) {
@@ -192,7 +207,11 @@ int runFigure(BatchContext& context) {
     if (request.pictures.isEmpty())
         throw UsageError(QCoreApplication::translate("Bremlo", "figure trenger --pdf, --svg eller --png"));
     QStringList problems;
-    context.window().setChartHandler([&](const OverviewChart& chart) {
+    context.window().setChartHandler([&](const OverviewChart& shown) {
+        std::optional<OverviewChart> held;
+        const OverviewChart* drawn = drawnChart(shown, request, held, problems);
+        if (drawn == nullptr) return;
+        const OverviewChart& chart = *drawn;
         if (!announce(chart, request, problems)) return;
         request.view.locale = chart.regional.locale();
         request.overlayView.locale = request.view.locale;
@@ -220,7 +239,11 @@ int runGraph(BatchContext& context) {
     const auto points = context.takeOption(QStringLiteral("--points"));
     context.finish();
     QStringList problems;
-    context.window().setChartHandler([&](const OverviewChart& chart) {
+    context.window().setChartHandler([&](const OverviewChart& shown) {
+        std::optional<OverviewChart> held;
+        const OverviewChart* drawn = drawnChart(shown, request, held, problems);
+        if (drawn == nullptr) return;
+        const OverviewChart& chart = *drawn;
         const bool drawable = announce(chart, request, problems);
         if (points) {
             try {

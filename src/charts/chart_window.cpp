@@ -54,6 +54,24 @@ bool hasSeries(const OverviewChart& chart, const QString& letter) {
     return false;
 }
 
+// Reads the cycles' lines of `chart` for the overlay when they are not read yet; the failure's text
+// for the read-out, empty once they are read.
+QString readCurvesOf(OverviewChart& chart) {
+    if (!chart.cycles) return {};
+    try {
+        WaitPointer wait;
+        chart.cycles->takeCurves();
+        return {};
+    } catch (const std::exception& e) {
+        // No failure leaves the slot: Qt's event loop would end the program.
+        const auto* error = dynamic_cast<const Error*>(&e);
+        return QCoreApplication::translate("Bremlo", "Syklusene kan ikke leses: ") +
+               (error != nullptr ? error->text() : failureDetails(e));
+    } catch (...) {
+        return QCoreApplication::translate("Bremlo", "Syklusene kan ikke leses: en ukjent feil.");
+    }
+}
+
 }  // namespace
 
 frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
@@ -131,7 +149,7 @@ frm_Graph::frm_Graph(const OverviewChart& chart, QWidget* parent)
     overlay_->setObjectName(QStringLiteral("Overlegg"));
     overlay_->setToolTip(
         QCoreApplication::translate("Bremlo", "Legger syklusene over hverandre, farget etter syklusnummer"));
-    overlay_->setVisible(chart_.cycles && !chart_.cycles->curves.isEmpty());
+    overlay_->setVisible(chart_.cycles && chart_.cycles->hasCurves());
     align_->setObjectName(QStringLiteral("TidFra"));
     align_->addItem(QCoreApplication::translate("Bremlo", "Start"), static_cast<int>(OverlayAlign::Start));
     align_->addItem(QCoreApplication::translate("Bremlo", "Snupunkt"),
@@ -335,6 +353,12 @@ void frm_Graph::resizeEvent(QResizeEvent* event) {
 }
 
 void frm_Graph::overlayChanged() {
+    QString failure;
+    if (overlay_->isChecked() && !overlay_->isHidden()) failure = readCurvesOf(chart_);
+    if (!failure.isEmpty()) {
+        const QSignalBlocker block(overlay_);
+        overlay_->setChecked(false);
+    }
     overlayShown_ = overlay_->isChecked() && !overlay_->isHidden();
     overlayPanel_->setVisible(overlayShown_);
     for (QWidget* w : {static_cast<QWidget*>(columns_), static_cast<QWidget*>(axis_),
@@ -354,6 +378,7 @@ void frm_Graph::overlayChanged() {
         overlayView_.choice.list = cycles.value_or(QVector<int>());
     }
     redraw(false);
+    if (!failure.isEmpty()) readOut_->setText(failure);
 }
 
 void frm_Graph::redraw(bool keepTimeRange) {
@@ -492,6 +517,11 @@ void frm_Graph::showGrownLog() {
         return;
     }
     if (!grown || grown->series.isEmpty() || grown->chosen().points.isEmpty()) return;
+    if (overlayShown_)
+        if (const QString failure = readCurvesOf(*grown); !failure.isEmpty()) {
+            readOut_->setText(failure);
+            return;
+        }
     // The first and last line's keys on the time axis.
     const auto endKeys = [this](const OverviewChart& c) {
         const ChartPoints& p = c.chosen().points;

@@ -81,9 +81,22 @@ struct CyclePicture {
     QVector<RunSpan> runs;
     // Each cycle's integration window with its baseline, for the window to show on request.
     QVector<ChartMark> windows;
-    // Each cycle with figures, in cycle order, and S0, the reading that means none of the gas.
+    // Each cycle with figures, in cycle order, once read, and S0, the reading that means none of
+    // the gas.
     QVector<CycleCurve> curves;
     double zero = 0;
+    // Reads `curves`: the cycles' lines are read only for laying them over each other. Unset once
+    // they are read, and when there is no cycle to lay. Throws Error.
+    std::function<QVector<CycleCurve>()> readCurves;
+
+    // Whether there are cycles to lay over each other, read or not.
+    bool hasCurves() const { return !curves.isEmpty() || readCurves; }
+    // Reads `curves` when they are not read yet. Throws Error.
+    void takeCurves() {
+        if (!readCurves) return;
+        curves = readCurves();
+        readCurves = {};
+    }
 };
 
 // A heading of the column list, with its letter.

@@ -586,6 +586,10 @@ TEST(OverviewChart, CarriesEachCycleCurveFromItsWindowToTheNextCycle) {
     ASSERT_EQ(countCycles(*program.session), Outcome::Done);
     ASSERT_EQ(openOverviewChart(*program.session), Outcome::Done);
     ASSERT_TRUE(program.chart.cycles.has_value());
+    // The plain chart leaves the cycles' lines unread until the overlay asks for them.
+    EXPECT_TRUE(program.chart.cycles->curves.isEmpty());
+    ASSERT_TRUE(program.chart.cycles->hasCurves());
+    program.chart.cycles->takeCurves();
     const QVector<CycleCurve>& curves = program.chart.cycles->curves;
     ASSERT_EQ(curves.size(), 2);
     const CycleCurve& first = curves[0];

@@ -84,7 +84,7 @@ OverviewChart sampleChart() {
                      {QStringLiteral("E"), QStringLiteral("O2")}};
     chart.turningPoints = {{1, 10, 270, 1e-10}, {2, 20, 570, 1e-10}};
     chart.cycles =
-        CyclePicture{QStringLiteral("D"), 2e-10, {{9, 11, 240, 300}, {19, 21, 540, 600}}, {}, {}, 0};
+        CyclePicture{QStringLiteral("D"), 2e-10, {{9, 11, 240, 300}, {19, 21, 540, 600}}, {}, {}, 0, {}};
     return chart;
 }
 
@@ -732,6 +732,50 @@ TEST(Overlay, NormalisedDividesByTheBaselineTheFiguresUse) {
         EXPECT_EQ(drawn.values, c.values) << c.name;
         EXPECT_EQ(drawn.minutes, c.values.isEmpty() ? QVector<double>{} : c.curve.minutes) << c.name;
     }
+}
+
+// The cycles' lines are read when the overlay is shown, once, and in a follow round only while
+// it is shown; a failed read leaves the plain chart and says why.
+TEST(Overlay, TheWindowReadsTheCyclesOnlyWhenItLaysThemOver) {
+    const QVector<CycleCurve> three = overlayChart(3).cycles->curves;
+    int reads = 0;
+    const auto unread = [&reads, three](OverviewChart chart) {
+        chart.cycles->curves.clear();
+        chart.cycles->readCurves = [&reads, three] {
+            ++reads;
+            return three;
+        };
+        return chart;
+    };
+    OverviewChart chart = unread(overlayChart(0));
+    std::function<std::optional<OverviewChart>(const QStringList&)> grow = [&](const QStringList&) {
+        OverviewChart grown = unread(overlayChart(0));
+        grown.readGrown = grow;
+        return std::optional<OverviewChart>(grown);
+    };
+    chart.readGrown = grow;
+    frm_Graph dialog(chart);
+    QCustomPlot* plot = dialog.MSChart();
+    ASSERT_FALSE(dialog.overlayBox()->isHidden());
+    dialog.showGrownLog();
+    EXPECT_EQ(reads, 0);
+    dialog.overlayBox()->setChecked(true);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(plot->graphCount(), 3);
+    dialog.cycleChoiceBox()->setCurrentIndex(2);
+    dialog.overlayBox()->setChecked(false);
+    dialog.overlayBox()->setChecked(true);
+    EXPECT_EQ(reads, 1);
+    dialog.showGrownLog();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(plot->graphCount(), 2);
+
+    chart.cycles->readCurves = []() -> QVector<CycleCurve> { throw DbError(QStringLiteral("disk borte")); };
+    frm_Graph failing(chart);
+    failing.overlayBox()->setChecked(true);
+    EXPECT_FALSE(failing.overlayBox()->isChecked());
+    EXPECT_FALSE(failing.showsOverlay());
+    EXPECT_EQ(failing.readOut()->text(), QStringLiteral("Syklusene kan ikke leses: disk borte"));
 }
 
 TEST(Overlay, TheWindowLaysTheChosenCyclesOverEachOtherColouredByNumber) {
