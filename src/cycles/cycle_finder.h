@@ -34,7 +34,7 @@ struct FoundCycles {
     std::vector<FoundRun> runs;
     std::optional<FoundRun> openRun;  // the last run, closed by the log's end (none without a found line)
     std::int64_t gapSeconds = kDefaultRunGapSeconds;  // the largest gap inside a run of this search
-    SearchReads reads;                                // for the figures to read no more
+    SearchReads reads;  // what the search read of the column, for the figures to take, not read again
 };
 
 // The text of the cycle data file (kCycleDataFile) for what the finder found; the layer of the
