@@ -359,6 +359,8 @@ class BlockReading {
             std::optional<KeptBlocks> kept;
             for (int level = 0; !kept || kept->blocks.size() > static_cast<std::size_t>(kMaxChartPoints / 2);
                  ++level) {
+                // A level whose rows alone hold too many blocks is passed over unread.
+                if (keptRowBlockCount(db, letter, level) > kMaxChartPoints / 2) continue;
                 kept = keptLineBlocks(db, letter, level);
                 if (!kept) return std::nullopt;
                 if (!reading.blocks_.empty() && kept->size == reading.blocks_.front().size) break;

@@ -772,4 +772,18 @@ std::optional<KeptBlocks> keptLineBlocks(Connection& connection, const QString& 
     return kept;
 }
 
+std::int64_t keptRowBlockCount(Connection& connection, const QString& letter, int level) {
+    const std::optional<Reach> reach = keptReach(connection);
+    if (!reach || level < 0 || level >= reach->sizes.levels || letter.size() != 1) return 0;
+    // The length of a blob is read from its row's header, without its pages.
+    Statement rows(connection, QStringLiteral("Select sum(length(Blokker)) from %1 where Kolonne = ? and "
+                                              "Storrelse = ?")
+                                   .arg(QLatin1String(kBlockTable)));
+    const QByteArray code = letter.toLatin1();
+    rows.bindText(1, code.constData(), 1);
+    rows.bind(2, static_cast<std::int64_t>(reach->sizes.size(level)));
+    if (!rows.step() || rows.columnType(0) != ValueType::Integer) return 0;
+    return rows.columnInteger(0) / static_cast<std::int64_t>(sizeof(PackedBlock));
+}
+
 }  // namespace bremlo

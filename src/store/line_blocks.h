@@ -156,5 +156,8 @@ struct KeptBlocks {
     std::vector<LineBlock> blocks;
 };
 std::optional<KeptBlocks> keptLineBlocks(Connection& connection, const QString& letter, int level = 0);
+// How many blocks of `letter` at `level` the rows hold, the last block kept apart not counted,
+// from the rows' lengths alone: 0 when none are kept. Throws DbError.
+std::int64_t keptRowBlockCount(Connection& connection, const QString& letter, int level);
 
 }  // namespace bremlo

@@ -86,6 +86,10 @@ std::vector<std::vector<LineBlock>> keptLevels(Connection& connection, const QSt
         const std::optional<KeptBlocks> kept = keptLineBlocks(connection, letter, level);
         if (!kept) return {};
         EXPECT_EQ(kept->size, kSizes.size(level));
+        // The rows' count leaves out at most the last block, the one kept apart.
+        const std::int64_t inRows = keptRowBlockCount(connection, letter, level);
+        const auto all = static_cast<std::int64_t>(kept->blocks.size());
+        EXPECT_TRUE(inRows == all || inRows == all - 1) << inRows << " of " << all;
         levels.push_back(kept->blocks);
     }
     return levels;
@@ -263,6 +267,7 @@ TEST_F(Import, BlocksKeptByAnOlderBuildReadAsKeptAndGoOnAsKeptAnew) {
 TEST_F(Import, ADatabaseWithoutKeptBlocksHasNone) {
     insertLines(program.session->connection(), {{at(2012, 1, 1, 0, 0, 0), {1.0}, {}}});
     EXPECT_FALSE(keptLineBlocks(program.session->connection(), QStringLiteral("C")));
+    EXPECT_EQ(keptRowBlockCount(program.session->connection(), QStringLiteral("C"), 0), 0);
 }
 
 }  // namespace
