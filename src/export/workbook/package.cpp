@@ -353,7 +353,9 @@ void Package::replace(const std::string& name, const std::function<void(const Pa
             if (begun) deflateEnd(&stream);
         }
     } end{stream, streaming};
-    const auto fail = [this] { return errors::saveFailed(path_, QStringLiteral("ikke nok minne.")); };
+    const auto fail = [this] {
+        return errors::saveFailed(path_, QCoreApplication::translate("Bremlo", "ikke nok minne."));
+    };
     // Compresses `bytes`, finishing the stream when `flush` is Z_FINISH.
     const auto compress = [&](std::string_view bytes, int flush) {
         // libdeflate_crc32 takes a null buffer for a fresh start: an empty piece changes nothing.
