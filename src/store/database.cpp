@@ -12,6 +12,9 @@
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/system_text.h"
 #include "store/file_key.h"
@@ -452,7 +455,12 @@ void Connection::close() {
 }
 
 void Connection::releaseCache() {
-    if (db_ != nullptr) sqlite3_db_release_memory(db_);
+    if (db_ == nullptr) return;
+    sqlite3_db_release_memory(db_);
+#ifdef __GLIBC__
+    // The C library keeps freed pages for the process unless asked to give them back.
+    malloc_trim(0);
+#endif
 }
 
 void Connection::execute(const QString& sql) {

@@ -144,7 +144,8 @@ class Connection {
 
     // Runs a statement that returns no lines (parameters bound in order).
     void execute(const QString& sql);
-    // Hands back the page cache's pages that no statement holds; they are read again when needed.
+    // Hands back the page cache's pages that no statement holds, and the memory they took to the
+    // system; they are read again when needed.
     void releaseCache();
     RecordSet openRecordSet(const QString& sql, CursorType cursor = CursorType::ForwardOnly) {
         return RecordSet(*this, sql, cursor);
