@@ -48,12 +48,12 @@ table_row "follow: write->row p95, 1M stored" "$(grep 'write->row' "$OUT/follow-
   "target" 2 "<= 1.0"
 table_row "follow: write->chart p95, 1M stored" \
   "$(grep 'write->chart' "$OUT/follow-delay.txt" | figure p95 | seconds)" "target" 2 "<= 1.0"
-one=$("$tools/bremlo-bench-follow" round "$OUT/follow-1M" "$OUT/follow-1M/logg.csv" | tee /dev/stderr | median)
+one=$("$tools/bremlo-bench-follow" round "$OUT/follow-1M" "$OUT/follow-1M/logg.csv" | tee >(cat >&2) | median)
 echo "round of 10 new lines on 1M stored lines: $one ms"
 rm -rf "$OUT/follow-1M"
 if [ "${FOLLOW_LARGE:-0}" = 1 ]; then
   followed 10000000 "$OUT/follow-10M"
-  ten=$("$tools/bremlo-bench-follow" round "$OUT/follow-10M" "$OUT/follow-10M/logg.csv" | tee /dev/stderr | median)
+  ten=$("$tools/bremlo-bench-follow" round "$OUT/follow-10M" "$OUT/follow-10M/logg.csv" | tee >(cat >&2) | median)
   echo "round of 10 new lines on 10M stored lines: $ten ms ($(LC_ALL=C awk -v a="$ten" -v b="$one" 'BEGIN { printf "%.2f", a / b }') x 1M)"
   rm -rf "$OUT/follow-10M"
 fi
