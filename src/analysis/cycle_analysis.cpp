@@ -211,30 +211,11 @@ class RunReader {
 
     // Lines before `beforeId` and after `afterId`, the nearest first.
     LineCursor backFrom(std::int64_t beforeId, std::int64_t afterId) {
-        LineCursor cursor;
-        cursor.forward_ = false;
-        cursor.lastId_ = beforeId;
-        cursor.bound_ = afterId;
-        if (readsSpans()) {
-            cursor.reader_ = this;
-            place(cursor);
-        } else {
-            cursor.statement_ = &start(back_, beforeId, afterId);
-        }
-        return cursor;
+        return cursorFrom(false, beforeId, afterId);
     }
     // Lines after `afterId` and before `beforeId`, the nearest first.
     LineCursor forwardFrom(std::int64_t afterId, std::int64_t beforeId) {
-        LineCursor cursor;
-        cursor.lastId_ = afterId;
-        cursor.bound_ = beforeId;
-        if (readsSpans()) {
-            cursor.reader_ = this;
-            place(cursor);
-        } else {
-            cursor.statement_ = &start(forward_, afterId, beforeId);
-        }
-        return cursor;
+        return cursorFrom(true, afterId, beforeId);
     }
 
     std::vector<ValueLine> windowLines(std::int64_t firstId, std::int64_t lastId) {
@@ -338,6 +319,21 @@ class RunReader {
         heldFirst_ = first;
         heldLast_ = last;
         return true;
+    }
+
+    // Lines from `fromId` towards `boundId`, both left out, the nearest first.
+    LineCursor cursorFrom(bool forward, std::int64_t fromId, std::int64_t boundId) {
+        LineCursor cursor;
+        cursor.forward_ = forward;
+        cursor.lastId_ = fromId;
+        cursor.bound_ = boundId;
+        if (readsSpans()) {
+            cursor.reader_ = this;
+            place(cursor);
+        } else {
+            cursor.statement_ = &start(forward ? forward_ : back_, fromId, boundId);
+        }
+        return cursor;
     }
 
     static Statement& start(Statement& statement, std::int64_t first, std::int64_t second) {
