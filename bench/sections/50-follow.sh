@@ -10,18 +10,10 @@
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"
 source "$(dirname "$0")/../common/table.sh"
+source "$(dirname "$0")/../common/followed.sh"
 tools="$BUILD/tools-bin"
-batch="$BUILD/Bremlo/bremlo-batch"
 mkdir -p "$OUT"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
-
-# A program folder following a generated log of $1 lines, in $2.
-followed() {
-  rm -rf "$2" && "$tools/bremlo-make-db" "$2" >/dev/null
-  "$tools/bremlo-gen-log" --lines "$1" --cycles 30 "$2/logg.csv" >/dev/null
-  "$batch" --folder "$2" follow "$2/logg.csv" --interval 0 --until-idle 0 >/dev/null
-  "$batch" --folder "$2" cycles --offset 1 --no >/dev/null
-}
 
 # The median milliseconds of a round line.
 median() { LC_ALL=C awk '{ for (i = 1; i < NF; i++) if ($i == "median") print $(i + 1) }'; }

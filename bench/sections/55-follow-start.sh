@@ -6,8 +6,8 @@
 set -euo pipefail
 : "${BUILD:?}" "${OUT:?}"
 source "$(dirname "$0")/../common/table.sh"
+source "$(dirname "$0")/../common/followed.sh"
 tools="$BUILD/tools-bin"
-batch="$BUILD/Bremlo/bremlo-batch"
 mkdir -p "$OUT"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen
 
@@ -19,10 +19,7 @@ inside() {
 
 measure() {
   local folder="$OUT/follow-start-$1"
-  rm -rf "$folder" && "$tools/bremlo-make-db" "$folder" >/dev/null
-  "$tools/bremlo-gen-log" --lines "$2" --cycles 30 "$folder/logg.csv" >/dev/null
-  "$batch" --folder "$folder" follow "$folder/logg.csv" --interval 0 --until-idle 0 >/dev/null
-  "$batch" --folder "$folder" cycles --offset 1 --no >/dev/null
+  followed "$2" "$folder"
   local kept query whole
   kept=$(inside "$folder" kept)
   query=$(inside "$folder" query)
