@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <charconv>
 #include <cstdio>
@@ -153,18 +154,19 @@ QByteArray endedContent(const QString& path) {
 }
 
 // A log written in random chunks that split lines, fields and the CR LF of a break: followed round
-// by round, it ends as an import of the final file, byte for byte. The generated log, the
-// analyser's export and a rig's export of the residual gas analyser.
+// by round, it ends as an import of the final file, byte for byte. The generated log, and where the
+// shared test data is at hand the analyser's export and a rig's export of the residual gas analyser.
 TEST_F(Follow, ALogWrittenInChunksEndsAsItsImport) {
-    const struct {
+    struct Log {
         QByteArray whole;
         qint64 lines;
         qsizetype first;  // the first chunk holds the heading
-    } logs[] = {
-        {generatedLog(20000), 20001, 300},
-        {endedContent(QStringLiteral(BREMLO_SHARED_TESTDATA "/real-analyser/tga-ms-export.asc")), -1, 4000},
-        {endedContent(QStringLiteral(BREMLO_SHARED_TESTDATA "/real-rig/200217-test1.csv")), -1, 4000},
     };
+    std::vector<Log> logs{{generatedLog(20000), 20001, 300}};
+    for (const char* real : {"/real-analyser/tga-ms-export.asc", "/real-rig/200217-test1.csv"}) {
+        const QString path = QStringLiteral(BREMLO_SHARED_TESTDATA) + QLatin1String(real);
+        if (QFileInfo::exists(path)) logs.push_back({endedContent(path), -1, 4000});
+    }
     std::mt19937_64 random(7);
     for (const auto& l : logs) {
         const QByteArray& whole = l.whole;
